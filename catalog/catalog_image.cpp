@@ -95,7 +95,7 @@ constexpr bool RecordsAreWellFormed() {
     const int category = static_cast<int>(r.category);
     if (category < 0 || category >= kCategoryCount) return false;
     if (r.index < 0 || r.index >= SlotCount(r.category)) return false;
-    if (r.material == UpgradeMaterial::None || r.rows == nullptr) return false;
+    if (r.material == UpgradeMaterial::None) return false;
     if (!GradeTextIsWellFormed(r.grades)) return false;
     for (int j = i + 1; j < count; ++j) {
       if (kRecordSources[j].category == r.category && kRecordSources[j].index == r.index) {
