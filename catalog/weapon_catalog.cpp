@@ -114,15 +114,19 @@ double WeaponCatalog::GetStability(int category, int weapon, int path, int level
   }
 }
 
+const ShieldCutRow* WeaponCatalog::NormalShieldCuts(int category, int weapon) const {
+  const bool normalShield =
+      IsShield(category, weapon) &&
+      GetUpgradeMaterial(category, weapon) == static_cast<int>(UpgradeMaterial::Normal);
+  return normalShield ? &shieldCuts[weapon] : nullptr;
+}
+
 double WeaponCatalog::GetMagicCut(int category, int weapon, int path, int level) const {
-  const double recordCut = RecordAt(category, weapon).fields[field::kCut + 1];
-  const bool normalShield = IsShield(category, weapon) &&
-                            GetUpgradeMaterial(category, weapon) ==
-                                static_cast<int>(UpgradeMaterial::Normal);
-  if (normalShield && path == static_cast<int>(UpgradePath::Magic)) {
-    return shieldCuts[weapon][17 + ClampLevel(level, PathLevelCount(path))];
+  const ShieldCutRow* shieldRow = NormalShieldCuts(category, weapon);
+  if (shieldRow != nullptr && path == static_cast<int>(UpgradePath::Magic)) {
+    return (*shieldRow)[17 + ClampLevel(level, PathLevelCount(path))];
   }
-  return recordCut;
+  return RecordAt(category, weapon).fields[field::kCut + 1];
 }
 
 double WeaponCatalog::GetFireCut(int category, int weapon, int path, int level) const {
@@ -130,11 +134,9 @@ double WeaponCatalog::GetFireCut(int category, int weapon, int path, int level) 
   const int fire = static_cast<int>(UpgradePath::Fire);
   const int chaos = static_cast<int>(UpgradePath::Chaos);
   if (category == kShield) {
-    const bool normalShield = IsShield(category, weapon) &&
-                              GetUpgradeMaterial(category, weapon) ==
-                                  static_cast<int>(UpgradeMaterial::Normal);
-    if (normalShield && path == fire) {
-      return shieldCuts[weapon][6 + ClampLevel(level, PathLevelCount(path))];
+    const ShieldCutRow* shieldRow = NormalShieldCuts(category, weapon);
+    if (shieldRow != nullptr && path == fire) {
+      return (*shieldRow)[6 + ClampLevel(level, PathLevelCount(path))];
     }
     return recordCut;
   }
@@ -149,11 +151,9 @@ double WeaponCatalog::GetLightningCut(int category, int weapon, int path, int le
   const double recordCut = RecordAt(category, weapon).fields[field::kCut + 3];
   const int lightning = static_cast<int>(UpgradePath::Lightning);
   if (category == kShield) {
-    const bool normalShield = IsShield(category, weapon) &&
-                              GetUpgradeMaterial(category, weapon) ==
-                                  static_cast<int>(UpgradeMaterial::Normal);
-    if (normalShield && path == lightning) {
-      return shieldCuts[weapon][ClampLevel(level, PathLevelCount(path))];
+    const ShieldCutRow* shieldRow = NormalShieldCuts(category, weapon);
+    if (shieldRow != nullptr && path == lightning) {
+      return (*shieldRow)[ClampLevel(level, PathLevelCount(path))];
     }
     return recordCut;
   }

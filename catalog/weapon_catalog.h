@@ -88,6 +88,8 @@ class WeaponCatalog {
 
  private:
   const WeaponRecord& RecordAt(int category, int weapon) const;
+  // The cut row of a shield of material Normal; nullptr for any other key.
+  const ShieldCutRow* NormalShieldCuts(int category, int weapon) const;
   const UpgradeMultiplierTable& MultiplierTableFor(int category, int weapon) const;
   double CurveValue(const AttributeCurve& curve, int attribute) const;
 

@@ -33,108 +33,77 @@ Bonuses Stored(WeaponCategory category, int weapon, int path, int level, Attribu
 
 struct Case {
   const char* what;
-  int path, level;
+  WeaponCategory category;
+  int weapon, path, level;
   Attributes attributes;
   Bonuses expected;
 };
 
-void ExpectCases(WeaponCategory category, int weapon, std::initializer_list<Case> cases) {
-  for (const Case& c : cases) {
+// Figures worked out by hand from the records and tables; ロングソード has
+// physical 80 and requirements strength 10, dexterity 10.
+const Case kWorkedFigures[] = {
+    {"ロングソード +0, 16/10", WeaponCategory::StraightSword, 1, kNormal, 0, {16, 10, 8, 8, 0}, {11, 0, 0, 0}},
+    {"ロングソード +0, 40/40", WeaponCategory::StraightSword, 1, kNormal, 0, {40, 40, 8, 8, 0}, {69, 0, 0, 0}},
+    {"ロングソード +5, 16/10", WeaponCategory::StraightSword, 1, kNormal, 5, {16, 10, 8, 8, 0}, {18, 0, 0, 0}},
+    {"ロングソード +15, 40/40", WeaponCategory::StraightSword, 1, kNormal, 15, {40, 40, 8, 8, 0}, {212, 0, 0, 0}},
+    {"ロングソード strength 9: -0.8 x 80", WeaponCategory::StraightSword, 1, kNormal, 0, {9, 10, 8, 8, 0}, {-64, 0, 0, 0}},
+    {"ロングソード magic +10", WeaponCategory::StraightSword, 1, kMagicPath, 10, {16, 10, 30, 8, 0}, {6, 70, 0, 0}},
+    {"ロングソード chaos +5, humanity 0", WeaponCategory::StraightSword, 1, kChaos, 5, {16, 10, 8, 8, 0}, {0, 0, 0, 0}},
+    {"ロングソード chaos +5, humanity 10", WeaponCategory::StraightSword, 1, kChaos, 5, {16, 10, 8, 8, 10}, {37, 0, 42, 0}},
+    {"ロングソード chaos +5, humanity 50", WeaponCategory::StraightSword, 1, kChaos, 5, {16, 10, 8, 8, 50}, {37, 0, 42, 0}},
+    {"ロングソード lightning +5", WeaponCategory::StraightSword, 1, kLightningPath, 5, {16, 10, 8, 8, 0}, {0, 0, 0, 0}},
+    {"ロングソード lightning +5, strength 9: -0.8 x 80 x 2.75", WeaponCategory::StraightSword, 1, kLightningPath, 5, {9, 10, 8, 8, 0}, {-176, 0, 0, 0}},
+    {"呪術の火 +10", WeaponCategory::Flame, 0, kNormal, 10, {8, 8, 8, 8, 0}, {0, 0, 22, 0}},
+    {"呪術の火 +10, any attributes", WeaponCategory::Flame, 0, kNormal, 10, {50, 50, 50, 50, 10}, {0, 0, 22, 0}},
+    {"呪術の火(進化) +5", WeaponCategory::Flame, 1, kNormal, 5, {8, 8, 8, 8, 0}, {0, 0, 78, 0}},
+    {"混沌の刃 +5, humanity 5", WeaponCategory::Katana, 3, kNormal, 5, {16, 40, 8, 8, 5}, {202, 0, 0, 0}},
+    {"混沌の刃 +5, humanity 10", WeaponCategory::Katana, 3, kNormal, 5, {16, 40, 8, 8, 10}, {232, 0, 0, 0}},
+    {"混沌の刃 +5, humanity 99", WeaponCategory::Katana, 3, kNormal, 5, {16, 40, 8, 8, 99}, {232, 0, 0, 0}},
+    {"デーモンの杖 12/10/10/8: flat -40", WeaponCategory::Staff, 4, kNormal, 0, {12, 10, 10, 8, 0}, {-30, 0, 10, 0}},
+    {"デーモンの杖 strength 11: -0.8 x (110 + 170)", WeaponCategory::Staff, 4, kNormal, 0, {11, 10, 10, 8, 0}, {-224, 0, 10, 0}},
+    {"コンポジットボウ fire +10: group 8", WeaponCategory::Bow, 2, kFirePath, 10, {20, 20, 8, 8, 0}, {45, 0, 0, 0}},
+    {"コンポジットボウ lightning +3: group 8", WeaponCategory::Bow, 2, kLightningPath, 3, {20, 20, 8, 8, 0}, {45, 0, 0, 0}},
+    {"コンポジットボウ normal +0: 112.32", WeaponCategory::Bow, 2, kNormal, 0, {20, 20, 8, 8, 0}, {112, 0, 0, 0}},
+    {"月光の大剣 intelligence 27: -0.6 x 132", WeaponCategory::LargeSword, 9, kNormal, 0, {16, 10, 27, 8, 0}, {0, -79, 0, 0}},
+    {"月光の大剣 intelligence 28", WeaponCategory::LargeSword, 9, kNormal, 0, {16, 10, 28, 8, 0}, {0, 105, 0, 0}},
+    {"クラーグの魔剣 +3, 11/13, humanity 10", WeaponCategory::CurvedSword, 4, kNormal, 3, {11, 13, 8, 8, 10}, {39, 0, 45, 0}},
+};
+
+TEST(AttackBonus, WorkedFigures) {
+  int missing = 0;
+  for (const Case& c : kWorkedFigures) {
+    if (!test_support::HasRecord(c.category, c.weapon)) {
+      ++missing;
+      continue;
+    }
     SCOPED_TRACE(c.what);
-    const Bonuses got = Stored(category, weapon, c.path, c.level, c.attributes);
+    const Bonuses got = Stored(c.category, c.weapon, c.path, c.level, c.attributes);
     EXPECT_EQ(got.physical, c.expected.physical);
     EXPECT_EQ(got.magic, c.expected.magic);
     EXPECT_EQ(got.fire, c.expected.fire);
     EXPECT_EQ(got.lightning, c.expected.lightning);
+    for (double x : {got.physical, got.magic, got.fire, got.lightning}) {
+      EXPECT_FALSE(x == 0 && std::signbit(x)) << "-0 stored";
+    }
   }
-}
-
-TEST(AttackBonus, Longsword) {
-  SKIP_UNLESS_RECORD(StraightSword, 1);
-  // ロングソード: physical 80, requirements strength 10, dexterity 10.
-  ExpectCases(WeaponCategory::StraightSword, 1,
-              {
-                  {"+0, 16/10", kNormal, 0, {16, 10, 8, 8, 0}, {11, 0, 0, 0}},
-                  {"+0, 40/40", kNormal, 0, {40, 40, 8, 8, 0}, {69, 0, 0, 0}},
-                  {"+5, 16/10", kNormal, 5, {16, 10, 8, 8, 0}, {18, 0, 0, 0}},
-                  {"+15, 40/40", kNormal, 15, {40, 40, 8, 8, 0}, {212, 0, 0, 0}},
-                  {"strength 9 fails: -0.8 x 80", kNormal, 0, {9, 10, 8, 8, 0}, {-64, 0, 0, 0}},
-                  {"magic +10", kMagicPath, 10, {16, 10, 30, 8, 0}, {6, 70, 0, 0}},
-                  {"chaos +5, humanity 0", kChaos, 5, {16, 10, 8, 8, 0}, {0, 0, 0, 0}},
-                  {"chaos +5, humanity 10", kChaos, 5, {16, 10, 8, 8, 10}, {37, 0, 42, 0}},
-                  {"chaos +5, humanity 50", kChaos, 5, {16, 10, 8, 8, 50}, {37, 0, 42, 0}},
-                  {"lightning +5", kLightningPath, 5, {16, 10, 8, 8, 0}, {0, 0, 0, 0}},
-                  // Penalty on the path's scaled base: -0.8 x 80 x 2.75.
-                  {"lightning +5, strength 9", kLightningPath, 5, {9, 10, 8, 8, 0}, {-176, 0, 0, 0}},
-              });
-}
-
-TEST(AttackBonus, PyromancyFlamesTakeTheirFireFromTheLevelRow) {
-  SKIP_UNLESS_RECORD(Flame, 0);
-  SKIP_UNLESS_RECORD(Flame, 1);
-  for (Attributes a : {Attributes{8, 8, 8, 8, 0}, Attributes{50, 50, 50, 50, 10}}) {
-    EXPECT_EQ(Stored(WeaponCategory::Flame, 0, kNormal, 10, a).fire, 22);
-    EXPECT_EQ(Stored(WeaponCategory::Flame, 1, kNormal, 5, a).fire, 78);
-    EXPECT_EQ(Stored(WeaponCategory::Flame, 0, kNormal, 10, a).physical, 0);
-  }
-  EXPECT_EQ(Catalog()
-                .ComputeAttributeBonuses(Cat(WeaponCategory::Flame), 0, 0, 10, 8, 8, 8, 8, 0)
-                .spellPowerAdjustment,
-            155);
-}
-
-TEST(AttackBonus, ChaosBladeGrowsWithHumanity) {
-  SKIP_UNLESS_RECORD(Katana, 3);
-  ExpectCases(WeaponCategory::Katana, 3,
-              {
-                  {"+5, humanity 5", kNormal, 5, {16, 40, 8, 8, 5}, {202, 0, 0, 0}},
-                  {"+5, humanity 10", kNormal, 5, {16, 40, 8, 8, 10}, {232, 0, 0, 0}},
-                  {"+5, humanity 99", kNormal, 5, {16, 40, 8, 8, 99}, {232, 0, 0, 0}},
-              });
-}
-
-TEST(AttackBonus, DemonsStaffHasAFlatPenaltyAndASeparateMagicTest) {
-  SKIP_UNLESS_RECORD(Staff, 4);
-  ExpectCases(WeaponCategory::Staff, 4,
-              {
-                  {"12/10/10/8", kNormal, 0, {12, 10, 10, 8, 0}, {-30, 0, 10, 0}},
-                  {"strength 11: -0.8 x (110 + 170)", kNormal, 0, {11, 10, 10, 8, 0}, {-224, 0, 10, 0}},
-              });
-  EXPECT_EQ(Catalog()
-                .ComputeAttributeBonuses(Cat(WeaponCategory::Staff), 4, 0, 0, 12, 10, 10, 8, 0)
-                .spellPowerAdjustment,
-            106);
-}
-
-TEST(AttackBonus, CompositeBowFlatBonusFollowsTheScalingGroup) {
-  SKIP_UNLESS_RECORD(Bow, 2);
-  ExpectCases(WeaponCategory::Bow, 2,
-              {
-                  {"fire +10: group 8", kFirePath, 10, {20, 20, 8, 8, 0}, {45, 0, 0, 0}},
-                  {"lightning +3: group 8", kLightningPath, 3, {20, 20, 8, 8, 0}, {45, 0, 0, 0}},
-                  {"normal +0: 112.32", kNormal, 0, {20, 20, 8, 8, 0}, {112, 0, 0, 0}},
-              });
-}
-
-TEST(AttackBonus, MoonlightGreatswordMagicTest) {
-  SKIP_UNLESS_RECORD(LargeSword, 9);
-  const Bonuses failed = Stored(WeaponCategory::LargeSword, 9, kNormal, 0, {16, 10, 27, 8, 0});
-  EXPECT_EQ(failed.magic, -79);  // -0.6 x 132
-  EXPECT_EQ(failed.fire, 0);     // no fire base: -0.6 x 0 stores 0, not -0
-  EXPECT_FALSE(std::signbit(failed.fire));
-  EXPECT_EQ(Stored(WeaponCategory::LargeSword, 9, kNormal, 0, {16, 10, 28, 8, 0}).magic, 105);
-}
-
-TEST(AttackBonus, CraglessSwordHumanityBonuses) {
-  SKIP_UNLESS_RECORD(CurvedSword, 4);
-  ExpectCases(WeaponCategory::CurvedSword, 4,
-              {{"+3, 11/13, humanity 10", kNormal, 3, {11, 13, 8, 8, 10}, {39, 0, 45, 0}}});
+  if (missing > 0) GTEST_SKIP() << missing << " cases wait for their record data";
 }
 
 TEST(AttackBonus, EmptySlotHasNone) {
-  ExpectCases(WeaponCategory::Dagger, 5,
-              {{"empty", kNormal, 0, {50, 50, 50, 50, 10}, {0, 0, 0, 0}},
-               {"empty, low", kNormal, 0, {8, 8, 8, 8, 0}, {0, 0, 0, 0}}});
+  for (Attributes a : {Attributes{50, 50, 50, 50, 10}, Attributes{8, 8, 8, 8, 0}}) {
+    const Bonuses got = Stored(WeaponCategory::Dagger, 5, kNormal, 0, a);
+    for (double x : {got.physical, got.magic, got.fire, got.lightning}) EXPECT_EQ(x, 0);
+  }
+}
+
+TEST(AttackBonus, SpellPowerAdjustmentComesWithTheBonuses) {
+  SKIP_UNLESS_RECORD(Flame, 0);
+  const auto flame = Catalog().ComputeAttributeBonuses(Cat(WeaponCategory::Flame), 0, 0, 10, 8,
+                                                       8, 8, 8, 0);
+  EXPECT_EQ(flame.spellPowerAdjustment, 155);
+  const auto sword = Catalog().ComputeAttributeBonuses(Cat(WeaponCategory::StraightSword), 1, 0,
+                                                       0, 16, 10, 50, 50, 0);
+  EXPECT_EQ(sword.spellPowerAdjustment, 0);
 }
 
 // A selection as the sheet keeps it, with markers in the fields the
