@@ -10,6 +10,20 @@ namespace catalog {
 
 namespace {
 
+// ---- Answers chosen for keys that the tables do not cover ----
+// Rule: a key that addresses nothing answers as an empty slot would: no
+// material, no figure, no bonus. (Levels and attributes beyond a table are
+// instead taken to the nearest entry it holds; see ClampLevel, CurveEntry.)
+constexpr double kNoFieldValue = 0.0;     // field number outside 0..205
+constexpr double kNoSpellPower = 0.0;     // no spell-power row for the weapon
+constexpr double kNoCoefficient = 0.0;    // attribute outside 0..3
+constexpr int kNoGrade = static_cast<int>(ScalingGrade::None);  // attribute outside 0..3
+// ---- end of chosen answers ----
+
+// What the paths without scaling rows (Lightning, Fire, Chaos) answer.
+constexpr double kRowlessCoefficient = 6.0;
+constexpr int kRowlessScalingGroup = 8;
+
 constexpr int kShield = static_cast<int>(WeaponCategory::Shield);
 
 bool IsShield(int category, int weapon) {
@@ -96,7 +110,7 @@ int WeaponCatalog::GetUpgradeMaterial(int category, int weapon) const {
 
 double WeaponCatalog::GetRecordField(int category, int weapon, int fieldNumber) const {
   if (category < 0) category = 0;
-  if (fieldNumber < 0 || fieldNumber >= kRecordFieldCount) return 0.0;
+  if (fieldNumber < 0 || fieldNumber >= kRecordFieldCount) return kNoFieldValue;
   return RecordAt(category, weapon).fields[fieldNumber];
 }
 
@@ -168,24 +182,23 @@ double WeaponCatalog::GetSpellPowerAdjustment(int category, int weapon, int /*pa
   const auto& table = *spellPowerTable;
   switch (static_cast<WeaponCategory>(category)) {
     case WeaponCategory::Staff:
-      if (weapon < 0 || weapon >= kSpellPowerRows) return 0.0;
+      if (weapon < 0 || weapon >= kSpellPowerRows) return kNoSpellPower;
       return table[0][weapon][CurveEntry(intelligence)];
     case WeaponCategory::Flame:
       if (weapon == 0) return table[1][7][ClampLevel(level, 16)];
       if (weapon == 1) return table[1][8][ClampLevel(level, 6)];
-      return 0.0;
+      return kNoSpellPower;
     case WeaponCategory::Talisman:
       if (weapon == 3) return table[1][3][CurveEntry(intelligence)];
-      if (weapon < 0 || weapon >= 7) return 0.0;
+      if (weapon < 0 || weapon >= 7) return kNoSpellPower;
       return table[1][weapon][CurveEntry(faith)];
     default:
-      return 0.0;
+      return kNoSpellPower;
   }
 }
 
 int WeaponCatalog::GetScalingGrade(int category, int weapon, int path, int level,
                                    int attribute) const {
-  constexpr int kNoGrade = static_cast<int>(ScalingGrade::None);
   if (attribute < 0 || attribute >= kScalingAttributeCount) return kNoGrade;
   const WeaponRecord& record = RecordAt(category, weapon);
   const int material = static_cast<int>(record.fields[field::kMaterial]);
@@ -194,14 +207,14 @@ int WeaponCatalog::GetScalingGrade(int category, int weapon, int path, int level
     row = ClampLevel(level, MaterialLevelCount(material));
   } else {
     row = GradeRow(path, level);
-    if (row < 0) return kNoGrade;
+    if (row < 0) return static_cast<int>(ScalingGrade::None);
   }
   return static_cast<int>(record.fields[field::GradeField(row, attribute)]);
 }
 
 double WeaponCatalog::GetScalingCoefficient(int category, int weapon, int path, int level,
                                             int attribute) const {
-  if (attribute < 0 || attribute >= kScalingAttributeCount) return 0.0;
+  if (attribute < 0 || attribute >= kScalingAttributeCount) return kNoCoefficient;
   const WeaponRecord& record = RecordAt(category, weapon);
   const int material = static_cast<int>(record.fields[field::kMaterial]);
   int row;
@@ -209,14 +222,14 @@ double WeaponCatalog::GetScalingCoefficient(int category, int weapon, int path, 
     row = ClampLevel(level, MaterialLevelCount(material));
   } else {
     row = CoefficientRow(path, level);
-    if (row < 0) return 6.0;
+    if (row < 0) return kRowlessCoefficient;
   }
   return record.fields[field::CoefficientField(row, attribute)];
 }
 
 int WeaponCatalog::GetScalingGroup(int /*category*/, int /*weapon*/, int path, int level) const {
   const int row = CoefficientRow(path, level);
-  return row < 0 ? 8 : row;
+  return row < 0 ? kRowlessScalingGroup : row;
 }
 
 const UpgradeMultiplierTable& WeaponCatalog::MultiplierTableFor(int category, int weapon) const {
