@@ -154,13 +154,18 @@ TEST(ShieldQueries, CutsFromRowsOnlyForNormalShieldsOnTheirPath) {
       {41, kNormal, 5, 50, 80, 40},          // アルトリウスの大盾, De
   };
   const int shield = Cat(WeaponCategory::Shield);
+  int missing = 0;
   for (const Case& c : cases) {
-    if (!test_support::HasRecord(WeaponCategory::Shield, c.weapon)) continue;
+    if (!test_support::HasRecord(WeaponCategory::Shield, c.weapon)) {
+      ++missing;
+      continue;
+    }
     SCOPED_TRACE(::testing::Message() << "shield " << c.weapon << " path " << c.path << " +" << c.level);
     EXPECT_EQ(Catalog().GetMagicCut(shield, c.weapon, c.path, c.level), c.magic);
     EXPECT_EQ(Catalog().GetFireCut(shield, c.weapon, c.path, c.level), c.fire);
     EXPECT_EQ(Catalog().GetLightningCut(shield, c.weapon, c.path, c.level), c.lightning);
   }
+  if (missing > 0) GTEST_SKIP() << missing << " cases wait for their shield record";
 }
 
 TEST(WeaponQueries, LongswordCutsByPath) {
