@@ -383,6 +383,17 @@ TEST(RangedRecords, BowRowRelations) {
   }
 }
 
+// コンポジットボウ with strength and dexterity 20 on the Normal path at +0 has
+// physical bonus 112.32: its multiplier there is 1, curve A at 20 is
+// 0.961904761904762 and its flat bonus on that path 80.
+TEST(RangedRecords, CompositeBowRowZeroGivesItsStatedBonus) {
+  const RecordSource& composite = Find(C::Bow, 2);
+  const double p = 1 * composite.attack[0];
+  const double dex = (20 * 0.961904761904762) * Coef(composite, 0, kDex);
+  const double str = (20 * 0.961904761904762) * Coef(composite, 0, kStr);
+  EXPECT_EQ(p * (dex + str) + 80, 112.32);
+}
+
 TEST(RangedRecords, CrossbowsScaleWithNothing) {
   for (int i = 0; i < 4; ++i) {
     const RecordSource& r = Find(C::Crossbow, i);
