@@ -33,6 +33,24 @@ constexpr int kRingPoise = 28;
 constexpr int kRingDiscovery = 34;
 constexpr int kRingFavour = 40;     // hit points, stamina and equipment load x 1.2
 
+// ---- Chosen for this program (the game leaves these cases open) ----------
+// Rule: an input that only a damaged build file can bring, and that would make
+// a step read outside a table, leaves that step's figures as they were, just
+// as the guarded steps do when their attribute is out of range.
+//  - A log count above its 900 entries adds no growth (as a count of 0 does).
+constexpr int kMostLogEntriesRead = LevelUpLog::kCapacity;
+//  - Poison resistance looks up any resistance its table holds (0 to 100).
+bool PoisonTableHolds(int resistance) { return StartingClassTable::IsTableIndex(resistance); }
+//  - With no class there is no base to start from: every step that needs
+//    the class, and the poison step that adds onto the defence step, keeps
+//    its figures.
+//  - The weapon formulas take strength, dexterity, intelligence and faith
+//    from 8 to 50 and humanity from 0; otherwise weapons keep their figures.
+constexpr int kWeaponAttributeMin = 8;
+constexpr int kWeaponAttributeMax = 50;
+constexpr int kWeaponHumanityMin = 0;
+// ---------------------------------------------------------------------------
+
 // Truncation toward zero, kept a double. Adding 0.0 turns -0.0 into 0.0, so a
 // truncated figure never shows "-0".
 double Truncate(double value) { return std::trunc(value) + 0.0; }
@@ -98,9 +116,7 @@ double GrowthStep(DefenceGroup group, int code, int band)
 
 double Grow(DefenceGroup group, double v, const LevelUpLog& log)
 {
-    // A count beyond the log's entries comes only from a damaged build file;
-    // the defences then keep their class base rather than read past the log.
-    if (log.count > LevelUpLog::kCapacity) return v;
+    if (log.count > kMostLogEntriesRead) return v;
     for (int i = 0; i < log.count; ++i) v = v + GrowthStep(group, log.entries[i], Band(v));
     return v;
 }
@@ -256,11 +272,10 @@ void UpdateCurseResistance(SheetFigures& s, const WornEquipment& worn,
 void UpdatePoisonResistance(SheetFigures& s, const StartingClassTable& classes, int resistance)
 {
     ExchangeThroughText(s);
-    // The table value is added onto what the defence step left, so without a
-    // class that step did not run and adding would pile up; a resistance
-    // outside the table (only from a damaged build file) keeps the figure too.
+    // The table value is added onto what the defence step left; without a
+    // class that step did not run, and adding would pile up.
     if (!StartingClassTable::IsClass(s.classIndex)) return;
-    if (!StartingClassTable::IsTableIndex(resistance)) return;
+    if (!PoisonTableHolds(resistance)) return;
     const int q = classes.poisonResistanceByResistance[resistance];
     s.poisonResistance = s.poisonResistance + q;
     s.poisonResistanceBase = s.poisonResistanceBase + q;
@@ -314,7 +329,7 @@ bool WeaponAttributesInRange(int strength, int dexterity, int intelligence, int 
                              int humanity)
 {
     for (int a : {strength, dexterity, intelligence, faith}) {
-        if (a < 8 || a > kAttributeMax) return false;
+        if (a < kWeaponAttributeMin || a > kWeaponAttributeMax) return false;
     }
-    return humanity >= 0;
+    return humanity >= kWeaponHumanityMin;
 }
