@@ -7,11 +7,12 @@ namespace equipment {
 
 namespace {
 
-constexpr int kDefenceCount = 7;    // figures 0 to 6
-constexpr int kPoise = 7;
-constexpr int kFirstResistance = 8;  // figures 8 to 10
-constexpr int kDurability = 11;
-constexpr int kWeight = 12;
+constexpr int Index(ArmourFigure figure) { return static_cast<int>(figure); }
+
+constexpr int kPoise = Index(ArmourFigure::Poise);
+constexpr int kDurability = Index(ArmourFigure::Durability);
+constexpr int kWeight = Index(ArmourFigure::Weight);
+constexpr double kNotUpgradable = static_cast<double>(ArmourMaterialKind::NotUpgradable);
 
 // To tenths, cut toward zero: the whole number of tenths times 0.1 (never a
 // division by 10, whose last bits differ).
@@ -31,14 +32,14 @@ ArmourFigures ComputeArmourFigures(const std::vector<ArmourTableEntry>& table,
 
   ArmourFigures result;
   result.name = names[static_cast<int>(entry.nameIndex)];
-  if (entry.materialKind != 3.0 && level != 0) result.name += ArmourLevelSuffix(level);
+  if (entry.materialKind != kNotUpgradable && level != 0) result.name += ArmourLevelSuffix(level);
 
   const int row = ArmourFactorRow(entry.materialKind, level);
-  for (int i = 0; i < kDefenceCount; ++i) {
+  for (int i = Index(ArmourFigure::PhysicalDefence); i <= Index(ArmourFigure::LightningDefence); ++i) {
     result.figures[i] = CutToTenths(entry.figures[i] * defenceFactors[row] * 10.0);
   }
   result.figures[kPoise] = CutToTenths(entry.figures[kPoise] * 10.0);
-  for (int i = kFirstResistance; i < kDurability; ++i) {
+  for (int i = Index(ArmourFigure::BleedResistance); i <= Index(ArmourFigure::CurseResistance); ++i) {
     result.figures[i] = CutToTenths(entry.figures[i] * resistanceFactors[row] * 10.0);
   }
   result.figures[kDurability] = entry.figures[kDurability];

@@ -13,7 +13,7 @@ namespace equipment {
 
 struct ArmourFigures {
   std::string name;  // the list's name, with "+N" for an upgraded piece
-  double figures[kArmourTableFigureCount] = {};  // ArmourFigure order
+  double figures[kArmourFigureCount] = {};  // ArmourFigure order
   double materialKind = 0.0;                     // the row's kind, truncated
 };
 

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 
+#include "sheet/armour_selection.h"
+
 namespace equipment {
 
 namespace {
-constexpr int kNotUpgradable = 3;
-constexpr int kShining = 1;
+constexpr int kNotUpgradable = static_cast<int>(ArmourMaterialKind::NotUpgradable);
+constexpr int kShining = static_cast<int>(ArmourMaterialKind::Shining);
 }  // namespace
 
 int ArmourLevelCount(int materialKind) {

@@ -26,4 +26,10 @@ ArmourPosition SettleArmourPosition(const std::vector<ArmourTableEntry>& table, 
   return position;
 }
 
+bool IsArmourPositionOffered(const std::vector<ArmourTableEntry>& table, int item, int level) {
+  if (item < 0 || item >= static_cast<int>(table.size())) return false;
+  const int kind = static_cast<int>(table[item].materialKind);
+  return level >= 0 && level < ArmourLevelCount(kind);
+}
+
 }  // namespace equipment

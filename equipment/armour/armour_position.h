@@ -21,4 +21,8 @@ struct ArmourPosition {
 ArmourPosition SettleArmourPosition(const std::vector<ArmourTableEntry>& table, double item,
                                     double level);
 
+// Whether the picker's lists offer this row and level: the row lies in the
+// table and the level in that row's level list.
+bool IsArmourPositionOffered(const std::vector<ArmourTableEntry>& table, int item, int level);
+
 }  // namespace equipment

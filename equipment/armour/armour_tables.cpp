@@ -7,23 +7,22 @@ namespace equipment {
 namespace {
 
 enum Slot : int { Head = 0, Chest = 1, Hands = 2, Legs = 3 };
-enum Material : int { Normal = 0, Shining = 1, NotUpgradable = 3 };
 
 struct PieceSource {
   Slot slot;
   int row;
-  Material material;
+  ArmourMaterialKind material;
   const char* name;
 };
 
 struct FigureSource {
   Slot slot;
   int row;
-  double figures[kArmourTableFigureCount];
+  double figures[kArmourFigureCount];
 };
 
 constexpr PieceSource kPieces[] = {
-#define PIECE(slot, row, material, name) {slot, row, material, name},
+#define PIECE(slot, row, material, name) {slot, row, ArmourMaterialKind::material, name},
 #include "equipment/armour/data/armour_pieces.inc"
 #undef PIECE
 };
@@ -104,11 +103,11 @@ std::array<ArmourSlotTable, kArmourSlotCount> BuildTables() {
     ArmourSlotTable& table = tables[piece.slot];
     table.names[piece.row] = piece.name;
     table.rows[piece.row].nameIndex = piece.row;
-    table.rows[piece.row].materialKind = piece.material;
+    table.rows[piece.row].materialKind = static_cast<double>(piece.material);
   }
   auto copyFigures = [&tables](const FigureSource& source) {
     ArmourTableEntry& entry = tables[source.slot].rows[source.row];
-    for (int i = 0; i < kArmourTableFigureCount; ++i) entry.figures[i] = source.figures[i];
+    for (int i = 0; i < kArmourFigureCount; ++i) entry.figures[i] = source.figures[i];
   };
   for (const FigureSource& source : kStatedFigures) copyFigures(source);
   for (const FigureSource& source : kEstimatedFigures) copyFigures(source);

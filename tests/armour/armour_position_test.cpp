@@ -42,5 +42,20 @@ TEST(ArmourPosition, SeedsSettleOnARowAndOneOfItsLevels) {
   }
 }
 
+TEST(ArmourPosition, OfferedPositionsAreThoseTheListsHold) {
+  struct Case {
+    int slot, item, level;
+    bool offered;
+  };
+  const Case cases[] = {
+      {0, 0, 10, true},  {0, 0, 11, false}, {1, 14, 5, true}, {1, 14, 6, false}, {0, 14, 0, true},
+      {0, 14, 1, false}, {0, 59, 0, true},  {0, 60, 0, false}, {2, -1, 0, false}, {3, 0, -1, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsArmourPositionOffered(BuiltInArmourTable(c.slot).rows, c.item, c.level), c.offered)
+        << "slot " << c.slot << " item " << c.item << " level " << c.level;
+  }
+}
+
 }  // namespace
 }  // namespace equipment

@@ -58,7 +58,7 @@ TEST(ArmourTables, RowsTheSheetAndBuildFilesRelyOnStayInPlace) {
 TEST(ArmourTables, KnownRowsHoldTheirFiguresExactly) {
   struct Case {
     int slot, row;
-    double figures[kArmourTableFigureCount];
+    double figures[kArmourFigureCount];
   };
   const Case cases[] = {
       {kHead, 0, {14, 8, 16, 14, 8, 8, 3, 5, 9, 8, 0, 250, 3.5}},
@@ -71,7 +71,7 @@ TEST(ArmourTables, KnownRowsHoldTheirFiguresExactly) {
   };
   for (const Case& c : cases) {
     const ArmourTableEntry& entry = BuiltInArmourTable(c.slot).rows[c.row];
-    for (int i = 0; i < kArmourTableFigureCount; ++i) {
+    for (int i = 0; i < kArmourFigureCount; ++i) {
       EXPECT_EQ(entry.figures[i], c.figures[i]) << "slot " << c.slot << " row " << c.row << " figure " << i;
     }
   }
@@ -86,7 +86,7 @@ TEST(ArmourTables, EveryFigureKeepsToTheTableBounds) {
     double low, high;
     bool whole;
   };
-  const Bound bounds[kArmourTableFigureCount] = {
+  const Bound bounds[kArmourFigureCount] = {
       {3, 106, true},   {3, 92.2, false}, {3, 121.9, false}, {3, 106, false}, {1, 56, true},
       {2, 66, true},    {0, 59, true},    {0, 47, true},     {0, 54, true},   {0, 94, true},
       {0, 57, true},    {80, 900, true},  {0.4, 19.5, false},
@@ -98,7 +98,7 @@ TEST(ArmourTables, EveryFigureKeepsToTheTableBounds) {
   for (int slot = 0; slot < kArmourSlotCount; ++slot) {
     const ArmourSlotTable& table = BuiltInArmourTable(slot);
     for (int row = 0; row < static_cast<int>(table.rows.size()); ++row) {
-      for (int i = 0; i < kArmourTableFigureCount; ++i) {
+      for (int i = 0; i < kArmourFigureCount; ++i) {
         const double value = table.rows[row].figures[i];
         const double nearestTenth = std::round(value * 10.0) / 10.0;
         EXPECT_EQ(value, bounds[i].whole ? std::trunc(value) : nearestTenth)
