@@ -1,0 +1,20 @@
+#pragma once
+// A list widget that reports every item the user clicks, the one already
+// selected included, as the platform's list boxes do.
+#include <QListWidget>
+#include <functional>
+
+namespace ui::qt {
+
+class ListWidget : public QListWidget {
+ public:
+  explicit ListWidget(QWidget* parent) : QListWidget(parent) {}
+  // Called with the row the user chose (by mouse or keyboard).
+  std::function<void(int)> onUserSelect;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+}  // namespace ui::qt

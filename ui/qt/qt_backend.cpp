@@ -1,0 +1,424 @@
+#include "ui/qt/qt_backend.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+#include "ui/application.h"
+#include "ui/dialog.h"
+#include "ui/dialog_template.h"
+#include "ui/qt/dialog_font.h"
+#include "ui/qt/dialog_widget.h"
+#include "ui/qt/list_widget.h"
+#include "ui/qt/qt_backend_impl.h"
+#include "ui/user_input.h"
+
+namespace ui {
+
+void UseQtBackend(int& argc, char** argv) {
+  if (QApplication::instance() == nullptr) {
+    // Lives as long as the program; windows need it until the very end.
+    new QApplication(argc, argv);
+  }
+  SetBackend(std::make_unique<qt::QtBackend>());
+}
+
+namespace qt {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+Qt::Alignment AlignmentOf(const Control& control) {
+  Qt::Alignment vertical = control.HasStyle(kMultiLine) ? Qt::AlignTop : Qt::AlignVCenter;
+  if (control.HasStyle(kAlignRight)) return Qt::AlignRight | vertical;
+  if (control.HasStyle(kAlignCenter)) return Qt::AlignHCenter | vertical;
+  return Qt::AlignLeft | vertical;
+}
+
+QIcon IconOf(Icon icon) {
+  const IconImage* image = FindIconImage(icon);
+  if (image == nullptr || image->width <= 0 || image->height <= 0) return QIcon();
+  QImage qimage(image->width, image->height, QImage::Format_ARGB32);
+  for (int y = 0; y < image->height; ++y) {
+    for (int x = 0; x < image->width; ++x) {
+      qimage.setPixel(x, y, image->argb[static_cast<size_t>(y * image->width + x)]);
+    }
+  }
+  return QIcon(QPixmap::fromImage(qimage));
+}
+
+// Items shown by a list or combo widget.
+QStringList ShownItems(QWidget* widget) {
+  QStringList items;
+  if (auto* list = qobject_cast<QListWidget*>(widget)) {
+    for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+  } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+  }
+  return items;
+}
+
+}  // namespace
+
+QtBackend::QtBackend() : focusWatcher_(std::make_unique<QObject>()) {
+  QObject::connect(qApp, &QApplication::focusChanged, focusWatcher_.get(), [this](QWidget*, QWidget* now) {
+    if (Syncing()) return;
+    Control* control = ControlOf(now);
+    if (control != nullptr && control->IsTabStop()) control->GetParent()->SetFocus(control);
+  });
+}
+QtBackend::~QtBackend() = default;
+
+DialogBaseUnits QtBackend::BaseUnits(const std::string& fontName, int pointSize) {
+  return BaseUnitsOf(DialogFont(fontName, pointSize));
+}
+
+QWidget* QtBackend::WidgetOf(const Window& window) { return static_cast<QWidget*>(window.peer); }
+
+Control* QtBackend::ControlOf(QWidget* widget) const {
+  for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+    auto it = controls_.find(w);
+    if (it != controls_.end()) return it.value();
+    if (dynamic_cast<DialogWidget*>(w) != nullptr) break;
+  }
+  return nullptr;
+}
+
+void QtBackend::Input(const std::function<void()>& action) {
+  if (Syncing()) return;
+  ++inputDepth_;
+  action();
+  --inputDepth_;
+}
+
+bool QtBackend::CreateWindow(Dialog& dialog) {
+  const DialogTemplate* dialogTemplate = FindDialogTemplate(dialog.TemplateId());
+  if (dialogTemplate == nullptr) return false;
+  Dialog* parent = dialog.GetParent();  // set only for a child dialog
+  QWidget* parentWidget = parent != nullptr ? WidgetOf(*parent) : nullptr;
+  if (parent != nullptr && parentWidget == nullptr) return false;
+
+  auto* widget = new DialogWidget(*this, dialog, parentWidget);
+  dialog.peer = widget;
+  ++syncing_;
+  widget->setFont(DialogFont(dialogTemplate->fontName, dialogTemplate->fontPointSize));
+  widget->setAttribute(Qt::WA_DeleteOnClose, false);
+  if (parent == nullptr) {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if ((dialogTemplate->styles & kCloseBox) != 0) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if ((dialogTemplate->styles & kMinimizeBox) != 0) flags |= Qt::WindowMinimizeButtonHint;
+    widget->setWindowFlags(flags);
+    widget->setWindowTitle(Q(dialog.Caption()));
+    Rect client = dialog.GetClientRect();
+    widget->setFixedSize(client.Width(), client.Height());
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      QRect area = screen->availableGeometry();
+      widget->move(area.center() - QPoint(client.Width() / 2, client.Height() / 2));
+    }
+  } else {
+    widget->setGeometry(ToQRect(dialog.Placement()));
+    widget->setAutoFillBackground(true);
+  }
+  widget->hide();
+  for (const auto& control : dialog.Controls()) {
+    QWidget* controlWidget = MakeControlWidget(*control, widget);
+    control->peer = controlWidget;
+    controls_.insert(controlWidget, control.get());
+    SyncControl(*control);
+  }
+  --syncing_;
+  if (parent == nullptr) FrameMoved(dialog);
+  return true;
+}
+
+QWidget* QtBackend::MakeControlWidget(Control& control, QWidget* parent) {
+  Control* c = &control;
+  switch (control.Kind()) {
+    case ControlKind::PushButton: {
+      auto* button = new QPushButton(parent);
+      button->setAutoDefault(false);
+      button->setFocusPolicy(Qt::StrongFocus);
+      QObject::connect(button, &QPushButton::clicked, button, [this, c] { Input([c] { user::Click(*c); }); });
+      return button;
+    }
+    case ControlKind::Edit: {
+      if (control.HasStyle(kMultiLine)) {
+        auto* edit = new QPlainTextEdit(parent);
+        edit->setReadOnly(control.IsReadOnly());
+        if (!control.HasStyle(kVScroll)) edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this, c, edit] {
+          if (Syncing()) return;
+          Input([c, edit] { user::Type(*c, edit->toPlainText().toStdString()); });
+        });
+        return edit;
+      }
+      auto* edit = new QLineEdit(parent);
+      edit->setReadOnly(control.IsReadOnly());
+      edit->setFrame(control.HasStyle(kStaticEdge) || control.HasStyle(kBorder));
+      edit->setAlignment(AlignmentOf(control));
+      QObject::connect(edit, &QLineEdit::textEdited, edit, [this, c](const QString& text) {
+        Input([c, text] { user::Type(*c, text.toStdString()); });
+      });
+      return edit;
+    }
+    case ControlKind::ListBox: {
+      auto* list = new ListWidget(parent);
+      list->setSelectionMode(QAbstractItemView::SingleSelection);
+      list->setVerticalScrollBarPolicy(control.HasStyle(kVScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+      list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      list->onUserSelect = [this, c](int row) {
+        Input([c, row] { user::Select(*c, row); });
+        if (c->peer != nullptr) SyncControl(*c);
+      };
+      return list;
+    }
+    case ControlKind::ComboBox: {
+      auto* combo = new QComboBox(parent);
+      combo->setEditable(control.IsEditableCombo());
+      combo->setInsertPolicy(QComboBox::NoInsert);
+      combo->setMaxVisibleItems(20);
+      if (QLineEdit* edit = combo->lineEdit()) {
+        combo->setCompleter(nullptr);
+        QObject::connect(edit, &QLineEdit::textEdited, combo, [this, c](const QString& text) {
+          Input([c, text] { user::Type(*c, text.toStdString()); });
+        });
+      }
+      QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), combo, [this, c](int index) {
+        Input([c, index] { user::Select(*c, index); });
+        if (c->peer != nullptr) SyncControl(*c);
+      });
+      return combo;
+    }
+    case ControlKind::GroupBox:
+      return new QGroupBox(parent);
+    case ControlKind::Static:
+      if (control.HasStyle(kBlackFrame)) {
+        auto* frame = new QFrame(parent);
+        frame->setFrameShape(QFrame::Box);
+        frame->setLineWidth(1);
+        return frame;
+      }
+      auto* label = new QLabel(parent);
+      label->setAlignment((AlignmentOf(control) & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+      label->setWordWrap(false);
+      if (control.HasStyle(kStaticEdge)) label->setFrameShape(QFrame::StyledPanel);
+      return label;
+  }
+  return new QWidget(parent);
+}
+
+void QtBackend::SyncControl(Control& control) {
+  auto* widget = static_cast<QWidget*>(control.peer);
+  if (widget == nullptr) return;
+  ++syncing_;
+  QRect rect = ToQRect(control.Placement());
+  if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+    // A template gives a combo its dropped-down height; closed it is one line.
+    rect.setHeight(std::min(rect.height(), combo->sizeHint().height()));
+  }
+  if (widget->geometry() != rect) widget->setGeometry(rect);
+  if (widget->isVisibleTo(widget->parentWidget()) != control.IsVisibleFlag()) {
+    widget->setVisible(control.IsVisibleFlag());
+  }
+  widget->setEnabled(control.IsWindowEnabled());
+  QString text = Q(control.GetWindowText());
+  if (auto* button = qobject_cast<QPushButton*>(widget)) {
+    if (button->text() != text) button->setText(text);
+  } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    if (edit->text() != text) edit->setText(text);
+  } else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
+    if (edit->toPlainText() != text) edit->setPlainText(text);
+  } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+    if (label->text() != text) label->setText(text);
+  } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+    group->setTitle(text);
+  } else if (control.IsList() || control.IsCombo()) {
+    QStringList items;
+    for (const std::string& item : control.Items()) items << Q(item);
+    QStringList shown = ShownItems(widget);
+    if (auto* list = qobject_cast<QListWidget*>(widget)) {
+      if (shown != items) {
+        if (items.size() == shown.size() + 1 && items.mid(0, shown.size()) == shown) {
+          list->addItem(items.back());
+        } else {
+          list->clear();
+          list->addItems(items);
+        }
+      }
+      int row = control.GetCurSel();
+      if (list->currentRow() != row) list->setCurrentRow(row);
+      if (row < 0) list->clearSelection();
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+      if (shown != items) {
+        if (items.size() == shown.size() + 1 && items.mid(0, shown.size()) == shown) {
+          combo->addItem(items.back());
+        } else {
+          combo->clear();
+          combo->addItems(items);
+        }
+      }
+      if (combo->currentIndex() != control.GetCurSel()) combo->setCurrentIndex(control.GetCurSel());
+      if (combo->isEditable() && combo->currentText() != text) combo->setEditText(text);
+    }
+  }
+  if (control.HasFocus() && !widget->hasFocus() && widget->isVisible()) widget->setFocus();
+  --syncing_;
+}
+
+void QtBackend::SyncDialog(Dialog& dialog) {
+  auto* widget = static_cast<QWidget*>(dialog.peer);
+  if (widget == nullptr) return;
+  ++syncing_;
+  if (widget->isWindow()) {
+    if (widget->windowTitle() != Q(dialog.Caption())) widget->setWindowTitle(Q(dialog.Caption()));
+    Icon icon = dialog.GetIcon(true) ? dialog.GetIcon(true) : dialog.GetIcon(false);
+    if (icon) widget->setWindowIcon(IconOf(icon));
+  } else if (widget->geometry() != ToQRect(dialog.Placement())) {
+    widget->setGeometry(ToQRect(dialog.Placement()));
+  }
+  widget->setEnabled(dialog.IsWindowEnabled());
+  bool visible = dialog.IsVisibleFlag();
+  if (widget->isVisibleTo(widget->parentWidget()) != visible || (widget->isWindow() && widget->isVisible() != visible)) {
+    widget->setVisible(visible);
+    if (visible && widget->isWindow()) {
+      widget->raise();
+      widget->activateWindow();
+      if (Control* focus = dialog.GetFocus()) {
+        if (auto* focusWidget = static_cast<QWidget*>(focus->peer)) focusWidget->setFocus();
+      }
+    }
+  }
+  --syncing_;
+}
+
+void QtBackend::WindowChanged(Window& window) {
+  if (auto* dialog = dynamic_cast<Dialog*>(&window)) {
+    SyncDialog(*dialog);
+  } else if (auto* control = dynamic_cast<Control*>(&window)) {
+    SyncControl(*control);
+  }
+}
+
+void QtBackend::DestroyWindow(Dialog& dialog) {
+  auto* widget = static_cast<DialogWidget*>(dialog.peer);
+  if (widget == nullptr) return;
+  for (const auto& control : dialog.Controls()) {
+    controls_.remove(static_cast<QWidget*>(control->peer));
+    control->peer = nullptr;
+  }
+  auto loop = loops_.find(&dialog);
+  if (loop != loops_.end()) loop->second->quit();
+  ++syncing_;
+  widget->hide();
+  --syncing_;
+  // Signals of the dying widgets must not reach the layer any more.
+  for (QWidget* child : widget->findChildren<QWidget*>()) child->disconnect();
+  dialog.peer = nullptr;
+  if (inputDepth_ > 0) {
+    widget->setParent(nullptr);
+    widget->deleteLater();  // a signal of one of its widgets may still be running
+  } else {
+    delete widget;
+  }
+}
+
+Point QtBackend::ClientOrigin(const Dialog& topLevel) {
+  QWidget* widget = WidgetOf(topLevel);
+  if (widget == nullptr) return Point{};
+  QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+  return Point{origin.x(), origin.y()};
+}
+
+void QtBackend::FrameMoved(Dialog& dialog) {
+  QWidget* widget = WidgetOf(dialog);
+  if (widget == nullptr || !widget->isWindow()) return;
+  QRect frame = widget->frameGeometry();
+  dialog.SetFramePlacement(Rect{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()});
+}
+
+bool QtBackend::IsIconic(const Dialog& topLevel) {
+  QWidget* widget = WidgetOf(topLevel);
+  return widget != nullptr && widget->isMinimized();
+}
+
+void QtBackend::RunModalLoop(Dialog& dialog) {
+  if (dialog.IsModalLoopEnded()) return;
+  QEventLoop loop;
+  loops_[&dialog] = &loop;
+  loop.exec(QEventLoop::DialogExec);
+  loops_.erase(&dialog);
+}
+
+void QtBackend::EndModalLoop(Dialog& dialog) {
+  auto loop = loops_.find(&dialog);
+  if (loop != loops_.end()) loop->second->quit();
+}
+
+int QtBackend::ShowMessageBox(const MessageBoxRequest& request) {
+  QMessageBox box;
+  box.setWindowTitle(Q(request.caption));
+  box.setText(Q(request.text));
+  switch (request.type & MB_ICON_MASK) {
+    case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  if ((request.type & MB_BUTTONS_MASK) == MB_YESNO) {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? IDYES : IDNO;
+  }
+  box.setStandardButtons(QMessageBox::Ok);
+  box.exec();
+  return IDOK;
+}
+
+std::optional<std::string> QtBackend::RunFileDialog(const FileDialogRequest& request) {
+  QFileDialog dialog(nullptr, QString(), Q(request.initialDir));
+  dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  // An open dialog accepts a name that names no file, as the platform's does.
+  dialog.setFileMode(request.open && (request.flags & OFN_FILEMUSTEXIST) != 0 ? QFileDialog::ExistingFile
+                                                                               : QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(Q(request.defaultExtension));
+  if ((request.flags & OFN_OVERWRITEPROMPT) == 0) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  QStringList filters;
+  for (const FileType& type : request.types) {
+    QString description = Q(type.description);
+    QString pattern = Q(type.pattern).replace(';', ' ');
+    filters << (description.contains("(" + pattern + ")") ? description : description + " (" + pattern + ")");
+  }
+  if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  if (!request.fileName.empty()) dialog.selectFile(Q(request.fileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front().toStdString();
+}
+
+void QtBackend::Paint(DialogWidget& widget, QPainter& painter) {
+  painter_ = &painter;
+  widget.GetDialog().SendMessage(WM_PAINT);
+  painter_ = nullptr;
+}
+
+void QtBackend::DrawIcon(Dialog& /*dialog*/, int x, int y, Icon icon) {
+  if (painter_ == nullptr) return;
+  QIcon qicon = IconOf(icon);
+  painter_->drawPixmap(x, y, qicon.pixmap(32, 32));
+}
+
+}  // namespace qt
+}  // namespace ui

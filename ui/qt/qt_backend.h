@@ -1,0 +1,10 @@
+#pragma once
+// Choosing the Qt 6 Widgets backend (library planner_ui_qt). This header
+// needs no Qt; everything of Qt stays inside ui/qt/.
+namespace ui {
+
+// Creates the Qt application if there is none and makes Qt the backend.
+// Call before the first window is made.
+void UseQtBackend(int& argc, char** argv);
+
+}  // namespace ui
