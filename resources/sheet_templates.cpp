@@ -54,35 +54,35 @@ std::string Repeat(const char* text, int count)
 #define SEPARATOR(kind_, id_, text_, count_, x_, y_, w_, h_, styles_) \
     t.controls.push_back({kind_, id_, Repeat(text_, count_), x_, y_, w_, h_, styles_});
 
+// The window styles and the font every template shares.
+ui::DialogTemplate Finish(ui::DialogTemplate t, unsigned styles)
+{
+    t.styles = styles;
+    t.fontName = kTemplateFont;
+    t.fontPointSize = kTemplateFontPoints;
+    return t;
+}
+
 ui::DialogTemplate BuildMainDialogTemplate()
 {
     ui::DialogTemplate t;
 #include "resources/templates/main_dialog_102.inc"
-    t.styles = ui::kVisible | ui::kPopup | ui::kCaption | ui::kCloseBox | ui::kMinimizeBox |
-               ui::kModalFrame | ui::kAppWindow;
-    t.fontName = kTemplateFont;
-    t.fontPointSize = kTemplateFontPoints;
-    return t;
+    return Finish(t, ui::kVisible | ui::kPopup | ui::kCaption | ui::kCloseBox |
+                         ui::kMinimizeBox | ui::kModalFrame | ui::kAppWindow);
 }
 
 ui::DialogTemplate BuildWeaponPanelTemplate()
 {
     ui::DialogTemplate t;
 #include "resources/templates/weapon_panel_129.inc"
-    t.styles = ui::kChild | ui::kModalFrame;
-    t.fontName = kTemplateFont;
-    t.fontPointSize = kTemplateFontPoints;
-    return t;
+    return Finish(t, ui::kChild | ui::kModalFrame);
 }
 
 ui::DialogTemplate BuildArmourPanelTemplate()
 {
     ui::DialogTemplate t;
 #include "resources/templates/armour_panel_132.inc"
-    t.styles = ui::kChild | ui::kModalFrame;
-    t.fontName = kTemplateFont;
-    t.fontPointSize = kTemplateFontPoints;
-    return t;
+    return Finish(t, ui::kChild | ui::kModalFrame);
 }
 
 #undef DIALOG

@@ -14,6 +14,7 @@
 #include "sheet/armour_selection.h"
 #include "sheet/equipment_slot.h"
 #include "sheet/model/attribute.h"
+#include "sheet/model/derived_figures.h"
 #include "sheet/model/level_cost_table.h"
 #include "sheet/model/level_up_log.h"
 #include "sheet/model/ring_table.h"
@@ -24,7 +25,7 @@
 #include "ui/dialog.h"
 #include "ui/icon.h"
 
-class MainDialog : public ui::Dialog {
+class MainDialog : public ui::Dialog, public SheetFigures {
 public:
     explicit MainDialog(ui::Dialog* parent = nullptr);
     ~MainDialog() override;
@@ -93,40 +94,18 @@ public:
     ui::ComboBox ring1Box;
     ui::ComboBox classBox;
 
-    int classIndex = -1;
+    // The class, the attributes and the derived figures the figure steps
+    // work on are the SheetFigures members this window inherits; these are
+    // the rest of the character.
     int level = 0;
-    int vitality = 0;
-    int attunement = 0;
-    int endurance = 0;
     int strength = 0;
     int dexterity = 0;
-    int resistance = 0;
     int intelligence = 0;
     int faith = 0;
-    int humanity = 0;
     int totalAtLevel1 = 0;
     int levelCost = 0;
-    int hp = 0;
-    int attunementSlots = 0;
-    int stamina = 0;
-    double equipLoadMax = 0.0;
-    double equipLoadInUse = 0.0;
-    int bleedResistanceBase = 0;
-    int bleedResistance = 0;
-    int itemDiscovery = 0;
     int totalAttack[kWeaponSlotCount] = {0, 0, 0, 0};  // by WeaponSlot
-    int curseResistance = 0;
-    int curseResistanceBase = 0;
     std::string armourNames[kArmourSlotCount];          // by ArmourSlot
-    double physicalDefence = 0.0, physicalDefenceBase = 0.0;
-    double strikeDefence = 0.0, strikeDefenceBase = 0.0;
-    double slashDefence = 0.0, slashDefenceBase = 0.0;
-    double thrustDefence = 0.0, thrustDefenceBase = 0.0;
-    double poisonResistance = 0.0, poisonResistanceBase = 0.0;
-    double poise = 0.0, poiseBase = 0.0;
-    double magicDefence = 0.0, magicDefenceBase = 0.0;
-    double lightningDefence = 0.0, lightningDefenceBase = 0.0;
-    double fireDefence = 0.0, fireDefenceBase = 0.0;
     std::string ringDescriptionText;
 
     ui::Icon icon;

@@ -6,7 +6,14 @@
 #include "ui/data_exchange.h"
 #include "ui/message_map.h"
 
-WeaponPanel::WeaponPanel(ui::Dialog* parent) : ui::Dialog(kWeaponPanelTemplateId, parent) {}
+WeaponPanel::WeaponPanel(ui::Dialog* parent) : ui::Dialog(kWeaponPanelTemplateId, parent)
+{
+    // Until a selection is shown the texts are empty, not "-".
+    for (std::string* text : {&shown.name, &shown.weaponType, &shown.attackType,
+                              &shown.materialText, &shown.gradeLetters[0], &shown.gradeLetters[1],
+                              &shown.gradeLetters[2], &shown.gradeLetters[3]})
+        text->clear();
+}
 
 WeaponPanel::~WeaponPanel() = default;
 
@@ -14,36 +21,36 @@ void WeaponPanel::DoDataExchange(ui::DataExchange& dx)
 {
     ui::Dialog::DoDataExchange(dx);
     ui::DDX_Text(dx, 1109, label);
-    ui::DDX_Text(dx, 1077, name);
-    ui::DDX_Text(dx, 1078, attackType);
-    ui::DDX_Text(dx, 1079, weaponType);
-    ui::DDX_Text(dx, 1110, materialText);
-    ui::DDX_Text(dx, 1111, range);
-    ui::DDX_Text(dx, 1080, spellPowerAdjustment);
-    ui::DDX_Text(dx, 1081, physicalAttack);
-    ui::DDX_Text(dx, 1086, physicalBonus);
-    ui::DDX_Text(dx, 1082, magicAttack);
-    ui::DDX_Text(dx, 1087, magicBonus);
-    ui::DDX_Text(dx, 1083, fireAttack);
-    ui::DDX_Text(dx, 1088, fireBonus);
-    ui::DDX_Text(dx, 1084, lightningAttack);
-    ui::DDX_Text(dx, 1089, lightningBonus);
-    ui::DDX_Text(dx, 1085, critical);
+    ui::DDX_Text(dx, 1077, shown.name);
+    ui::DDX_Text(dx, 1078, shown.attackType);
+    ui::DDX_Text(dx, 1079, shown.weaponType);
+    ui::DDX_Text(dx, 1110, shown.materialText);
+    ui::DDX_Text(dx, 1111, shown.range);
+    ui::DDX_Text(dx, 1080, shown.spellPowerAdjustment);
+    ui::DDX_Text(dx, 1081, shown.physicalAttack);
+    ui::DDX_Text(dx, 1086, shown.physicalBonus);
+    ui::DDX_Text(dx, 1082, shown.magicAttack);
+    ui::DDX_Text(dx, 1087, shown.magicBonus);
+    ui::DDX_Text(dx, 1083, shown.fireAttack);
+    ui::DDX_Text(dx, 1088, shown.fireBonus);
+    ui::DDX_Text(dx, 1084, shown.lightningAttack);
+    ui::DDX_Text(dx, 1089, shown.lightningBonus);
+    ui::DDX_Text(dx, 1085, shown.critical);
     for (int a = 0; a < 4; ++a)
-        ui::DDX_Text(dx, 1090 + a, gradeLetters[a]);
-    ui::DDX_Text(dx, 1094, bleedEffect);
-    ui::DDX_Text(dx, 1095, poisonEffect);
-    ui::DDX_Text(dx, 1096, whiteEffect);
-    ui::DDX_Text(dx, 1097, blackEffect);
-    ui::DDX_Text(dx, 1098, physicalCut);
-    ui::DDX_Text(dx, 1099, magicCut);
-    ui::DDX_Text(dx, 1100, fireCut);
-    ui::DDX_Text(dx, 1101, lightningCut);
-    ui::DDX_Text(dx, 1102, stability);
+        ui::DDX_Text(dx, 1090 + a, shown.gradeLetters[a]);
+    ui::DDX_Text(dx, 1094, shown.bleedEffect);
+    ui::DDX_Text(dx, 1095, shown.poisonEffect);
+    ui::DDX_Text(dx, 1096, shown.whiteEffect);
+    ui::DDX_Text(dx, 1097, shown.blackEffect);
+    ui::DDX_Text(dx, 1098, shown.physicalCut);
+    ui::DDX_Text(dx, 1099, shown.magicCut);
+    ui::DDX_Text(dx, 1100, shown.fireCut);
+    ui::DDX_Text(dx, 1101, shown.lightningCut);
+    ui::DDX_Text(dx, 1102, shown.stability);
     for (int a = 0; a < 4; ++a)
-        ui::DDX_Text(dx, 1103 + a, requirements[a]);
-    ui::DDX_Text(dx, 1107, durability);
-    ui::DDX_Text(dx, 1108, weight);
+        ui::DDX_Text(dx, 1103 + a, shown.requirements[a]);
+    ui::DDX_Text(dx, 1107, shown.durability);
+    ui::DDX_Text(dx, 1108, shown.weight);
 }
 
 // The panel handles no message of its own.
@@ -57,36 +64,7 @@ void WeaponPanel::ShowSelection(WeaponSelection s)
 {
     selection = s;
     UpdateData(true);
-    name = s.name;
-    weaponType = s.weaponType;
-    attackType = s.attackType;
-    materialText = s.materialText;
-    range = s.range;
-    spellPowerAdjustment = s.spellPowerAdjustment;
-    physicalAttack = s.physicalAttack;
-    physicalBonus = s.physicalBonus;
-    magicAttack = s.magicAttack;
-    magicBonus = s.magicBonus;
-    fireAttack = s.fireAttack;
-    fireBonus = s.fireBonus;
-    lightningAttack = s.lightningAttack;
-    lightningBonus = s.lightningBonus;
-    critical = s.critical;
-    for (int a = 0; a < 4; ++a)
-        gradeLetters[a] = s.gradeLetters[a];
-    bleedEffect = s.bleedEffect;
-    poisonEffect = s.poisonEffect;
-    whiteEffect = s.whiteEffect;
-    blackEffect = s.blackEffect;
-    physicalCut = s.physicalCut;
-    magicCut = s.magicCut;
-    fireCut = s.fireCut;
-    lightningCut = s.lightningCut;
-    stability = s.stability;
-    for (int a = 0; a < 4; ++a)
-        requirements[a] = s.requirements[a];
-    durability = s.durability;
-    weight = s.weight;
+    shown = s;
     UpdateData(false);
 }
 

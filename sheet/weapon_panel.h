@@ -22,36 +22,10 @@ public:
     void DoDataExchange(ui::DataExchange& dx) override;
     const ui::MessageMap& GetMessageMap() const override;
 
-    // What the controls show; they only carry text to and from the edits.
     std::string label;
-    std::string name;
-    std::string weaponType;
-    std::string attackType;
-    std::string materialText;
-    int range = 0;
-    double spellPowerAdjustment = 0;
-    double physicalAttack = 0;
-    double physicalBonus = 0;
-    double magicAttack = 0;
-    double magicBonus = 0;
-    double fireAttack = 0;
-    double fireBonus = 0;
-    double lightningAttack = 0;
-    double lightningBonus = 0;
-    double critical = 0;
-    std::string gradeLetters[4];
-    double bleedEffect = 0;
-    double poisonEffect = 0;
-    double whiteEffect = 0;
-    double blackEffect = 0;
-    double physicalCut = 0;
-    double magicCut = 0;
-    double fireCut = 0;
-    double lightningCut = 0;
-    double stability = 0;
-    int requirements[4] = {0, 0, 0, 0};
-    double durability = 0;
-    double weight = 0;
+    // What the controls show: every field of the selection but its key. It
+    // only carries text to and from the edits; its texts start empty.
+    WeaponSelection shown;
 
     // The selection last shown, weapon key included.
     WeaponSelection selection;
