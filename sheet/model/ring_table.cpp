@@ -2,7 +2,11 @@
 
 const std::array<RingEntry, kRingCount>& RingTable()
 {
-    static const std::array<RingEntry, kRingCount> rings{};
+    static const std::array<RingEntry, kRingCount> rings = {{
+#define RING(ring, name, description) {name, description},
+#include "sheet/model/data/rings.inc"
+#undef RING
+    }};
     return rings;
 }
 

@@ -1,0 +1,87 @@
+// The file dialog and message boxes as the headless user answers them.
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "ui/application.h"
+#include "ui/file_dialog.h"
+#include "ui/headless/gtest_support.h"
+#include "ui/message_box.h"
+
+namespace ui::testing {
+namespace {
+
+constexpr const char* kFilter = "グロームヴェイルミラクスSimファイル(*.txt)|*.txt|";
+
+using FileDialogTest = headless::HeadlessTest;
+
+TEST_F(FileDialogTest, TheFilterGivesOneTypePerPair) {
+  auto types = ParseFileFilter(kFilter);
+  ASSERT_EQ(types.size(), 1u);
+  EXPECT_EQ(types[0].description, "グロームヴェイルミラクスSimファイル(*.txt)");
+  EXPECT_EQ(types[0].pattern, "*.txt");
+  EXPECT_EQ(ParseFileFilter("A|*.a|B|*.b|").size(), 2u);
+  EXPECT_EQ(ParseFileFilter("A|*.a|B").size(), 1u) << "text after the last separator is no type";
+}
+
+TEST_F(FileDialogTest, TheChosenPathComesBackWithTheDefaultExtension) {
+  struct Case {
+    const char* typed;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"build", "/saves/build.txt"},
+      {"build.sav", "/saves/build.sav"},
+      {"/elsewhere/戦士", "/elsewhere/戦士.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    FileDialog dialog(false, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter);
+    dialog.initialDir = "/saves";
+    headless::AnswerFileDialog(c.typed);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.GetPathName(), c.path);
+    EXPECT_EQ(dialog.GetFileName(), std::string(c.path).substr(std::string(c.path).rfind('/') + 1));
+  }
+  ASSERT_EQ(headless::FileDialogsShown().size(), 3u);
+  EXPECT_FALSE(headless::FileDialogsShown()[0].open);
+  EXPECT_EQ(headless::FileDialogsShown()[0].types.size(), 1u);
+}
+
+TEST_F(FileDialogTest, CancelLeavesThePathEmpty) {
+  FileDialog dialog(true, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter);
+  headless::CancelFileDialog();
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(dialog.GetPathName(), "");
+}
+
+TEST_F(FileDialogTest, SavingOverAnExistingFileAsksFirst) {
+  std::string existing = ::testing::TempDir() + "existing_build.txt";
+  std::ofstream(existing) << "x";
+  FileDialog dialog(false, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter);
+  headless::AnswerFileDialog(existing);
+  headless::AnswerMessageBox(IDNO);  // back to the dialog
+  headless::AnswerFileDialog(existing);
+  headless::AnswerMessageBox(IDYES);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.GetPathName(), existing);
+  ASSERT_EQ(headless::MessageBoxesShown().size(), 2u);
+  EXPECT_EQ(headless::MessageBoxesShown()[0].type & MB_BUTTONS_MASK, MB_YESNO);
+
+  FileDialog open(true, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter);
+  headless::AnswerFileDialog(existing);
+  EXPECT_EQ(open.DoModal(), IDOK) << "opening asks nothing";
+  EXPECT_EQ(headless::MessageBoxesShown().size(), 2u);
+  std::remove(existing.c_str());
+}
+
+TEST_F(FileDialogTest, MessageBoxesAreAnsweredAndRecorded) {
+  headless::AnswerMessageBox(IDYES);
+  EXPECT_EQ(MessageBox("上書きしますか?", "確認", MB_YESNO | MB_ICONQUESTION), IDYES);
+  EXPECT_EQ(MessageBox("終わりました。"), IDOK) << "an OK box needs no script";
+  ASSERT_EQ(headless::MessageBoxesShown().size(), 2u);
+  EXPECT_EQ(headless::MessageBoxesShown()[1].caption, ApplicationName());
+}
+
+}  // namespace
+}  // namespace ui::testing

@@ -1,0 +1,65 @@
+#include "ui/file_dialog.h"
+
+#include "ui/application.h"
+#include "ui/backend.h"
+#include "ui/dialog.h"
+
+namespace ui {
+
+std::vector<FileType> ParseFileFilter(const std::string& filter) {
+  std::vector<std::string> parts;
+  std::string current;
+  for (char c : filter) {
+    if (c == '|') {
+      parts.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  // Text after the last "|" is not part of the list.
+  std::vector<FileType> types;
+  for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].empty()) break;
+    types.push_back(FileType{parts[i], parts[i + 1]});
+  }
+  return types;
+}
+
+FileDialog::FileDialog(bool open, const std::string& defaultExtension, const std::string& fileName,
+                       unsigned flags, const std::string& filter, Dialog* parent)
+    : parent_(parent) {
+  request_.open = open;
+  request_.defaultExtension = defaultExtension;
+  request_.fileName = fileName;
+  request_.flags = flags;
+  request_.types = ParseFileFilter(filter);
+}
+
+int FileDialog::DoModal() {
+  request_.initialDir = initialDir;
+  Dialog* owner = parent_ != nullptr ? parent_ : GetMainWindow();
+  if (owner != nullptr && !owner->HasWindow()) owner = nullptr;
+  bool ownerWasEnabled = owner != nullptr && owner->IsWindowEnabled();
+  if (ownerWasEnabled) owner->EnableWindow(false);
+  std::optional<std::string> chosen = CurrentBackend().RunFileDialog(request_);
+  if (ownerWasEnabled) owner->EnableWindow(true);
+  if (!chosen || chosen->empty()) return IDCANCEL;
+  path_ = *chosen;
+  return IDOK;
+}
+
+std::string FileDialog::GetFileName() const {
+  size_t slash = path_.find_last_of('/');
+  return slash == std::string::npos ? path_ : path_.substr(slash + 1);
+}
+
+std::string WithDefaultExtension(const std::string& path, const std::string& defaultExtension) {
+  if (defaultExtension.empty()) return path;
+  size_t slash = path.find_last_of('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.find('.') != std::string::npos) return path;
+  return path + "." + defaultExtension;
+}
+
+}  // namespace ui

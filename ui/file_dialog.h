@@ -1,0 +1,56 @@
+#pragma once
+// The open and save file dialog. The result of a confirmed run is the full
+// path and the file name the user chose.
+#include <string>
+#include <vector>
+
+#include "ui/constants.h"
+
+namespace ui {
+
+class Dialog;
+
+struct FileType {
+  std::string description;  // what the type list shows
+  std::string pattern;      // e.g. "*.txt"
+};
+
+// Types from a filter of "description|pattern|" pairs; the last "|" ends the list.
+std::vector<FileType> ParseFileFilter(const std::string& filter);
+
+struct FileDialogRequest {
+  bool open = true;
+  std::string defaultExtension;  // without the period; appended to a name typed without one
+  std::string fileName;          // initial name
+  unsigned flags = 0;            // OFN_*
+  std::vector<FileType> types;
+  std::string initialDir;        // empty: the backend's choice
+};
+
+class FileDialog {
+ public:
+  FileDialog(bool open, const std::string& defaultExtension = "", const std::string& fileName = "",
+             unsigned flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const std::string& filter = "",
+             Dialog* parent = nullptr);
+
+  // Folder the dialog starts in; empty leaves it to the system.
+  std::string initialDir;
+
+  // Runs the dialog with its owner (the parent, or the application's main
+  // window) disabled; IDOK when the user confirmed a file, IDCANCEL otherwise.
+  int DoModal();
+  // The chosen file's full path, and its last component.
+  std::string GetPathName() const { return path_; }
+  std::string GetFileName() const;
+
+ private:
+  FileDialogRequest request_;
+  Dialog* parent_;
+  std::string path_;
+};
+
+// Rules of the dialog for a backend without them built in: the name gets
+// "." + defaultExtension when it has no extension of its own.
+std::string WithDefaultExtension(const std::string& path, const std::string& defaultExtension);
+
+}  // namespace ui
