@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "catalog/weapon_catalog.h"
 #include "sheet/armour_panel.h"
 #include "sheet/armour_selection.h"
 #include "sheet/equipment_slot.h"
@@ -117,6 +118,8 @@ public:
     // The blanks a cleared slot shows; never changed.
     const WeaponSelection emptyWeaponSelection;
     const ArmourSelection emptyArmourSelection;
+    // Recomputes the chosen weapons after an attribute change.
+    catalog::WeaponCatalog weaponCatalog;
     // Heap tables: allocated by OnInitDialog, freed by OnDestroy.
     std::unique_ptr<std::array<std::string, kRingCount>> ringDescriptions;  // ring r at r - 1
     std::unique_ptr<LevelUpLog> levelUpLog;
