@@ -44,11 +44,8 @@ bool PoisonTableHolds(int resistance) { return StartingClassTable::IsTableIndex(
 //  - With no class there is no base to start from: every step that needs
 //    the class, and the poison step that adds onto the defence step, keeps
 //    its figures.
-//  - The weapon formulas take strength, dexterity, intelligence and faith
-//    from 8 to 50 and humanity from 0; otherwise weapons keep their figures.
-constexpr int kWeaponAttributeMin = 8;
-constexpr int kWeaponAttributeMax = 50;
-constexpr int kWeaponHumanityMin = 0;
+//  - Weapons refresh only for attributes the weapon formulas take (see
+//    weapon_refresh.cpp).
 // ---------------------------------------------------------------------------
 
 // Truncation toward zero, kept a double. Adding 0.0 turns -0.0 into 0.0, so a
@@ -323,13 +320,4 @@ void UpdateEquipLoad(SheetFigures& sheet, const WornEquipment& worn)
         sum = worn.armour[k][kWeight] + sum;
     }
     sheet.equipLoadInUse = sum;
-}
-
-bool WeaponAttributesInRange(int strength, int dexterity, int intelligence, int faith,
-                             int humanity)
-{
-    for (int a : {strength, dexterity, intelligence, faith}) {
-        if (a < kWeaponAttributeMin || a > kWeaponAttributeMax) return false;
-    }
-    return humanity >= kWeaponHumanityMin;
 }

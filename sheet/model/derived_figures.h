@@ -71,9 +71,3 @@ void RecomputeAll(SheetFigures& sheet, const WornEquipment& worn,
 
 // Recomputes the equipment load in use from the weapons and armour worn.
 void UpdateEquipLoad(SheetFigures& sheet, const WornEquipment& worn);
-
-// Whether the weapon formulas can take these attributes: strength,
-// dexterity, intelligence and faith within 8 to 50 and humanity not negative.
-// Outside that the weapons keep the figures they have.
-bool WeaponAttributesInRange(int strength, int dexterity, int intelligence, int faith,
-                             int humanity);

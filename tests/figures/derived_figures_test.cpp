@@ -274,15 +274,4 @@ TEST(PassThroughText, KeepsFifteenSignificantDigits)
     EXPECT_EQ(PassThroughText(-2.5), -2.5);
 }
 
-TEST(WeaponAttributes, RangeOfTheWeaponFormulas)
-{
-    EXPECT_TRUE(WeaponAttributesInRange(8, 50, 8, 50, 0));
-    EXPECT_TRUE(WeaponAttributesInRange(13, 13, 9, 9, 99));
-    EXPECT_FALSE(WeaponAttributesInRange(7, 13, 9, 9, 0));
-    EXPECT_FALSE(WeaponAttributesInRange(13, 51, 9, 9, 0));
-    EXPECT_FALSE(WeaponAttributesInRange(13, 13, 0, 9, 0));
-    EXPECT_FALSE(WeaponAttributesInRange(13, 13, 9, 60, 0));
-    EXPECT_FALSE(WeaponAttributesInRange(13, 13, 9, 9, -1));
-}
-
 }  // namespace
