@@ -1,0 +1,31 @@
+// Start-up: the one application object, the window system, the program's
+// resources, then the main window until it closes.
+#include <string>
+
+#include "app/planner_app.h"
+#include "resources/resources.h"
+#include "ui/application.h"
+#include "ui/qt/qt_backend.h"
+
+namespace {
+
+PlannerApp theApp;
+
+// Message boxes are captioned with the program's file name.
+std::string ProgramName(const char* path)
+{
+    const std::string full = path ? path : "";
+    const auto slash = full.find_last_of('/');
+    return slash == std::string::npos ? full : full.substr(slash + 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    ui::UseQtBackend(argc, argv);
+    ui::SetApplicationName(ProgramName(argc > 0 ? argv[0] : nullptr));
+    RegisterResources();
+    theApp.InitInstance();
+    return 0;
+}

@@ -1,0 +1,131 @@
+#include "buildfile/build_file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace buildfile {
+namespace {
+
+// The longest file the program writes is a few kilobytes.
+constexpr size_t kMaxFileBytes = 1 << 20;
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool WriteAll(int fd, const std::string& bytes, int& error) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      return false;
+    }
+    if (n == 0) {
+      error = ENOSPC;  // a write that stores nothing counts as a full disk
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+SaveOutcome SaveBuildFileBytes(const std::string& requested, const std::string& bytes) {
+  // Saving through a link replaces the file it points to, not the link.
+  std::string path = requested;
+  struct stat st {};
+  if (::lstat(requested.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char resolved[PATH_MAX];
+    if (!::realpath(requested.c_str(), resolved)) return SaveOutcome::CannotCreate;
+    path = resolved;
+  }
+
+  mode_t mode = 0644;
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  if (exists) {
+    if (!S_ISREG(st.st_mode) || ::access(path.c_str(), W_OK) != 0) return SaveOutcome::CannotCreate;
+    mode = st.st_mode & 07777;
+  }
+
+  std::string tmpl = FolderOf(path) + "/.build-save-XXXXXX";
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) return SaveOutcome::CannotCreate;
+  const std::string tmp(name.data());
+
+  int error = 0;
+  bool ok = WriteAll(fd, bytes, error);
+  // A replaced file keeps its permissions; a new one gets the usual ones.
+  if (ok) (void)::fchmod(fd, exists ? mode : NewFileMode());
+  if (ok && ::fsync(fd) != 0) {
+    error = errno;
+    ok = false;
+  }
+  if (::close(fd) != 0 && ok) {
+    error = errno;
+    ok = false;
+  }
+  if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+    error = errno;
+    ok = false;
+  }
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return error == ENOSPC || error == EDQUOT ? SaveOutcome::DiskFull : SaveOutcome::WriteFailed;
+  }
+  return SaveOutcome::Saved;
+}
+
+std::string SaveFailureMessage(SaveOutcome outcome, const std::string& path) {
+  switch (outcome) {
+    case SaveOutcome::DiskFull:
+      return path + " へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。";
+    case SaveOutcome::WriteFailed:
+      return path + " へのｱｸｾｽ中に不明なｴﾗｰが発生しました。";
+    case SaveOutcome::Saved:
+    case SaveOutcome::CannotCreate:
+      break;
+  }
+  return {};
+}
+
+std::optional<std::string> LoadBuildFileBytes(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::string bytes;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    bytes.append(buf, n);
+    if (bytes.size() > kMaxFileBytes) {
+      std::fclose(f);
+      return std::nullopt;
+    }
+  }
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace buildfile

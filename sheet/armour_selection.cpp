@@ -1,0 +1,3 @@
+#include "sheet/armour_selection.h"
+
+ArmourSelection::~ArmourSelection() = default;

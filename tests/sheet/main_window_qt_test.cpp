@@ -1,0 +1,62 @@
+// The main window on the real backend (Qt, offscreen): a click on "△" for
+// strength through Qt moves the level, and a screenshot of the window goes
+// into the build folder.
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "resources/resources.h"
+#include "sheet/main_dialog.h"
+#include "ui/application.h"
+#include "ui/qt/qt_backend.h"
+#include "ui/qt/qt_backend_impl.h"
+
+namespace {
+
+QWidget* WidgetOf(const ui::Dialog& dialog, int id)
+{
+    const ui::Control* control = dialog.GetDlgItem(id);
+    return control ? ui::qt::QtBackend::WidgetOf(*control) : nullptr;
+}
+
+}  // namespace
+
+TEST(MainWindowQt, StrengthRaisedThroughQtMovesTheLevel)
+{
+    int argc = 1;
+    char name[] = "main_window_qt_test";
+    char* argv[] = {name, nullptr};
+    ui::UseQtBackend(argc, argv);
+    RegisterResources();
+
+    MainDialog dialog(nullptr);
+    ui::SetMainWindow(&dialog);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        EXPECT_EQ(dialog.GetDlgItem(1042)->GetWindowText(), "4");
+        QWidget* raiseStrength = WidgetOf(dialog, 1080);
+        ASSERT_NE(raiseStrength, nullptr);
+        QTest::mouseClick(raiseStrength, Qt::LeftButton);
+        EXPECT_EQ(dialog.GetDlgItem(1037)->GetWindowText(), "14");
+        EXPECT_EQ(dialog.GetDlgItem(1042)->GetWindowText(), "5");
+        EXPECT_EQ(dialog.GetDlgItem(1041)->GetWindowText(), "741");
+
+        QWidget* window = ui::qt::QtBackend::WidgetOf(dialog);
+        ASSERT_NE(window, nullptr);
+        const QImage shot = window->grab().toImage();
+        EXPECT_TRUE(shot.save(QStringLiteral(SCREENSHOT_DIR "/main_window.png")));
+        // The window has the template's size in dialog units.
+        const ui::Rect client = dialog.MapDialogRect(0, 0, 551, 449);
+        EXPECT_EQ(window->width(), client.Width());
+        EXPECT_EQ(window->height(), client.Height());
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialog.DoModal(), ui::IDCANCEL);
+    EXPECT_TRUE(ran);
+    ui::SetMainWindow(nullptr);
+}
