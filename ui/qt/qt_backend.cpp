@@ -25,6 +25,14 @@
 #include "ui/qt/qt_backend_impl.h"
 #include "ui/user_input.h"
 
+// Font configuration, which Qt loads, keeps caches for the life of the
+// process; a build with LeakSanitizer must not count them as leaks. Every
+// program and test linking this backend gets the hook (and must not define
+// its own).
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 namespace ui {
 
 void UseQtBackend(int& argc, char** argv) {
