@@ -237,7 +237,7 @@ QWidget* QtBackend::MakeControlWidget(Control& control, QWidget* parent) {
       }
       auto* label = new QLabel(parent);
       label->setAlignment((AlignmentOf(control) & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
-      label->setWordWrap(false);
+      label->setWordWrap(true);  // static texts wrap at their width
       if (control.HasStyle(kStaticEdge)) label->setFrameShape(QFrame::StyledPanel);
       return label;
   }
