@@ -40,6 +40,9 @@ void UseQtBackend(int& argc, char** argv) {
     // Lives as long as the program; windows need it until the very end.
     new QApplication(argc, argv);
   }
+  // The program ends when its main window's modal run returns; Qt must not
+  // end event loops of its own accord when a last window goes.
+  QApplication::setQuitOnLastWindowClosed(false);
   SetBackend(std::make_unique<qt::QtBackend>());
 }
 
