@@ -147,7 +147,7 @@ void ArmourPickerDialog::RefillLevelList(ui::ListBox& levelList, int materialKin
 
 void ArmourPickerDialog::ComputeArmour(int slot, int item, int level, const Table& table,
                                        const Names& names) {
-  const equipment::ArmourFigures computed = equipment::ComputeArmourFigures(
+  const equipment::ComputedArmour computed = equipment::ComputeArmourFigures(
       table, names, item, level, defenceFactors, resistanceFactors);
   ArmourSelection& selection = selections[slot];
   selection.name = computed.name;

@@ -17,9 +17,6 @@
 #include "ui/qt/qt_backend.h"
 #include "ui/qt/qt_backend_impl.h"
 
-// fontconfig keeps a cache for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 namespace {
 
 QWidget* WidgetOf(const ui::Dialog& dialog, int id) {
