@@ -15,12 +15,6 @@
 #include "ui/qt/qt_backend.h"
 #include "ui/qt/qt_backend_impl.h"
 
-// Fontconfig keeps a cache for the life of the process; it is not ours to free.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 QWidget* WidgetOf(const ui::Dialog& dialog, int id)
