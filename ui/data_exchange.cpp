@@ -90,34 +90,35 @@ void DataExchange::Fail(Control& control, const std::string& message) {
   control.SetFocus();
 }
 
-void DDX_Text(DataExchange& dx, int id, int& value) {
+namespace {
+
+// A number through its text: written with format, read back with parse; a
+// text that does not parse is reported with message.
+template <class Number>
+void ExchangeNumber(DataExchange& dx, int id, Number& value, std::string (*format)(Number),
+                    bool (*parse)(const std::string&, Number*), const char* message) {
   Control* control = dx.PrepareControl(id);
   if (control == nullptr) return;
   if (!dx.SaveAndValidate()) {
-    control->SetWindowText(FormatInt(value));
+    control->SetWindowText(format(value));
     return;
   }
-  int parsed = 0;
-  if (!ParseInt(control->GetWindowText(), &parsed)) {
-    dx.Fail(*control, kNotAnInteger);
+  Number parsed{};
+  if (!parse(control->GetWindowText(), &parsed)) {
+    dx.Fail(*control, message);
     return;
   }
   value = parsed;
 }
 
+}  // namespace
+
+void DDX_Text(DataExchange& dx, int id, int& value) {
+  ExchangeNumber(dx, id, value, &FormatInt, &ParseInt, kNotAnInteger);
+}
+
 void DDX_Text(DataExchange& dx, int id, double& value) {
-  Control* control = dx.PrepareControl(id);
-  if (control == nullptr) return;
-  if (!dx.SaveAndValidate()) {
-    control->SetWindowText(FormatDouble(value));
-    return;
-  }
-  double parsed = 0.0;
-  if (!ParseDouble(control->GetWindowText(), &parsed)) {
-    dx.Fail(*control, kNotANumber);
-    return;
-  }
-  value = parsed;
+  ExchangeNumber(dx, id, value, &FormatDouble, &ParseDouble, kNotANumber);
 }
 
 void DDX_Text(DataExchange& dx, int id, std::string& value) {

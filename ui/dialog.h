@@ -64,6 +64,9 @@ class Dialog : public Window {
   // A modal run was ended by EndDialog (or the window destroyed).
   bool IsModalLoopEnded() const { return modalEnded_; }
   bool IsChild() const;
+  // The window a modal run disables: the parent given, else the
+  // application's main window (never the dialog itself); null if none.
+  Dialog* GetOwner() const { return Owner(); }
 
   Control* GetFocus() const;
   void SetFocus(Control* control);

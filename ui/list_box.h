@@ -1,33 +1,15 @@
 #pragma once
-// A list box member (see control.h for the rules of its operations).
+// A list box member.
 #include <string>
-#include <utility>
 
-#include "ui/constants.h"
-#include "ui/control_handle.h"
+#include "ui/item_list_handle.h"
 
 namespace ui {
 
-class ListBox : public ControlHandle {
+class ListBox : public ItemListHandle {
  public:
-  int InsertString(int index, const std::string& text) { return Call(&Control::InsertString, index, text); }
-  int AddString(const std::string& text) { return Call(&Control::AddString, text); }
-  int DeleteString(int index) { return Call(&Control::DeleteString, index); }
-  void ResetContent() { if (Control* c = GetControl()) c->ResetContent(); }
-  int GetCount() const { Control* c = GetControl(); return c ? c->GetCount() : LB_ERR; }
-  int GetCurSel() const { Control* c = GetControl(); return c ? c->GetCurSel() : LB_ERR; }
-  int SetCurSel(int index) { return Call(&Control::SetCurSel, index); }
-  int GetText(int index, std::string& text) const {
-    Control* c = GetControl();
-    return c ? c->GetText(index, text) : LB_ERR;
-  }
-
- private:
-  template <class... Params, class... Args>
-  int Call(int (Control::*op)(Params...), Args&&... args) {
-    Control* c = GetControl();
-    return c ? (c->*op)(std::forward<Args>(args)...) : LB_ERR;
-  }
+  // The item's text; its length, or LB_ERR (text unchanged).
+  int GetText(int index, std::string& text) const { return ItemText(index, text); }
 };
 
 }  // namespace ui

@@ -23,8 +23,8 @@ struct Attributes {
 // requirement test passes and fails somewhere, and humanity below, at and
 // above the tables' last entry.
 const Attributes kAttributeSets[] = {
-    {8, 8, 8, 8, 0},      {50, 50, 50, 50, 10}, {50, 8, 50, 8, 50},  {8, 50, 8, 50, 5},
-    {50, 50, 8, 8, 3},    {8, 8, 50, 50, 0},    {12, 10, 10, 8, 10}, {20, 20, 30, 30, 1},
+    {8, 8, 8, 8, 0},   {50, 50, 50, 50, 10}, {50, 8, 50, 8, 50},  {8, 50, 8, 50, 5},
+    {50, 50, 8, 8, 3}, {8, 8, 50, 50, 0},    {12, 10, 10, 8, 10}, {20, 20, 30, 30, 1},
 };
 
 bool IsCaster(int category) {

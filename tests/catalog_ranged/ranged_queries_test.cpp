@@ -24,20 +24,22 @@ constexpr int kStaff = static_cast<int>(WeaponCategory::Staff);
 constexpr int kFlame = static_cast<int>(WeaponCategory::Flame);
 constexpr int kTalisman = static_cast<int>(WeaponCategory::Talisman);
 
-constexpr int kNormalPath = 0, kLightning = 1, kCrystal = 2, kDivine = 4, kHeretic = 5,
-              kFire = 6, kMagic = 8, kMana = 9;
+constexpr int kNormalPath = 0, kLightning = 1, kCrystal = 2, kDivine = 4, kHeretic = 5, kFire = 6,
+              kMagic = 8, kMana = 9;
 constexpr int kCutMagic = 19, kCutFire = 20, kCutLightning = 21, kStabilityField = 22;
 constexpr int kReqInt = 25, kReqFai = 26;
 
 // The four grade letters a weapon shows for a key, "-" for None.
 std::string Grades(int category, int weapon, int path, int level) {
   std::string letters;
-  for (int at = 0; at < 4; ++at) letters += "SABCDE-"[Catalog().GetScalingGrade(category, weapon, path, level, at)];
+  for (int at = 0; at < 4; ++at)
+    letters += "SABCDE-"[Catalog().GetScalingGrade(category, weapon, path, level, at)];
   return letters;
 }
 
 bool IsNormalMaterial(int category, int weapon) {
-  return Catalog().GetUpgradeMaterial(category, weapon) == static_cast<int>(UpgradeMaterial::Normal);
+  return Catalog().GetUpgradeMaterial(category, weapon) ==
+         static_cast<int>(UpgradeMaterial::Normal);
 }
 
 // A shield's stored stability is the first entry of its stability row, and
@@ -81,17 +83,18 @@ TEST(RangedQueries, ShieldStabilityAndCutsByPath) {
       {13, kMagic, 4, 63, 21.6, 60, 50},
       {11, kNormalPath, 5, 74, 25, 95, 65},  // 黒騎士の盾, Shining
       {11, kNormalPath, 0, 62, 25, 95, 65},
-      {10, kNormalPath, 5, 65, 20, 85, 45},  // 竜紋章の盾, Shining
-      {9, kNormalPath, 0, 60, 60, 80, 80},   // 結晶の盾, NotUpgradable
-      {41, kNormalPath, 5, 88, 50, 80, 40},  // アルトリウスの大盾, De
-      {32, kNormalPath, 3, 42, 90, 70, 40},  // 結晶輪の盾, De
+      {10, kNormalPath, 5, 65, 20, 85, 45},   // 竜紋章の盾, Shining
+      {9, kNormalPath, 0, 60, 60, 80, 80},    // 結晶の盾, NotUpgradable
+      {41, kNormalPath, 5, 88, 50, 80, 40},   // アルトリウスの大盾, De
+      {32, kNormalPath, 3, 42, 90, 70, 40},   // 結晶輪の盾, De
       {36, kNormalPath, 10, 80, 40, 75, 50},  // タワーシールド
       {36, kCrystal, 0, 86, 40, 75, 50},
       {17, kCrystal, 5, 48, 28, 69, 40},  // トゲの盾
       {40, kFire, 10, 66, 30, 39, 51},    // 骸骨車輪の盾
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "shield " << c.shield << " path " << c.path << " +" << c.level);
+    SCOPED_TRACE(testing::Message()
+                 << "shield " << c.shield << " path " << c.path << " +" << c.level);
     EXPECT_EQ(Catalog().GetStability(kShield, c.shield, c.path, c.level), c.stability);
     EXPECT_EQ(Catalog().GetMagicCut(kShield, c.shield, c.path, c.level), c.magic);
     EXPECT_EQ(Catalog().GetFireCut(kShield, c.shield, c.path, c.level), c.fire);
@@ -115,7 +118,7 @@ TEST(RangedQueries, GradesShownByPathAndLevel) {
       {kShield, 11, kNormalPath, 5, "D---"},  // 黒騎士の盾: row 5
       {kBow, 0, kMana, 5, "EDS-"},            // ショートボウ: row 21
       {kBow, 0, kCrystal, 0, "DS--"},
-      {kBow, 3, kHeretic, 3, "ED-S"},  // ファリスの黒弓: row 11
+      {kBow, 3, kHeretic, 3, "ED-S"},     // ファリスの黒弓: row 11
       {kBow, 4, kNormalPath, 0, "DA--"},  // 暗月の弓: the row is the level
       {kBow, 4, kNormalPath, 3, "DS--"},
       {kBow, 5, kNormalPath, 4, "CC--"},  // 竜狩りの大弓
@@ -134,6 +137,37 @@ TEST(RangedQueries, GradesShownByPathAndLevel) {
     EXPECT_EQ(Grades(c.category, c.weapon, c.path, c.level), c.grades)
         << "category " << c.category << " weapon " << c.weapon << " path " << c.path << " +"
         << c.level;
+  }
+}
+
+// トゲの盾 and ピアスシールド hold the rows of レイピア, エストック, 鎧貫き,
+// フランベルジェ and ガーゴイルの尾斧, whose data is written apart from theirs.
+TEST(RangedQueries, SpikedShieldsScaleAsTheWeaponsThatShareTheirRows) {
+  const struct {
+    WeaponCategory category;
+    int weapon;
+  } sharers[] = {{WeaponCategory::PiercingSword, 0},
+                 {WeaponCategory::PiercingSword, 1},
+                 {WeaponCategory::PiercingSword, 2},
+                 {WeaponCategory::LargeSword, 6},
+                 {WeaponCategory::Axe, 2}};
+  const int levels[] = {16, 6, 6, 6, 11, 6, 11, 6, 11, 6};  // by path
+  for (int shield : {17, 18}) {
+    for (const auto& other : sharers) {
+      const int category = static_cast<int>(other.category);
+      for (int path = 0; path < 10; ++path) {
+        for (int level = 0; level < levels[path]; ++level) {
+          SCOPED_TRACE(testing::Message() << "shield " << shield << " and " << category << "/"
+                                          << other.weapon << " path " << path << " +" << level);
+          EXPECT_EQ(Grades(kShield, shield, path, level),
+                    Grades(category, other.weapon, path, level));
+          for (int at = 0; at < 4; ++at) {
+            EXPECT_EQ(Catalog().GetScalingCoefficient(kShield, shield, path, level, at),
+                      Catalog().GetScalingCoefficient(category, other.weapon, path, level, at));
+          }
+        }
+      }
+    }
   }
 }
 
@@ -157,9 +191,7 @@ TEST(RangedQueries, FlameFireBonusByLevel) {
 // intelligence), and each talisman's likewise; the other attribute plays no
 // part.
 TEST(RangedQueries, SpellPowerReaches100AtTheRecordsRequirement) {
-  const struct {
-    int category, count;
-  } casters[] = {{kStaff, 9}, {kTalisman, 7}};
+  const struct { int category, count; } casters[] = {{kStaff, 9}, {kTalisman, 7}};
   for (const auto& c : casters) {
     for (int w = 0; w < c.count; ++w) {
       SCOPED_TRACE(testing::Message() << "category " << c.category << " weapon " << w);

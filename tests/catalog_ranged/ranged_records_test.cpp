@@ -35,7 +35,9 @@ const RecordSource& Find(WeaponCategory category, int index) {
 
 char Grade(const RecordSource& r, int row, int attribute) { return r.grades[row * 5 + attribute]; }
 std::string GradeRow(const RecordSource& r, int row) { return std::string(r.grades + row * 5, 4); }
-double Coef(const RecordSource& r, int row, int attribute) { return r.rows->cells[row * 4 + attribute]; }
+double Coef(const RecordSource& r, int row, int attribute) {
+  return r.rows->cells[row * 4 + attribute];
+}
 
 bool SameRow(const RecordSource& a, int rowA, const RecordSource& b, int rowB) {
   if (GradeRow(a, rowA) != GradeRow(b, rowB)) return false;
@@ -78,7 +80,7 @@ TEST(RangedRecords, EachCategoryFillsItsIndicesOnce) {
   const struct {
     WeaponCategory category;
     int count;
-  } cases[] = {{C::Bow, 6},  {C::Crossbow, 4}, {C::Shield, 42}, {C::Staff, 9},
+  } cases[] = {{C::Bow, 6},   {C::Crossbow, 4}, {C::Shield, 42}, {C::Staff, 9},
                {C::Flame, 2}, {C::Talisman, 7}, {C::Lantern, 1}};
   int total = 0;
   for (const auto& c : cases) {
@@ -124,6 +126,7 @@ TEST(RangedRecords, MainFigures) {
     double durability;
     double weight;
   } cases[] = {
+      // clang-format off
       {C::Bow,      0,  M::Normal,        T::None,   50, {31, 0, 0, 0},    100, {0, 0, 0, 0},   {0, 0, 0, 0},      0,  {7, 12, 0, 0},   100, 0.5}, // ショートボウ
       {C::Bow,      1,  M::Normal,        T::None,   50, {36, 0, 0, 0},    100, {0, 0, 0, 0},   {0, 0, 0, 0},      0,  {9, 14, 0, 0},   100, 1},   // ロングボウ
       {C::Bow,      2,  M::Normal,        T::None,   38, {55, 0, 0, 0},    100, {0, 0, 0, 0},   {0, 0, 0, 0},      0,  {11, 12, 0, 0},  100, 1},   // コンポジットボウ
@@ -195,6 +198,7 @@ TEST(RangedRecords, MainFigures) {
       {C::Talisman, 5,  M::NotUpgradable, T::Strike, 0,  {14, 0, 0, 0},    100, {0, 0, 0, 0},   {26, 8, 20, 20},   16, {4, 0, 0, 16},   50,  0.3}, // 白のタリスマン
       {C::Talisman, 6,  M::NotUpgradable, T::Strike, 0,  {14, 0, 0, 0},    100, {0, 0, 0, 0},   {26, 8, 20, 20},   16, {4, 0, 0, 24},   50,  0.3}, // 暗月のタリスマン
       {C::Lantern,  0,  M::NotUpgradable, T::None,   0,  {30, 0, 75, 0},   100, {0, 0, 0, 0},   {26, 8, 20, 20},   16, {5, 0, 0, 0},    60,  0.5}, // 頭蓋ランタン
+      // clang-format on
   };
   ASSERT_EQ(std::size(cases), std::size(kRanged));
   for (const auto& c : cases) {
@@ -272,7 +276,8 @@ TEST(RangedRecords, FixedRows) {
   };
   for (const auto& c : cases) {
     const RecordSource& r = Find(c.category, c.index);
-    SCOPED_TRACE(testing::Message() << static_cast<int>(c.category) << "/" << c.index << " row " << c.row);
+    SCOPED_TRACE(testing::Message()
+                 << static_cast<int>(c.category) << "/" << c.index << " row " << c.row);
     EXPECT_EQ(GradeRow(r, c.row), c.grades);
     for (int at = 0; at < 4; ++at) EXPECT_EQ(Coef(r, c.row, at), c.coef[at]) << "attribute " << at;
   }
@@ -287,10 +292,10 @@ TEST(RangedRecords, FlameRowsByLevel) {
     char evolvedGrade;
     double evolvedBonus;
   } levels[] = {
-      {'-', 0, 'B', 57},  {'E', 2, 'A', 61},  {'E', 4, 'A', 64},  {'E', 6, 'A', 68},
-      {'E', 8, 'A', 72},  {'D', 10, 'A', 78}, {'D', 12, '-', 0},  {'D', 14, '-', 0},
-      {'D', 17, '-', 0},  {'D', 19, '-', 0},  {'C', 22, '-', 0},  {'C', 24, '-', 0},
-      {'C', 27, '-', 0},  {'C', 30, '-', 0},  {'B', 33, '-', 0},  {'B', 36, '-', 0},
+      {'-', 0, 'B', 57}, {'E', 2, 'A', 61},  {'E', 4, 'A', 64}, {'E', 6, 'A', 68},
+      {'E', 8, 'A', 72}, {'D', 10, 'A', 78}, {'D', 12, '-', 0}, {'D', 14, '-', 0},
+      {'D', 17, '-', 0}, {'D', 19, '-', 0},  {'C', 22, '-', 0}, {'C', 24, '-', 0},
+      {'C', 27, '-', 0}, {'C', 30, '-', 0},  {'B', 33, '-', 0}, {'B', 36, '-', 0},
   };
   const RecordSource& flame = Find(C::Flame, 0);
   const RecordSource& evolved = Find(C::Flame, 1);
@@ -452,7 +457,8 @@ TEST(RangedRecords, ShieldRowSets) {
     for (int at = 0; at < 4; ++at) {
       EXPECT_EQ(Coef(knight, g, at), at == kStr && g < 6 ? 0.00677245586324878 : 0);
     }
-    for (int h = g + 1; h < 22; ++h) EXPECT_FALSE(SameRow(spikedSet, g, spikedSet, h)) << g << "," << h;
+    for (int h = g + 1; h < 22; ++h)
+      EXPECT_FALSE(SameRow(spikedSet, g, spikedSet, h)) << g << "," << h;
   }
 }
 

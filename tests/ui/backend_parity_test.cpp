@@ -22,9 +22,6 @@
 #include "ui/qt/qt_backend_impl.h"
 #include "ui/user_input.h"
 
-// Font configuration keeps caches for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace ui::testing {
 namespace {
 

@@ -25,6 +25,14 @@
 #include "ui/qt/qt_backend_impl.h"
 #include "ui/user_input.h"
 
+// Font configuration, which Qt loads, keeps caches for the life of the
+// process; a build with LeakSanitizer must not count them as leaks. Every
+// program and test linking this backend gets the hook (and must not define
+// its own).
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 namespace ui {
 
 void UseQtBackend(int& argc, char** argv) {
@@ -61,15 +69,23 @@ QIcon IconOf(Icon icon) {
   return QIcon(QPixmap::fromImage(qimage));
 }
 
-// Items shown by a list or combo widget.
-QStringList ShownItems(QWidget* widget) {
-  QStringList items;
-  if (auto* list = qobject_cast<QListWidget*>(widget)) {
-    for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
-  } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+// Makes a list or combo widget show the items; one appended item (the
+// usual change while a list is filled) is added without a rebuild.
+void SyncItems(QWidget* widget, const QStringList& items) {
+  auto* list = qobject_cast<QListWidget*>(widget);
+  auto* combo = qobject_cast<QComboBox*>(widget);
+  int count = list != nullptr ? list->count() : combo->count();
+  QStringList shown;
+  for (int i = 0; i < count; ++i) shown << (list != nullptr ? list->item(i)->text() : combo->itemText(i));
+  if (shown == items) return;
+  bool appended = items.size() == shown.size() + 1 && items.mid(0, shown.size()) == shown;
+  if (list != nullptr) {
+    if (!appended) list->clear();
+    list->addItems(appended ? QStringList{items.back()} : items);
+  } else {
+    if (!appended) combo->clear();
+    combo->addItems(appended ? QStringList{items.back()} : items);
   }
-  return items;
 }
 
 }  // namespace
@@ -125,9 +141,16 @@ bool QtBackend::CreateWindow(Dialog& dialog) {
     widget->setWindowTitle(Q(dialog.Caption()));
     Rect client = dialog.GetClientRect();
     widget->setFixedSize(client.Width(), client.Height());
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-      QRect area = screen->availableGeometry();
-      widget->move(area.center() - QPoint(client.Width() / 2, client.Height() / 2));
+    QWidget* owner = dialog.GetOwner() != nullptr ? WidgetOf(*dialog.GetOwner()) : nullptr;
+    QRect area = owner != nullptr ? owner->geometry()
+                                  : (QGuiApplication::primaryScreen() != nullptr
+                                         ? QGuiApplication::primaryScreen()->availableGeometry()
+                                         : QRect(0, 0, client.Width(), client.Height()));
+    widget->move(area.center() - QPoint(client.Width() / 2, client.Height() / 2));
+    if (owner != nullptr) {
+      // Kept above its owner by the window manager.
+      widget->winId();
+      if (widget->windowHandle() != nullptr) widget->windowHandle()->setTransientParent(owner->windowHandle());
     }
   } else {
     widget->setGeometry(ToQRect(dialog.Placement()));
@@ -214,7 +237,7 @@ QWidget* QtBackend::MakeControlWidget(Control& control, QWidget* parent) {
       }
       auto* label = new QLabel(parent);
       label->setAlignment((AlignmentOf(control) & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
-      label->setWordWrap(false);
+      label->setWordWrap(true);  // static texts wrap at their width
       if (control.HasStyle(kStaticEdge)) label->setFrameShape(QFrame::StyledPanel);
       return label;
   }
@@ -241,7 +264,8 @@ void QtBackend::SyncControl(Control& control) {
   } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     if (edit->text() != text) edit->setText(text);
   } else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
-    if (edit->toPlainText() != text) edit->setPlainText(text);
+    QString lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (edit->toPlainText() != lines) edit->setPlainText(lines);
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
     if (label->text() != text) label->setText(text);
   } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
@@ -249,29 +273,13 @@ void QtBackend::SyncControl(Control& control) {
   } else if (control.IsList() || control.IsCombo()) {
     QStringList items;
     for (const std::string& item : control.Items()) items << Q(item);
-    QStringList shown = ShownItems(widget);
+    SyncItems(widget, items);
+    int selection = control.GetCurSel();
     if (auto* list = qobject_cast<QListWidget*>(widget)) {
-      if (shown != items) {
-        if (items.size() == shown.size() + 1 && items.mid(0, shown.size()) == shown) {
-          list->addItem(items.back());
-        } else {
-          list->clear();
-          list->addItems(items);
-        }
-      }
-      int row = control.GetCurSel();
-      if (list->currentRow() != row) list->setCurrentRow(row);
-      if (row < 0) list->clearSelection();
+      if (list->currentRow() != selection) list->setCurrentRow(selection);
+      if (selection < 0) list->clearSelection();
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-      if (shown != items) {
-        if (items.size() == shown.size() + 1 && items.mid(0, shown.size()) == shown) {
-          combo->addItem(items.back());
-        } else {
-          combo->clear();
-          combo->addItems(items);
-        }
-      }
-      if (combo->currentIndex() != control.GetCurSel()) combo->setCurrentIndex(control.GetCurSel());
+      if (combo->currentIndex() != selection) combo->setCurrentIndex(selection);
       if (combo->isEditable() && combo->currentText() != text) combo->setEditText(text);
     }
   }

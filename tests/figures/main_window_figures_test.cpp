@@ -1,0 +1,159 @@
+// The figures as the main window shows them, driven as a user would: class
+// box, attribute buttons, ring boxes and "×" buttons. Figures worked out by
+// hand (see derived_figures_test.cpp for the arithmetic).
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sheet/model/ring_table.h"
+#include "tests/sheet/main_window_fixture.h"
+#include "ui/user_input.h"
+
+namespace {
+
+using Shown = std::vector<std::pair<int, std::string>>;  // edit id, text
+
+void ExpectShown(const ui::Dialog& d, const Shown& expected)
+{
+    for (const auto& [id, text] : expected) {
+        const ui::Control* edit = d.GetDlgItem(id);
+        ASSERT_NE(edit, nullptr) << id;
+        EXPECT_EQ(edit->GetWindowText(), text) << "edit " << id;
+    }
+}
+
+void Choose(ui::Dialog& d, int box, int position)
+{
+    ASSERT_TRUE(ui::user::Select(d, box, position)) << "box " << box;
+}
+
+constexpr int kClassBox = 1004, kRing1 = 1021, kRing2 = 1022, kRingText = 1121;
+constexpr int kHp = 1030, kStamina = 1044, kLoad = 1045, kLoadMax = 1046, kSlots = 1073;
+constexpr int kPhysical = 1051, kPhysicalBase = 1052, kMagic = 1059;
+constexpr int kRaiseVitality = 1074, kRaiseStrength = 1080, kRaiseDexterity = 1082,
+              kRaiseResistance = 1084;
+constexpr int kTotalRight1 = 1047, kTotalRight2 = 1048;
+constexpr int kClearRight1 = 1123, kClearHead = 1127;
+
+}  // namespace
+
+using MainWindowFigures = MainWindowTest;
+
+TEST_F(MainWindowFigures, WarriorAsStarted)
+{
+    WithMainWindow([](MainDialog& d) {
+        ExpectShown(d, {{kHp, "594"}, {kStamina, "95"}, {kLoad, "0"}, {kLoadMax, "52"},
+                        {kSlots, "0"}, {1043, "100"},
+                        {1051, "21"}, {1052, "21"}, {1053, "21"}, {1054, "21"},
+                        {1055, "21"}, {1056, "21"}, {1057, "21"}, {1058, "21"},
+                        {1059, "18"}, {1060, "18"}, {1061, "22"}, {1062, "22"},
+                        {1063, "19"}, {1064, "19"}, {1065, "0"}, {1066, "0"},
+                        {1067, "48"}, {1068, "48"}, {1069, "36"}, {1070, "36"},
+                        {1071, "30"}, {1072, "30"}, {kRingText, ""}});
+    });
+}
+
+// 12 + 20 x 2.65 is 64.99999999999999 in doubles: the edit shows 65 and the
+// armour walk reads 65 back, while the second column truncates the sum.
+TEST_F(MainWindowFigures, MagicianAfterTwentyResistanceRaisesShows65Beside64)
+{
+    WithMainWindow([](MainDialog& d) {
+        Choose(d, kClassBox, 6);
+        Click(d, kRaiseResistance, 20);
+        ExpectShown(d, {{kPhysical, "65"}, {kPhysicalBase, "64"}, {1057, "65"}, {1058, "64"}});
+    });
+}
+
+TEST_F(MainWindowFigures, RingBoxesRecomputeAndKeepTheLastDescription)
+{
+    WithMainWindow([](MainDialog& d) {
+        Choose(d, kRing2, 40);
+        ExpectShown(d, {{kHp, "712"}, {kStamina, "114"}, {kLoadMax, "62.4"},
+                        {kRingText, RingDescription(40)}});
+        Choose(d, kRing1, 14);
+        Choose(d, kRing2, 14);
+        ExpectShown(d, {{kHp, "594"}, {kPhysical, "71"}, {kPhysicalBase, "21"},
+                        {kRingText, RingDescription(14)}});
+        Choose(d, kRing1, 0);
+        Choose(d, kRing2, 0);
+        ExpectShown(d, {{kPhysical, "21"}, {kRingText, RingDescription(14)}});
+        Choose(d, kRing1, 22);
+        Choose(d, kRing2, 23);
+        ExpectShown(d, {{kSlots, "2"}, {kRingText, RingDescription(23)}});
+    });
+}
+
+// 1500 x 1.15 is 1724.9999999999998; clearing the head takes it away at once.
+// The 39 raises grow physical 21 by 37 x 1.333333333 to 70.33333332, then by
+// 2 x 1.175 to 72.68333332; the crown's 3.5 makes 76.
+TEST_F(MainWindowFigures, HeadPieceActsUntilItsSlotIsCleared)
+{
+    WithMainWindow([](MainDialog& d) {
+        ArmourSelection crown;
+        crown.name = "黄衣の冠";
+        crown.itemIndex = 52;
+        crown.figures[0] = 3.5;
+        crown.figures[12] = 1.5;
+        d.armourPanels[Head]->ShowSelection(crown);
+        d.armourNames[Head] = crown.name;
+        d.UpdateData(false);
+        Click(d, kRaiseVitality, 39);  // 11 to 50
+        ExpectShown(d, {{kHp, "1724"}, {kPhysical, "76"}, {kLoad, "1.5"}, {1092, "黄衣の冠"}});
+
+        Click(d, kClearHead);
+        ExpectShown(d, {{kHp, "1500"}, {kPhysical, "72"}, {kLoad, "0"}, {1092, ""}});
+        const ArmourSelection cleared = d.armourPanels[Head]->GetSelection();
+        EXPECT_EQ(cleared.name, "");
+        EXPECT_EQ(cleared.itemIndex, -1.0);
+        EXPECT_EQ(cleared.levelIndex, 0.0);
+        EXPECT_EQ(cleared.materialKind, 3.0);
+        for (double figure : cleared.figures) EXPECT_EQ(figure, 0.0);
+
+        Click(d, kClearHead);  // already empty: nothing visible changes
+        ExpectShown(d, {{kHp, "1500"}, {kLoad, "0"}, {1092, ""}});
+    });
+}
+
+// ロングソード +0 at strength 16 and dexterity 10 has physical bonus 11. The
+// six raises grow physical 18 by 6 x 1.333333333 to 25.999999998.
+TEST_F(MainWindowFigures, WeaponsFollowTheAttributeButtonsAndClearToTheBlank)
+{
+    WithMainWindow([](MainDialog& d) {
+        Choose(d, kClassBox, 8);  // 聖職者: strength 12, dexterity 8
+        WeaponSelection sword;
+        sword.name = "ロングソード";
+        sword.categoryIndex = 1;
+        sword.weaponIndex = 1;
+        sword.physicalAttack = 80;
+        sword.weight = 6;
+        d.weaponPanels[RightWeapon2]->ShowSelection(sword);
+        d.UpdateEquipLoad();
+        ExpectShown(d, {{kLoad, "6"}});
+
+        Click(d, kRaiseDexterity, 2);
+        Click(d, kRaiseStrength, 4);
+        ExpectShown(d, {{kTotalRight2, "91"}, {kTotalRight1, "0"}});
+        const WeaponSelection refreshed = d.weaponPanels[RightWeapon2]->GetSelection();
+        EXPECT_EQ(refreshed.physicalBonus, 11);
+        EXPECT_EQ(refreshed.physicalAttack, 80);
+        EXPECT_EQ(refreshed.weight, 6);
+
+        Click(d, kClearRight1);  // an empty slot: nothing changes
+        ExpectShown(d, {{kLoad, "6"}, {kTotalRight1, "0"}, {kTotalRight2, "91"}});
+
+        Click(d, kClearRight1 + RightWeapon2);
+        ExpectShown(d, {{kLoad, "0"}, {kTotalRight2, "0"}, {kPhysical, "25"}});
+        const WeaponSelection cleared = d.weaponPanels[RightWeapon2]->GetSelection();
+        const WeaponSelection blank;
+        EXPECT_EQ(cleared.name, "-");
+        EXPECT_EQ(cleared.weaponType, blank.weaponType);
+        EXPECT_EQ(cleared.physicalAttack, 0);
+        EXPECT_EQ(cleared.physicalBonus, 0);
+        EXPECT_EQ(cleared.weight, 0);
+        EXPECT_EQ(cleared.categoryIndex, -1);
+        EXPECT_EQ(cleared.levelIndex, -1);
+
+        Click(d, kRaiseStrength);  // the cleared slot is left alone
+        ExpectShown(d, {{kTotalRight2, "0"}});
+    });
+}
