@@ -40,6 +40,9 @@ void UseQtBackend(int& argc, char** argv) {
     // Lives as long as the program; windows need it until the very end.
     new QApplication(argc, argv);
   }
+  // The program ends when its main window's modal run returns; Qt must not
+  // end event loops of its own accord when a last window goes.
+  QApplication::setQuitOnLastWindowClosed(false);
   SetBackend(std::make_unique<qt::QtBackend>());
 }
 
@@ -191,6 +194,12 @@ QWidget* QtBackend::MakeControlWidget(Control& control, QWidget* parent) {
       }
       auto* edit = new QLineEdit(parent);
       edit->setReadOnly(control.IsReadOnly());
+      if (control.IsReadOnly()) {
+        // A read-only edit shows the dialog's face colour, as the platform draws it.
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+        edit->setPalette(palette);
+      }
       edit->setFrame(control.HasStyle(kStaticEdge) || control.HasStyle(kBorder));
       edit->setAlignment(AlignmentOf(control));
       QObject::connect(edit, &QLineEdit::textEdited, edit, [this, c](const QString& text) {
