@@ -1,9 +1,18 @@
 #include "equipment/weapon/weapon_picker_template.h"
 
-#include "ui/dialog_template.h"
+#include "resources/template_source.h"
 
 namespace {
 
+// The control kinds and style sets the template's lines name.
+constexpr ui::ControlKind Static = ui::ControlKind::Static;
+constexpr ui::ControlKind Edit = ui::ControlKind::Edit;
+constexpr ui::ControlKind Button = ui::ControlKind::PushButton;
+constexpr ui::ControlKind ListBox = ui::ControlKind::ListBox;
+
+constexpr unsigned kLabel = 0;
+constexpr unsigned kButton = 0;  // a plain push button, not the default one
+// Appended to by position only, so the sorted style never sorts anything.
 constexpr unsigned kPickerList = ui::kNotify | ui::kSorted | ui::kNoIntegralHeight | ui::kBorder;
 constexpr unsigned kAttributeEdit = ui::kReadOnly | ui::kAlignRight | ui::kStaticEdge;
 
@@ -11,19 +20,10 @@ constexpr unsigned kAttributeEdit = ui::kReadOnly | ui::kAlignRight | ui::kStati
 
 void RegisterWeaponPickerTemplate() {
   ui::DialogTemplate t;
+#include "equipment/weapon/weapon_picker_130.inc"
   t.fontName = "ＭＳ Ｐゴシック";
   t.fontPointSize = 9;
   // Not visible: a window made with Create stays hidden until shown.
   t.styles = ui::kPopup | ui::kCaption | ui::kCloseBox | ui::kModalFrame;
-#define DIALOG(templateId, widthDu, heightDu, captionText) \
-  t.id = templateId;                                       \
-  t.width = widthDu;                                       \
-  t.height = heightDu;                                     \
-  t.caption = captionText;
-#define CONTROL(kind, controlId, text, x, y, w, h, styles) \
-  t.controls.push_back({ui::ControlKind::kind, controlId, text, x, y, w, h, styles});
-#include "equipment/weapon/weapon_picker_130.inc"
-#undef DIALOG
-#undef CONTROL
   ui::RegisterDialogTemplate(t);
 }
