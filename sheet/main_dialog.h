@@ -12,6 +12,7 @@
 
 #include "buildfile/build_file_dialog.h"
 #include "catalog/weapon_catalog.h"
+#include "equipment/weapon/weapon_picker_dialog.h"
 #include "sheet/armour_panel.h"
 #include "sheet/armour_selection.h"
 #include "sheet/equipment_slot.h"
@@ -123,6 +124,8 @@ public:
     const ArmourSelection emptyArmourSelection;
     // Recomputes the chosen weapons after an attribute change.
     catalog::WeaponCatalog weaponCatalog;
+    // A weapon picker the window holds but never shows.
+    WeaponPickerDialog weaponPicker;
     // Heap tables: allocated by OnInitDialog, freed by OnDestroy.
     std::unique_ptr<std::array<std::string, kRingCount>> ringDescriptions;  // ring r at r - 1
     std::unique_ptr<LevelUpLog> levelUpLog;

@@ -128,14 +128,15 @@ void Dialog::EndDialog(int result) {
 }
 
 bool Dialog::DestroyWindow() {
-  if (!hasWindow_) return false;
+  if (!hasWindow_ || destroying_) return false;
   DestroyWindowNow(true);
   return true;
 }
 
 void Dialog::DestroyWindowNow(bool dispatchDestroy) {
+  if (destroying_) return;
+  destroying_ = true;
   if (dispatchDestroy) SendMessage(WM_DESTROY);
-  if (!hasWindow_) return;  // destroyed again from its own OnDestroy
   // Child and owned windows left over go with their parent.
   while (!children_.empty()) children_.front()->DestroyWindowNow(true);
   if (modal_ && !modalEnded_) {
@@ -155,6 +156,7 @@ void Dialog::DestroyWindowNow(bool dispatchDestroy) {
   parent_ = nullptr;
   child_ = false;
   peer = nullptr;
+  destroying_ = false;
 }
 
 bool Dialog::UpdateData(bool saveAndValidate) {

@@ -55,7 +55,9 @@ class Dialog : public Window {
   // when there is none or no window.
   Control* GetDlgItem(int id) const;
   const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
-  // Child dialogs whose windows exist, in creation order.
+  // Dialogs made with this one as parent (child panels, and windows it
+  // owns, a running modal dialog included) whose windows exist, in creation
+  // order.
   const std::vector<Dialog*>& Children() const { return children_; }
   // The first child dialog made from templateId, or null.
   Dialog* FindChild(int templateId) const;
@@ -128,6 +130,7 @@ class Dialog : public Window {
   Dialog* ownerParent_;
   Dialog* registeredWith_ = nullptr;  // the dialog whose Children() list holds this
   bool hasWindow_ = false;
+  bool destroying_ = false;  // WM_DESTROY is running
   bool modal_ = false;
   bool modalEnded_ = false;
   int result_ = -1;

@@ -22,7 +22,7 @@ double CutToTenths(double tenths) {
 
 }  // namespace
 
-ArmourFigures ComputeArmourFigures(const std::vector<ArmourTableEntry>& table,
+ComputedArmour ComputeArmourFigures(const std::vector<ArmourTableEntry>& table,
                                    const std::vector<std::string>& names, int item, int level,
                                    const ArmourFactorTable& defenceFactors,
                                    const ArmourFactorTable& resistanceFactors) {
@@ -30,7 +30,7 @@ ArmourFigures ComputeArmourFigures(const std::vector<ArmourTableEntry>& table,
   const ArmourTableEntry& entry = table[position.item];
   level = position.level;
 
-  ArmourFigures result;
+  ComputedArmour result;
   result.name = names[static_cast<int>(entry.nameIndex)];
   if (entry.materialKind != kNotUpgradable && level != 0) result.name += ArmourLevelSuffix(level);
 

@@ -11,7 +11,7 @@
 
 namespace equipment {
 
-struct ArmourFigures {
+struct ComputedArmour {
   std::string name;  // the list's name, with "+N" for an upgraded piece
   double figures[kArmourFigureCount] = {};  // ArmourFigure order
   double materialKind = 0.0;                     // the row's kind, truncated
@@ -22,7 +22,7 @@ struct ArmourFigures {
 // each product a double in that order; poise is cut the same way without a
 // factor; durability and weight pass unchanged. An item or level outside the
 // table or the row's level list is settled first (SettleArmourPosition).
-ArmourFigures ComputeArmourFigures(const std::vector<ArmourTableEntry>& table,
+ComputedArmour ComputeArmourFigures(const std::vector<ArmourTableEntry>& table,
                                    const std::vector<std::string>& names, int item, int level,
                                    const ArmourFactorTable& defenceFactors,
                                    const ArmourFactorTable& resistanceFactors);

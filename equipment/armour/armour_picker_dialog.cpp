@@ -4,19 +4,30 @@
 #include "equipment/armour/armour_levels.h"
 #include "equipment/armour/armour_picker_template.h"
 #include "equipment/armour/armour_position.h"
+#include "resources/sheet_templates.h"
 #include "ui/data_exchange.h"
 #include "ui/message_map.h"
 
 namespace {
 
-constexpr int kArmourPanelTemplate = 132;
-
 // Where each slot's preview stands, in pixels of the picker's client area.
+// They were laid out for a template font with dialog base units of 7 by 12
+// pixels, on which they fill the space above the lists exactly (the picker
+// is 816 pixels wide, its lists start 173 pixels down). A larger font grows
+// them alike, so that each preview still shows its whole panel; they never
+// shrink below these pixels.
 struct PreviewPlace {
   int x, y, width, height;
 };
 constexpr PreviewPlace kPreviewPlaces[kArmourSlotCount] = {
     {1, 20, 201, 153}, {204, 20, 201, 153}, {407, 20, 201, 153}, {610, 20, 201, 153}};
+constexpr int kPlaceBaseUnitX = 7;
+constexpr int kPlaceBaseUnitY = 12;
+
+int Scaled(int pixels, int baseUnit, int placeBaseUnit) {
+  if (baseUnit <= placeBaseUnit) return pixels;
+  return (pixels * baseUnit + placeBaseUnit / 2) / placeBaseUnit;
+}
 
 }  // namespace
 
@@ -72,10 +83,14 @@ bool ArmourPickerDialog::OnInitDialog() {
   defenceFactors = equipment::BuiltInArmourUpgradeFactors().defence;
   resistanceFactors = equipment::BuiltInArmourUpgradeFactors().resistance;
 
-  for (ArmourPanel& preview : previewPanels) preview.Create(kArmourPanelTemplate, this);
+  for (ArmourPanel& preview : previewPanels) preview.Create(kArmourPanelTemplateId, this);
+  const ui::Rect baseUnits = MapDialogRect(0, 0, 4, 8);
+  auto scaleX = [&](int x) { return Scaled(x, baseUnits.Width(), kPlaceBaseUnitX); };
+  auto scaleY = [&](int y) { return Scaled(y, baseUnits.Height(), kPlaceBaseUnitY); };
   for (int slot = 0; slot < kArmourSlotCount; ++slot) {
     const PreviewPlace& place = kPreviewPlaces[slot];
-    previewPanels[slot].MoveWindow(place.x, place.y, place.width, place.height, false);
+    previewPanels[slot].MoveWindow(scaleX(place.x), scaleY(place.y), scaleX(place.width),
+                                   scaleY(place.height), false);
   }
   for (ArmourPanel& preview : previewPanels) preview.ShowWindow(ui::SW_SHOW);
 
@@ -131,7 +146,7 @@ void ArmourPickerDialog::RefillLevelList(ui::ListBox& levelList, int materialKin
 
 void ArmourPickerDialog::ComputeArmour(int slot, int item, int level, const Table& table,
                                        const Names& names) {
-  const equipment::ArmourFigures computed = equipment::ComputeArmourFigures(
+  const equipment::ComputedArmour computed = equipment::ComputeArmourFigures(
       table, names, item, level, defenceFactors, resistanceFactors);
   ArmourSelection& selection = selections[slot];
   selection.name = computed.name;
@@ -141,6 +156,8 @@ void ArmourPickerDialog::ComputeArmour(int slot, int item, int level, const Tabl
 }
 
 ArmourSelection ArmourPickerDialog::SelectAndCompute(int slot, int item, int level) {
+  // The tables arrive with the window; without them there is nothing to read.
+  if (SlotTable(slot).empty()) return selections[slot];
   // A build file may hold any numbers: the slot is stored and computed at a
   // row of its table and a level that row offers, so that what is handed
   // back describes the piece it holds.

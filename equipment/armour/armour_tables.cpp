@@ -6,28 +6,26 @@
 namespace equipment {
 namespace {
 
-enum Slot : int { Head = 0, Chest = 1, Hands = 2, Legs = 3 };
-
 struct PieceSource {
-  Slot slot;
+  ArmourSlot slot;
   int row;
   ArmourMaterialKind material;
   const char* name;
 };
 
 struct FigureSource {
-  Slot slot;
+  ArmourSlot slot;
   int row;
   double figures[kArmourFigureCount];
 };
 
 constexpr PieceSource kPieces[] = {
-#define PIECE(slot, row, material, name) {slot, row, ArmourMaterialKind::material, name},
+#define PIECE(slot, row, material, name) {ArmourSlot::slot, row, ArmourMaterialKind::material, name},
 #include "equipment/armour/data/armour_pieces.inc"
 #undef PIECE
 };
 
-#define FIGURES(slot, row, ...) {slot, row, {__VA_ARGS__}},
+#define FIGURES(slot, row, ...) {ArmourSlot::slot, row, {__VA_ARGS__}},
 constexpr FigureSource kStatedFigures[] = {
 #include "equipment/armour/data/armour_figures_stated.inc"
 };

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "equipment/armour/armour_table_entry.h"
+#include "sheet/equipment_slot.h"
 
 namespace equipment {
 
-// Slots in ArmourSlot order: 0 head, 1 chest, 2 hands, 3 legs.
-inline constexpr int kArmourSlotCount = 4;
+// Pieces per ArmourSlot.
 inline constexpr int kArmourRowCounts[kArmourSlotCount] = {60, 51, 48, 51};
 inline constexpr int kArmourFactorRowCount = 22;
 
@@ -30,7 +30,7 @@ struct ArmourUpgradeFactors {
   ArmourFactorTable resistance;  // bleed, poison and curse resistance
 };
 
-// The table of slot 0 to 3.
+// The table of an ArmourSlot.
 const ArmourSlotTable& BuiltInArmourTable(int slot);
 const ArmourUpgradeFactors& BuiltInArmourUpgradeFactors();
 

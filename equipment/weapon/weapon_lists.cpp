@@ -15,6 +15,7 @@ constexpr int Value(UpgradeMaterial m) { return static_cast<int>(m); }
 }  // namespace
 
 std::vector<std::string> WeaponListItems(const WeaponVocabulary& vocabulary, int category) {
+  if (category < 0 || category >= static_cast<int>(vocabulary.CategoryNameTable.size())) return {};
   const auto& names = vocabulary.WeaponNameTable[category];
   return {names.begin(), names.begin() + vocabulary.WeaponCountTable[category]};
 }

@@ -11,7 +11,7 @@
 
 namespace equipment {
 
-// The weapon names of a category, 0 to 20.
+// The weapon names of a category, 0 to 20; none for another value.
 std::vector<std::string> WeaponListItems(const WeaponVocabulary& vocabulary, int category);
 
 // The upgrade paths offered for a weapon of this UpgradeMaterial (-1 for an

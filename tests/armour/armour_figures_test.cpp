@@ -8,7 +8,7 @@
 namespace equipment {
 namespace {
 
-ArmourFigures Compute(int slot, int item, int level) {
+ComputedArmour Compute(int slot, int item, int level) {
   const ArmourSlotTable& table = BuiltInArmourTable(slot);
   const ArmourUpgradeFactors& factors = BuiltInArmourUpgradeFactors();
   return ComputeArmourFigures(table.rows, table.names, item, level, factors.defence,
@@ -17,7 +17,7 @@ ArmourFigures Compute(int slot, int item, int level) {
 
 // Expected figures are written as whole tenths: trunc(value * factor * 10.0)
 // worked out in IEEE doubles, so the figure is that integer times 0.1.
-TEST(ArmourFigures, ScaleAndCutToTenths) {
+TEST(ComputedArmour, ScaleAndCutToTenths) {
   struct Case {
     int slot, item, level;
     const char* name;
@@ -47,7 +47,7 @@ TEST(ArmourFigures, ScaleAndCutToTenths) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ArmourFigures result = Compute(c.slot, c.item, c.level);
+    const ComputedArmour result = Compute(c.slot, c.item, c.level);
     EXPECT_EQ(result.name, c.name);
     for (int i = 0; i < 11; ++i) EXPECT_EQ(result.figures[i], c.tenths[i] * 0.1) << "figure " << i;
     EXPECT_EQ(result.figures[11], c.durability);
@@ -56,17 +56,17 @@ TEST(ArmourFigures, ScaleAndCutToTenths) {
   }
 }
 
-TEST(ArmourFigures, ProductsJustBelowATenthLoseIt) {
+TEST(ComputedArmour, ProductsJustBelowATenthLoseIt) {
   // 放浪のフード's fire defence 10 at +8: 10 * 2.01 * 10 lies just below 201.
   EXPECT_EQ(Compute(0, 4, 8).figures[5], 200 * 0.1);
   // 96 tenths is stored as 96 * 0.1, not as the double nearest 9.6.
   EXPECT_EQ(Compute(0, 0, 7).figures[9], 9.600000000000001);
 }
 
-TEST(ArmourFigures, PositionsOutsideTheTablesAreSettledFirst) {
-  const ArmourFigures rowZero = Compute(0, 0, 0);
+TEST(ComputedArmour, PositionsOutsideTheTablesAreSettledFirst) {
+  const ComputedArmour rowZero = Compute(0, 0, 0);
   for (const auto& [item, level] : {std::pair{60, 0}, std::pair{-1, 0}, std::pair{0, -1}, std::pair{0, 11}}) {
-    const ArmourFigures result = Compute(0, item, level);
+    const ComputedArmour result = Compute(0, item, level);
     EXPECT_EQ(result.name, rowZero.name);
     EXPECT_EQ(result.figures[0], rowZero.figures[0]);
   }

@@ -95,4 +95,36 @@ TEST_F(ArmourSelectButtonTest, ClosingThePickerWithoutConfirmingChangesNothing) 
   }
 }
 
+// Three head pieces act on the sheet by their row: 51 raises the maximum
+// load by 15 %, 52 the hit points by 15 % (truncated), 57 adds 200 to item
+// discovery. A Warrior starts with 594 hit points and a maximum load of 52.
+TEST_F(ArmourSelectButtonTest, HeadPiecesActOnTheSheetByTheirRow) {
+  struct Case {
+    int row;
+    const char* hp;
+    const char* loadMax;
+    int discoveryGain;
+  };
+  const Case cases[] = {
+      {51, "594", "59.8", 0},  // 52 * 1.15
+      {52, "683", "52", 0},    // 594 * 1.15 = 683.0999999999999
+      {57, "594", "52", 200},
+      {58, "594", "52", 0},    // the other 王族の兜 is just a helmet
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    int discoveryBefore = 0;
+    Script([&](ui::Dialog& d) { discoveryBefore = std::stoi(Text(d, 1043)); });
+    Script(ui::headless::Click(kSelectArmour));
+    Script(Select(1120, c.row));
+    Script(ui::headless::Click(ui::IDOK));
+    Script([&](ui::Dialog& d) {
+      EXPECT_EQ(Text(d, 1030), c.hp);
+      EXPECT_EQ(Text(d, 1046), c.loadMax);
+      EXPECT_EQ(std::stoi(Text(d, 1043)), discoveryBefore + c.discoveryGain);
+    });
+    Run();
+  }
+}
+
 }  // namespace

@@ -8,8 +8,6 @@
 namespace equipment {
 namespace {
 
-constexpr int kHead = 0, kChest = 1, kHands = 2, kLegs = 3;
-
 TEST(ArmourTables, EachSlotHasItsPiecesAndMaterialCounts) {
   struct Case {
     int slot;
@@ -17,10 +15,10 @@ TEST(ArmourTables, EachSlotHasItsPiecesAndMaterialCounts) {
     int normal, shining, notUpgradable;
   };
   const Case cases[] = {
-      {kHead, "アイアンヘルム", 23, 20, 17},
-      {kChest, "ハードレザーアーマー", 21, 19, 11},
-      {kHands, "ハードレザーガントレット", 19, 18, 11},
-      {kLegs, "ハードレザーブーツ", 22, 18, 11},
+      {Head, "アイアンヘルム", 23, 20, 17},
+      {Chest, "ハードレザーアーマー", 21, 19, 11},
+      {Hands, "ハードレザーガントレット", 19, 18, 11},
+      {Legs, "ハードレザーブーツ", 22, 18, 11},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slot);
@@ -43,7 +41,7 @@ TEST(ArmourTables, EachSlotHasItsPiecesAndMaterialCounts) {
 }
 
 TEST(ArmourTables, RowsTheSheetAndBuildFilesRelyOnStayInPlace) {
-  const ArmourSlotTable& head = BuiltInArmourTable(kHead);
+  const ArmourSlotTable& head = BuiltInArmourTable(Head);
   EXPECT_EQ(head.names[51], "ハベルの兜");
   EXPECT_EQ(head.names[52], "黄衣の冠");
   EXPECT_EQ(head.names[57], "ずた袋");
@@ -51,8 +49,8 @@ TEST(ArmourTables, RowsTheSheetAndBuildFilesRelyOnStayInPlace) {
   EXPECT_EQ(head.names[58], "王族の兜");
   EXPECT_EQ(head.rows[56].materialKind, 0.0);
   EXPECT_EQ(head.rows[58].materialKind, 3.0);
-  EXPECT_EQ(BuiltInArmourTable(kChest).names[14], "黒鉄の鎧");
-  EXPECT_EQ(BuiltInArmourTable(kChest).rows[14].materialKind, 1.0);
+  EXPECT_EQ(BuiltInArmourTable(Chest).names[14], "黒鉄の鎧");
+  EXPECT_EQ(BuiltInArmourTable(Chest).rows[14].materialKind, 1.0);
 }
 
 TEST(ArmourTables, KnownRowsHoldTheirFiguresExactly) {
@@ -61,13 +59,13 @@ TEST(ArmourTables, KnownRowsHoldTheirFiguresExactly) {
     double figures[kArmourFigureCount];
   };
   const Case cases[] = {
-      {kHead, 0, {14, 8, 16, 14, 8, 8, 3, 5, 9, 8, 0, 250, 3.5}},
-      {kHead, 52, {18, 27.7, 18, 15.3, 15, 3, 8, 0, 8, 11, 35, 400, 5}},
-      {kHead, 58, {6, 6, 6, 6, 5, 24, 13, 0, 0, 0, 0, 80, 1.4}},
-      {kChest, 13, {35, 35, 35, 34.3, 21, 19, 16, 23, 16, 10, 350, 9, 9}},
-      {kChest, 49, {92, 78.2, 105.8, 92, 56, 54, 49, 47, 45, 11, 22, 900, 19.5}},
-      {kHands, 38, {29, 27.6, 32.8, 29, 12, 16, 14, 6, 12, 6, 6, -1, 0}},
-      {kLegs, 44, {16, 24.7, 28.3, 26, 16, 18, 12, 9, 16, 10, 0, 250, 6.2}},
+      {Head, 0, {14, 8, 16, 14, 8, 8, 3, 5, 9, 8, 0, 250, 3.5}},
+      {Head, 52, {18, 27.7, 18, 15.3, 15, 3, 8, 0, 8, 11, 35, 400, 5}},
+      {Head, 58, {6, 6, 6, 6, 5, 24, 13, 0, 0, 0, 0, 80, 1.4}},
+      {Chest, 13, {35, 35, 35, 34.3, 21, 19, 16, 23, 16, 10, 350, 9, 9}},
+      {Chest, 49, {92, 78.2, 105.8, 92, 56, 54, 49, 47, 45, 11, 22, 900, 19.5}},
+      {Hands, 38, {29, 27.6, 32.8, 29, 12, 16, 14, 6, 12, 6, 6, -1, 0}},
+      {Legs, 44, {16, 24.7, 28.3, 26, 16, 18, 12, 9, 16, 10, 0, 250, 6.2}},
   };
   for (const Case& c : cases) {
     const ArmourTableEntry& entry = BuiltInArmourTable(c.slot).rows[c.row];
@@ -76,7 +74,7 @@ TEST(ArmourTables, KnownRowsHoldTheirFiguresExactly) {
     }
   }
   // Of 放浪のフード only the fire defence is known.
-  EXPECT_EQ(BuiltInArmourTable(kHead).rows[4].figures[5], 10.0);
+  EXPECT_EQ(BuiltInArmourTable(Head).rows[4].figures[5], 10.0);
 }
 
 // Every figure, estimates included, lies within the bounds of the whole
@@ -92,8 +90,8 @@ TEST(ArmourTables, EveryFigureKeepsToTheTableBounds) {
       {0, 57, true},    {80, 900, true},  {0.4, 19.5, false},
   };
   auto isOddOneOut = [](int slot, int row, int figure) {
-    return (slot == kChest && row == 13 && (figure == 10 || figure == 11)) ||
-           (slot == kHands && row == 38 && (figure == 11 || figure == 12));
+    return (slot == Chest && row == 13 && (figure == 10 || figure == 11)) ||
+           (slot == Hands && row == 38 && (figure == 11 || figure == 12));
   };
   for (int slot = 0; slot < kArmourSlotCount; ++slot) {
     const ArmourSlotTable& table = BuiltInArmourTable(slot);

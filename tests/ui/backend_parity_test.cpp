@@ -2,6 +2,9 @@
 // user_input.h, the Qt one driven by real mouse and key events.
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -16,6 +19,8 @@
 #include "ui/application.h"
 #include "ui/data_exchange.h"
 #include "ui/dialog.h"
+#include "ui/file_dialog.h"
+#include "ui/message_box.h"
 #include "ui/headless/gtest_support.h"
 #include "ui/message_map.h"
 #include "ui/qt/qt_backend.h"
@@ -329,6 +334,61 @@ TEST_P(BackendTest, APanelLiesExactlyOverItsFrameAndHearsItsOwnButtons) {
   EXPECT_EQ(events, (std::vector<std::string>{"parent init", "panel init", "panel apply"}));
   EXPECT_EQ(parent.clicks, 0);
   EXPECT_EQ(panel.clicks, 1);
+}
+
+// The Qt backend's own file dialog and message box, answered through Qt.
+class QtDialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { QtDriver().Install(); }
+  void TearDown() override { headless::UseHeadlessBackend(); }
+  // Runs answer on the modal window Qt shows next.
+  static void WhenShown(std::function<void(QWidget*)> answer) {
+    QTimer::singleShot(0, [answer] {
+      QWidget* shown = QApplication::activeModalWidget();
+      if (shown == nullptr) {
+        WhenShown(answer);  // not up yet
+        return;
+      }
+      answer(shown);
+    });
+  }
+};
+
+TEST_F(QtDialogsTest, TheFileDialogAddsTheDefaultExtensionAndOffersTheFilterType) {
+  QString folder = QString::fromStdString(::testing::TempDir());
+  QStringList filters;
+  WhenShown([&filters](QWidget* shown) {
+    auto* dialog = qobject_cast<QFileDialog*>(shown);
+    ASSERT_NE(dialog, nullptr);
+    filters = dialog->nameFilters();
+    dialog->selectFile(QStringLiteral("新しいビルド"));
+    static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+  });
+  FileDialog dialog(false, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                    "グロームヴェイルミラクスSimファイル(*.txt)|*.txt|");
+  dialog.initialDir = folder.toStdString();
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.GetFileName(), "新しいビルド.txt");
+  EXPECT_EQ(QString::fromStdString(dialog.GetPathName()), QDir(folder).filePath(QStringLiteral("新しいビルド.txt")));
+  EXPECT_EQ(filters, QStringList{QStringLiteral("グロームヴェイルミラクスSimファイル(*.txt)")});
+
+  WhenShown([](QWidget* shown) { qobject_cast<QFileDialog*>(shown)->reject(); });
+  FileDialog cancelled(true, "txt", "", OFN_HIDEREADONLY, "");
+  EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+  EXPECT_EQ(cancelled.GetPathName(), "");
+}
+
+TEST_F(QtDialogsTest, AMessageBoxGivesTheButtonTheUserPressed) {
+  QString text;
+  WhenShown([&text](QWidget* shown) {
+    auto* box = qobject_cast<QMessageBox*>(shown);
+    ASSERT_NE(box, nullptr);
+    text = box->text();
+    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+  });
+  EXPECT_EQ(MessageBox("上書きしますか?", "確認", MB_YESNO | MB_ICONQUESTION), IDNO);
+  EXPECT_EQ(text, QStringLiteral("上書きしますか?"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BackendTest, ::testing::Values(false, true),

@@ -185,6 +185,25 @@ TEST_F(DialogTest, ModelessChildrenShowAsTheirTemplateSaysAndDieWithTheirParent)
                                               "parent destroy", "panel destroy"}));
 }
 
+TEST_F(DialogTest, DestroyingAgainFromOnDestroyIsRefused) {
+  class SelfDestroying : public Recorder {
+   public:
+    using Recorder::Recorder;
+    bool again = true;
+    const MessageMap& GetMessageMap() const override {
+      static const MessageMap map(Recorder::GetMessageMap(), {MapMessage(WM_DESTROY, &SelfDestroying::OnDestroy)});
+      return map;
+    }
+
+   private:
+    void OnDestroy() { again = DestroyWindow(); }
+  } dialog(kFormTemplate, "self");
+  ASSERT_TRUE(dialog.Create(kFormTemplate));
+  EXPECT_TRUE(dialog.DestroyWindow());
+  EXPECT_FALSE(dialog.again);
+  EXPECT_FALSE(dialog.HasWindow());
+}
+
 struct KeyCase {
   const char* what;
   int templateId;

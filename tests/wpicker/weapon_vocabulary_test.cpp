@@ -40,6 +40,8 @@ TEST(WeaponVocabularyTest, NamesSitAtTheirListPositions) {
   }
   EXPECT_EQ(WeaponListItems(Vocabulary(), 16).size(), 42u);
   EXPECT_EQ(WeaponListItems(Vocabulary(), 20), std::vector<std::string>{"頭蓋ランタン"});
+  EXPECT_TRUE(WeaponListItems(Vocabulary(), 21).empty());
+  EXPECT_TRUE(WeaponListItems(Vocabulary(), -1).empty());
 }
 
 TEST(WeaponVocabularyTest, DisplayTextsByValue) {

@@ -114,6 +114,7 @@ void AnswerMessageBox(std::function<int(const MessageBoxRequest&)> answer) {
 
 void AnswerFileDialog(const std::string& typedName) { S().fileAnswers.push_back({true, typedName}); }
 void CancelFileDialog() { S().fileAnswers.push_back({false, ""}); }
+size_t PendingAnswers() { return S().boxAnswers.size() + S().fileAnswers.size(); }
 
 const std::vector<MessageBoxRequest>& MessageBoxesShown() { return S().boxesShown; }
 const std::vector<FileDialogRequest>& FileDialogsShown() { return S().fileDialogsShown; }

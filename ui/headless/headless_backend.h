@@ -46,6 +46,8 @@ void AnswerMessageBox(std::function<int(const MessageBoxRequest&)> answer);
 // or the current one) and confirms, or cancels.
 void AnswerFileDialog(const std::string& typedName);
 void CancelFileDialog();
+// Message box and file dialog answers not yet used.
+size_t PendingAnswers();
 
 const std::vector<MessageBoxRequest>& MessageBoxesShown();
 const std::vector<FileDialogRequest>& FileDialogsShown();
