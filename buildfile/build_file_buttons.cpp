@@ -1,9 +1,25 @@
 // The "Save" and "Load" buttons of the main window.
 #include "buildfile/build_file_format.h"
 #include "buildfile/build_file_io.h"
+#include "buildfile/sheet_build_loader.h"
 #include "buildfile/sheet_build_record.h"
+#include "equipment/weapon/weapon_vocabulary.h"
 #include "sheet/main_dialog.h"
 #include "ui/message_box.h"
+
+namespace {
+
+// ---- Values of our own choosing -------------------------------------------
+// A file that is not a build the sheet can hold is refused whole, and the
+// user is told so: a Load button that silently does nothing looks broken.
+// The text follows the save's failure messages: the file's full path first.
+std::string RefusedFileMessage(const std::string& path) {
+  return path + " は正しいビルドファイルではないため、読み込みませんでした。";
+}
+constexpr unsigned kRefusedFileBoxType = ui::MB_OK | ui::MB_ICONEXCLAMATION;
+// ----------------------------------------------------------------------------
+
+}  // namespace
 
 void MainDialog::OnSaveBuild() {
   std::string path;
@@ -26,4 +42,25 @@ void MainDialog::OnSaveBuild() {
   if (!message.empty()) ui::MessageBox(message, ui::MB_OK | ui::MB_ICONSTOP);
 }
 
-void MainDialog::OnLoadBuild() {}
+void MainDialog::OnLoadBuild() {
+  std::string path;
+  std::string fileName;
+  buildFileDialog.SelectBuildFile(this, "", path, fileName, true);
+  if (path.empty()) return;  // cancelled
+
+  // A file that cannot be opened ends the load without a word.
+  const std::optional<std::string> bytes = buildfile::LoadBuildFileBytes(path);
+  if (!bytes) return;
+
+  // Everything is read and checked before the sheet changes at all.
+  const buildfile::ReadResult read = buildfile::ParseBuildFile(*bytes);
+  const equipment::WeaponVocabulary vocabulary;
+  const bool acceptable =
+      read.build &&
+      buildfile::CheckBuild(*read.build, buildfile::LimitsFromSheet(*this, vocabulary)).empty();
+  if (!acceptable) {
+    ui::MessageBox(RefusedFileMessage(path), kRefusedFileBoxType);
+    return;
+  }
+  buildfile::ApplyBuildToSheet(*this, *read.build);
+}
