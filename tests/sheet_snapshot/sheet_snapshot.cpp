@@ -2,30 +2,24 @@
 //
 // Starts the main window headless, loads BUILD_FILE through its "Load"
 // button and prints every control of the main window and of its eight info
-// panels, one a line: WINDOW<TAB>CONTROL_ID<TAB>TEXT. WINDOW is main,
-// weapon0..weapon3 or armour0..armour3 (slot order); lines are sorted by
-// window name, then by id. In TEXT a backslash, tab, CR and LF are written
-// as \\, \t, \r and \n. With SAVE_TO it then saves through the "Save"
-// button to that path.
+// panels (see sheet_controls.h for the lines). With SAVE_TO it then saves
+// through the "Save" button to that path.
 //
 // Exit status: 0 after a completed load, 1 when the file was refused,
 // 2 when the file cannot be read or the arguments are wrong.
 #include <unistd.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
-#include <tuple>
-#include <vector>
 
 #include "app/planner_app.h"
 #include "resources/resources.h"
 #include "sheet/main_dialog.h"
+#include "tests/sheet_snapshot/sheet_controls.h"
 #include "ui/application.h"
-#include "ui/control.h"
 #include "ui/headless/headless_backend.h"
 #include "ui/user_input.h"
 
@@ -33,49 +27,6 @@ namespace {
 
 constexpr int kSaveButton = 1132;
 constexpr int kLoadButton = 1134;
-
-struct Line {
-  std::string window;
-  int id;
-  std::string text;
-};
-
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-void Collect(std::vector<Line>& lines, const std::string& window, const ui::Dialog& dialog) {
-  for (const auto& control : dialog.Controls()) {
-    lines.push_back({window, control->GetDlgCtrlID(), control->GetWindowText()});
-  }
-}
-
-void PrintSnapshot(const MainDialog& sheet) {
-  std::vector<Line> lines;
-  Collect(lines, "main", sheet);
-  for (int slot = 0; slot < kWeaponSlotCount; ++slot) {
-    if (sheet.weaponPanels[slot]) Collect(lines, "weapon" + std::to_string(slot), *sheet.weaponPanels[slot]);
-  }
-  for (int slot = 0; slot < kArmourSlotCount; ++slot) {
-    if (sheet.armourPanels[slot]) Collect(lines, "armour" + std::to_string(slot), *sheet.armourPanels[slot]);
-  }
-  std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
-    return std::tie(a.window, a.id) < std::tie(b.window, b.id);
-  });
-  for (const Line& line : lines) {
-    std::cout << line.window << '\t' << line.id << '\t' << Escaped(line.text) << '\n';
-  }
-}
 
 // The file dialog takes full paths; a relative one is taken from here.
 std::string Absolute(const std::string& path) {
@@ -118,7 +69,7 @@ int main(int argc, char** argv) {
     // The only box a load shows is the one that refuses the file.
     refused = !ui::headless::MessageBoxesShown().empty();
     if (refused) return;
-    PrintSnapshot(sheet);
+    std::cout << sheet_snapshot::SheetSnapshot(sheet);
     if (!saveTo.empty()) {
       ui::headless::AnswerFileDialog(saveTo);
       ui::headless::AnswerMessageBox(ui::IDYES);  // replace an existing file
