@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "resources/template_source.h"
+
 namespace {
 
 using ui::ControlKind;
@@ -44,13 +46,6 @@ std::string Repeat(const char* text, int count)
     return out;
 }
 
-#define DIALOG(id_, width_, height_, caption_) \
-    t.id = id_;                                \
-    t.width = width_;                          \
-    t.height = height_;                        \
-    t.caption = caption_;
-#define CONTROL(kind_, id_, text_, x_, y_, w_, h_, styles_) \
-    t.controls.push_back({kind_, id_, text_, x_, y_, w_, h_, styles_});
 #define SEPARATOR(kind_, id_, text_, count_, x_, y_, w_, h_, styles_) \
     t.controls.push_back({kind_, id_, Repeat(text_, count_), x_, y_, w_, h_, styles_});
 
