@@ -1,16 +1,10 @@
 #include "resources/sheet_templates.h"
 
-#include <string>
-
-#include "resources/template_source.h"
+#include "resources/template_table.h"
 
 namespace {
 
 using ui::ControlKind;
-
-// Every template of the program uses this font.
-constexpr const char* kTemplateFont = "ＭＳ Ｐゴシック";
-constexpr int kTemplateFontPoints = 9;
 
 // The control kinds and style sets the template tables name.
 constexpr ControlKind Static = ControlKind::Static;
@@ -38,51 +32,27 @@ constexpr unsigned kDescription =
 constexpr unsigned kDropList = ui::kDropDownList | ui::kVScroll | ui::kNoIntegralHeight;
 constexpr unsigned kEditableDropDown = ui::kDropDown | ui::kVScroll | ui::kNoIntegralHeight;
 
-std::string Repeat(const char* text, int count)
-{
-    std::string out;
-    for (int i = 0; i < count; ++i)
-        out += text;
-    return out;
-}
-
-#define SEPARATOR(kind_, id_, text_, count_, x_, y_, w_, h_, styles_) \
-    t.controls.push_back({kind_, id_, Repeat(text_, count_), x_, y_, w_, h_, styles_});
-
-// The window styles and the font every template shares.
-ui::DialogTemplate Finish(ui::DialogTemplate t, unsigned styles)
-{
-    t.styles = styles;
-    t.fontName = kTemplateFont;
-    t.fontPointSize = kTemplateFontPoints;
-    return t;
-}
-
 ui::DialogTemplate BuildMainDialogTemplate()
 {
     ui::DialogTemplate t;
 #include "resources/templates/main_dialog_102.inc"
-    return Finish(t, ui::kVisible | ui::kPopup | ui::kCaption | ui::kCloseBox |
-                         ui::kMinimizeBox | ui::kModalFrame | ui::kAppWindow);
+    return FinishTemplate(t, ui::kVisible | ui::kPopup | ui::kCaption | ui::kCloseBox |
+                                 ui::kMinimizeBox | ui::kModalFrame | ui::kAppWindow);
 }
 
 ui::DialogTemplate BuildWeaponPanelTemplate()
 {
     ui::DialogTemplate t;
 #include "resources/templates/weapon_panel_129.inc"
-    return Finish(t, ui::kChild | ui::kModalFrame);
+    return FinishTemplate(t, ui::kChild | ui::kModalFrame);
 }
 
 ui::DialogTemplate BuildArmourPanelTemplate()
 {
     ui::DialogTemplate t;
 #include "resources/templates/armour_panel_132.inc"
-    return Finish(t, ui::kChild | ui::kModalFrame);
+    return FinishTemplate(t, ui::kChild | ui::kModalFrame);
 }
-
-#undef DIALOG
-#undef CONTROL
-#undef SEPARATOR
 
 }  // namespace
 

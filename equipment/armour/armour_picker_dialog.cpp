@@ -4,12 +4,11 @@
 #include "equipment/armour/armour_levels.h"
 #include "equipment/armour/armour_picker_template.h"
 #include "equipment/armour/armour_position.h"
+#include "resources/sheet_templates.h"
 #include "ui/data_exchange.h"
 #include "ui/message_map.h"
 
 namespace {
-
-constexpr int kArmourPanelTemplate = 132;
 
 // Where each slot's preview stands, in pixels of the picker's client area.
 // They were laid out for a template font with dialog base units of 7 by 12
@@ -84,7 +83,7 @@ bool ArmourPickerDialog::OnInitDialog() {
   defenceFactors = equipment::BuiltInArmourUpgradeFactors().defence;
   resistanceFactors = equipment::BuiltInArmourUpgradeFactors().resistance;
 
-  for (ArmourPanel& preview : previewPanels) preview.Create(kArmourPanelTemplate, this);
+  for (ArmourPanel& preview : previewPanels) preview.Create(kArmourPanelTemplateId, this);
   const ui::Rect baseUnits = MapDialogRect(0, 0, 4, 8);
   auto scaleX = [&](int x) { return Scaled(x, baseUnits.Width(), kPlaceBaseUnitX); };
   auto scaleY = [&](int y) { return Scaled(y, baseUnits.Height(), kPlaceBaseUnitY); };
@@ -157,6 +156,8 @@ void ArmourPickerDialog::ComputeArmour(int slot, int item, int level, const Tabl
 }
 
 ArmourSelection ArmourPickerDialog::SelectAndCompute(int slot, int item, int level) {
+  // The tables arrive with the window; without them there is nothing to read.
+  if (SlotTable(slot).empty()) return selections[slot];
   // A build file may hold any numbers: the slot is stored and computed at a
   // row of its table and a level that row offers, so that what is handed
   // back describes the piece it holds.

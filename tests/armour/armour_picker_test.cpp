@@ -215,6 +215,14 @@ TEST_F(ArmourPickerTest, PreviewsStandSideBySideAndShowTheFigures) {
   picker.DoModal();
 }
 
+TEST_F(ArmourPickerTest, WithoutItsWindowThePickerComputesNothing) {
+  ArmourPickerDialog picker;
+  picker.SetArmour(Seed(-1, 0), 2);
+  const ArmourSelection got = picker.SelectAndCompute(2, 3, 4);
+  EXPECT_EQ(got.itemIndex, -1.0);
+  EXPECT_EQ(got.name, "");
+}
+
 // The build-file loader drives a hidden picker; its level lists still hold
 // the levels of each slot's first piece.
 TEST_F(ArmourPickerTest, HiddenPickerComputesStoredPieces) {

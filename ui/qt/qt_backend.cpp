@@ -246,7 +246,10 @@ QWidget* QtBackend::MakeControlWidget(Control& control, QWidget* parent) {
       }
       auto* label = new QLabel(parent);
       label->setAlignment((AlignmentOf(control) & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
-      label->setWordWrap(true);  // static texts wrap at their width
+      // Texts of several lines wrap at their width. A one-line label keeps
+      // its one line: its font may run wider than the template's font did,
+      // and a wrapped second line would fall outside the label unseen.
+      label->setWordWrap(ToQRect(control.Placement()).height() >= 2 * label->fontMetrics().height());
       if (control.HasStyle(kStaticEdge)) label->setFrameShape(QFrame::StyledPanel);
       return label;
   }
@@ -261,6 +264,12 @@ void QtBackend::SyncControl(Control& control) {
   if (auto* combo = qobject_cast<QComboBox*>(widget)) {
     // A template gives a combo its dropped-down height; closed it is one line.
     rect.setHeight(std::min(rect.height(), combo->sizeHint().height()));
+  }
+  if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && !label->wordWrap()) {
+    // Let a one-line label run past its right edge rather than lose its end.
+    const int needed = label->fontMetrics().horizontalAdvance(Q(control.GetWindowText())) +
+                       2 * label->frameWidth();
+    if ((label->alignment() & Qt::AlignLeft) && needed > rect.width()) rect.setWidth(needed);
   }
   if (widget->geometry() != rect) widget->setGeometry(rect);
   if (widget->isVisibleTo(widget->parentWidget()) != control.IsVisibleFlag()) {
