@@ -1,6 +1,6 @@
 #include "equipment/weapon/weapon_picker_template.h"
 
-#include "resources/template_source.h"
+#include "resources/template_table.h"
 
 namespace {
 
@@ -21,9 +21,7 @@ constexpr unsigned kAttributeEdit = ui::kReadOnly | ui::kAlignRight | ui::kStati
 void RegisterWeaponPickerTemplate() {
   ui::DialogTemplate t;
 #include "equipment/weapon/weapon_picker_130.inc"
-  t.fontName = "ＭＳ Ｐゴシック";
-  t.fontPointSize = 9;
   // Not visible: a window made with Create stays hidden until shown.
-  t.styles = ui::kPopup | ui::kCaption | ui::kCloseBox | ui::kModalFrame;
-  ui::RegisterDialogTemplate(t);
+  ui::RegisterDialogTemplate(
+      FinishTemplate(t, ui::kPopup | ui::kCaption | ui::kCloseBox | ui::kModalFrame));
 }

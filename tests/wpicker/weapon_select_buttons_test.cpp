@@ -109,6 +109,17 @@ TEST_F(WeaponSelectButtonsTest, EndingsOtherThanDecideChangeNothing) {
   }
 }
 
+TEST_F(WeaponSelectButtonsTest, APickerWhoseWindowCannotBeMadeChangesNothing) {
+  Script([](ui::Dialog& d) {
+    FailWindowCreation(130);
+    ASSERT_TRUE(ui::user::Click(d, kSelectButtons[LeftWeapon2]));
+    EXPECT_EQ(Slot(d, LeftWeapon2).name, "-");
+    ExpectKey(Slot(d, LeftWeapon2), -1, -1, -1, -1);
+    EXPECT_EQ(Text(d, kTotalEdits[LeftWeapon2]), "0");
+  });
+  RunMainWindow();
+}
+
 TEST_F(WeaponSelectButtonsTest, NegativeKeyPartsAreRaisedOneByOne) {
   // A slot key of 11, 7, 0, -1 seeds the picker with 11, 7, 0, 0.
   Script([](ui::Dialog& d) {
