@@ -79,6 +79,12 @@ TEST_F(SaveButtonTest, WritesTheSheetAsTheButtonsLeftIt)
              d.ring2Box.SetCurSel(-1);
          },
          kRing2, "-1,"},
+        {"text typed into ring box 2 is not written",
+         [](MainDialog& d) {
+             ASSERT_TRUE(ui::user::Select(d, 1022, 2));
+             ASSERT_TRUE(ui::user::Type(d, 1022, "自作の指輪"));
+         },
+         kRing2, "2," "\x98\x56\x96\x82\x8F\x97\x82\xCC\x8E\x77\x97\xD6"},  // 老魔女の指輪
     };
     for (const Case& c : cases) {
         const std::string path = PathOf("case.txt");
