@@ -48,12 +48,15 @@ void MainDialog::OnLoadBuild() {
   buildFileDialog.SelectBuildFile(this, "", path, fileName, true);
   if (path.empty()) return;  // cancelled
 
-  // A file that cannot be opened ends the load without a word.
-  const std::optional<std::string> bytes = buildfile::LoadBuildFileBytes(path);
-  if (!bytes) return;
+  // A file that cannot be opened ends the load without a word; one far too
+  // large to be a build is refused as below.
+  const buildfile::LoadedFile file = buildfile::LoadBuildFileBytes(path);
+  if (file.outcome == buildfile::LoadOutcome::CannotOpen) return;
 
   // Everything is read and checked before the sheet changes at all.
-  const buildfile::ReadResult read = buildfile::ParseBuildFile(*bytes);
+  const buildfile::ReadResult read = file.outcome == buildfile::LoadOutcome::Loaded
+                                         ? buildfile::ParseBuildFile(file.bytes)
+                                         : buildfile::ReadResult{std::nullopt, "too large"};
   const equipment::WeaponVocabulary vocabulary;
   const bool acceptable =
       read.build &&

@@ -273,6 +273,7 @@ TEST_F(LoadButtonTest, RefusedFilesChangeNothingAndSaySo)
         {"empty", ""},
         {"binary noise", noise},
         {"UTF-16", utf16},
+        {"two megabytes", good + std::string(2 << 20, '1')},
         {"a field of 5000 bytes", Replaced(good, "\r\n16\r\n", "\r\n" + std::string(5000, '1') + "\r\n")},
         {"a huge log count", Replaced(good, "\r\n3,", "\r\n999999999,")},
         {"a log count past the attributes", Replaced(good, "\r\n3,", "\r\n4,0,")},
