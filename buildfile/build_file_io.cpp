@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace buildfile {
@@ -109,9 +110,9 @@ std::string SaveFailureMessage(SaveOutcome outcome, const std::string& path) {
   return {};
 }
 
-std::optional<std::string> LoadBuildFileBytes(const std::string& path) {
+LoadedFile LoadBuildFileBytes(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::nullopt;
+  if (!f) return {LoadOutcome::CannotOpen, {}};
   std::string bytes;
   char buf[4096];
   size_t n;
@@ -119,13 +120,13 @@ std::optional<std::string> LoadBuildFileBytes(const std::string& path) {
     bytes.append(buf, n);
     if (bytes.size() > kMaxFileBytes) {
       std::fclose(f);
-      return std::nullopt;
+      return {LoadOutcome::TooLarge, {}};
     }
   }
   const bool failed = std::ferror(f) != 0;
   std::fclose(f);
-  if (failed) return std::nullopt;
-  return bytes;
+  if (failed) return {LoadOutcome::CannotOpen, {}};
+  return {LoadOutcome::Loaded, std::move(bytes)};
 }
 
 }  // namespace buildfile

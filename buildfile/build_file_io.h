@@ -4,7 +4,6 @@
 // file it replaces: the bytes go to a temporary file in the same folder,
 // which is renamed over the target only once every byte is written.
 
-#include <optional>
 #include <string>
 
 namespace buildfile {
@@ -22,8 +21,17 @@ SaveOutcome SaveBuildFileBytes(const std::string& path, const std::string& bytes
 // the outcomes that end a save silently.
 std::string SaveFailureMessage(SaveOutcome outcome, const std::string& path);
 
-// The file's bytes, or nothing when it cannot be opened or is far larger than
-// any build file.
-std::optional<std::string> LoadBuildFileBytes(const std::string& path);
+enum class LoadOutcome {
+  Loaded,
+  CannotOpen,  // missing, a folder, access denied, a read error
+  TooLarge,    // far larger than any build file
+};
+
+struct LoadedFile {
+  LoadOutcome outcome = LoadOutcome::CannotOpen;
+  std::string bytes;  // when Loaded
+};
+
+LoadedFile LoadBuildFileBytes(const std::string& path);
 
 }  // namespace buildfile

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "buildfile/build_file_dialog.h"
 #include "catalog/weapon_catalog.h"
 #include "equipment/weapon/weapon_picker_dialog.h"
 #include "sheet/armour_panel.h"
@@ -116,6 +117,8 @@ public:
     std::unique_ptr<ArmourPanel> armourPanels[kArmourSlotCount];  // by ArmourSlot
     std::string classNames[kClassCount];
     StartingClassTable startingClassTable;
+    // Asks for the file to save to or load from.
+    BuildFileDialog buildFileDialog;
     // The blanks a cleared slot shows; never changed.
     const WeaponSelection emptyWeaponSelection;
     const ArmourSelection emptyArmourSelection;

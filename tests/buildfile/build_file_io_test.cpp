@@ -45,7 +45,9 @@ TEST_F(BuildFileIo, SaveReplacesTheFileWholeAndLeavesNoTemporary) {
   ASSERT_EQ(SaveBuildFileBytes(path, "short\r\n"), SaveOutcome::Saved);
   EXPECT_EQ(Read(path), "short\r\n");
   EXPECT_EQ(FilesInDir(), 1);
-  EXPECT_EQ(LoadBuildFileBytes(path), std::optional<std::string>("short\r\n"));
+  const LoadedFile loaded = LoadBuildFileBytes(path);
+  EXPECT_EQ(loaded.outcome, LoadOutcome::Loaded);
+  EXPECT_EQ(loaded.bytes, "short\r\n");
 }
 
 TEST_F(BuildFileIo, SaveThatCannotCreateChangesNothing) {
@@ -80,11 +82,11 @@ TEST_F(BuildFileIo, FailureMessagesNameTheFile) {
 }
 
 TEST_F(BuildFileIo, LoadRefusesMissingFilesFoldersAndHugeFiles) {
-  EXPECT_FALSE(LoadBuildFileBytes(dir_ + "/none.txt").has_value());
-  EXPECT_FALSE(LoadBuildFileBytes(dir_).has_value());
+  EXPECT_EQ(LoadBuildFileBytes(dir_ + "/none.txt").outcome, LoadOutcome::CannotOpen);
+  EXPECT_EQ(LoadBuildFileBytes(dir_).outcome, LoadOutcome::CannotOpen);
   const std::string huge = dir_ + "/huge.txt";
   std::ofstream(huge, std::ios::binary) << std::string((1 << 20) + 1, 'a');
-  EXPECT_FALSE(LoadBuildFileBytes(huge).has_value());
+  EXPECT_EQ(LoadBuildFileBytes(huge).outcome, LoadOutcome::TooLarge);
 }
 
 }  // namespace
