@@ -248,6 +248,14 @@ Rect Dialog::MapDialogRect(int x, int y, int width, int height) const {
   return Rect{left, top, left + MulDiv(width, baseUnitX_, 4), top + MulDiv(height, baseUnitY_, 8)};
 }
 
+Rect Dialog::ScaleFixedPixels(const Rect& pixels, int layoutBaseX, int layoutBaseY) const {
+  auto grow = [](int v, int base, int layoutBase) {
+    return base <= layoutBase ? v : MulDiv(v, base, layoutBase);
+  };
+  return Rect{grow(pixels.left, baseUnitX_, layoutBaseX), grow(pixels.top, baseUnitY_, layoutBaseY),
+              grow(pixels.right, baseUnitX_, layoutBaseX), grow(pixels.bottom, baseUnitY_, layoutBaseY)};
+}
+
 void Dialog::SetFramePlacement(const Rect& screenRect) { placement_ = screenRect; }
 
 bool Dialog::OnCommand(int notification, int controlId) {

@@ -94,6 +94,10 @@ class Dialog : public Window {
 
   // Dialog units of this dialog's font to pixels.
   Rect MapDialogRect(int x, int y, int width, int height) const;
+  // Pixels laid out for a font whose base units were layoutBaseX by
+  // layoutBaseY: a larger dialog font grows them alike, so that what they
+  // frame still fits; they never shrink.
+  Rect ScaleFixedPixels(const Rect& pixels, int layoutBaseX, int layoutBaseY) const;
   const std::string& Caption() const { return text_; }
 
   // Message handling, as the platform calls it (user input, painting).

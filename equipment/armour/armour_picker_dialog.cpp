@@ -24,11 +24,6 @@ constexpr PreviewPlace kPreviewPlaces[kArmourSlotCount] = {
 constexpr int kPlaceBaseUnitX = 7;
 constexpr int kPlaceBaseUnitY = 12;
 
-int Scaled(int pixels, int baseUnit, int placeBaseUnit) {
-  if (baseUnit <= placeBaseUnit) return pixels;
-  return (pixels * baseUnit + placeBaseUnit / 2) / placeBaseUnit;
-}
-
 }  // namespace
 
 ArmourPickerDialog::ArmourPickerDialog(ui::Dialog* parent)
@@ -84,13 +79,12 @@ bool ArmourPickerDialog::OnInitDialog() {
   resistanceFactors = equipment::BuiltInArmourUpgradeFactors().resistance;
 
   for (ArmourPanel& preview : previewPanels) preview.Create(kArmourPanelTemplateId, this);
-  const ui::Rect baseUnits = MapDialogRect(0, 0, 4, 8);
-  auto scaleX = [&](int x) { return Scaled(x, baseUnits.Width(), kPlaceBaseUnitX); };
-  auto scaleY = [&](int y) { return Scaled(y, baseUnits.Height(), kPlaceBaseUnitY); };
   for (int slot = 0; slot < kArmourSlotCount; ++slot) {
     const PreviewPlace& place = kPreviewPlaces[slot];
-    previewPanels[slot].MoveWindow(scaleX(place.x), scaleY(place.y), scaleX(place.width),
-                                   scaleY(place.height), false);
+    const ui::Rect r = ScaleFixedPixels(
+        {place.x, place.y, place.x + place.width, place.y + place.height}, kPlaceBaseUnitX,
+        kPlaceBaseUnitY);
+    previewPanels[slot].MoveWindow(r.left, r.top, r.Width(), r.Height(), false);
   }
   for (ArmourPanel& preview : previewPanels) preview.ShowWindow(ui::SW_SHOW);
 

@@ -17,8 +17,11 @@ constexpr int kLevelListId = 1114;
 constexpr int kDecideButtonId = 1115;
 constexpr int kPreviewTemplateId = 129;
 
-// Where the preview lies in the picker, in pixels of its client area.
+// Where the preview lies in the picker, in pixels of its client area, as laid
+// out for a dialog font of base units 7 by 12; a larger font grows it alike,
+// so that the whole panel stays in view.
 constexpr int kPreviewX = 443, kPreviewY = 0, kPreviewWidth = 223, kPreviewHeight = 500;
+constexpr int kPreviewBaseUnitX = 7, kPreviewBaseUnitY = 12;
 
 void EmptyList(ui::ListBox& list) {
   for (int i = list.GetCount() - 1; i >= 0; --i) list.DeleteString(i);
@@ -78,7 +81,10 @@ bool WeaponPickerDialog::OnInitDialog() {
   Dialog::OnInitDialog();
 
   previewPanel.Create(kPreviewTemplateId, this);
-  previewPanel.MoveWindow(kPreviewX, kPreviewY, kPreviewWidth, kPreviewHeight, false);
+  const ui::Rect preview = ScaleFixedPixels(
+      {kPreviewX, kPreviewY, kPreviewX + kPreviewWidth, kPreviewY + kPreviewHeight},
+      kPreviewBaseUnitX, kPreviewBaseUnitY);
+  previewPanel.MoveWindow(preview.left, preview.top, preview.Width(), preview.Height(), false);
   previewPanel.ShowWindow(ui::SW_SHOW);
 
   AppendAll(categoryList, {vocabulary.CategoryNameTable.begin(), vocabulary.CategoryNameTable.end()});

@@ -200,7 +200,15 @@ QWidget* QtBackend::MakeControlWidget(Control& control, QWidget* parent) {
         palette.setColor(QPalette::Base, palette.color(QPalette::Window));
         edit->setPalette(palette);
       }
-      edit->setFrame(control.HasStyle(kStaticEdge) || control.HasStyle(kBorder));
+      if (control.HasStyle(kStaticEdge) || control.HasStyle(kBorder)) {
+        // A thin edge and no inner padding, as the platform draws its edits:
+        // the narrowest figure boxes are only wide enough for two digits.
+        edit->setStyleSheet(
+            "QLineEdit { border: 1px solid palette(mid); padding: 0px; background: palette(base); }");
+        edit->setTextMargins(-1, 0, -1, 0);
+      } else {
+        edit->setFrame(false);
+      }
       edit->setAlignment(AlignmentOf(control));
       QObject::connect(edit, &QLineEdit::textEdited, edit, [this, c](const QString& text) {
         Input([c, text] { user::Type(*c, text.toStdString()); });
