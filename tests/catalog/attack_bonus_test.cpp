@@ -14,7 +14,8 @@ namespace {
 using test_support::Cat;
 using test_support::Catalog;
 
-constexpr int kNormal = 0, kLightningPath = 1, kFirePath = 6, kChaos = 7, kMagicPath = 8;
+constexpr int kNormal = 0, kLightningPath = 1, kDivine = 4, kFirePath = 6, kChaos = 7,
+              kMagicPath = 8;
 
 struct Attributes {
   int strength, dexterity, intelligence, faith, humanity;
@@ -48,6 +49,7 @@ const Case kWorkedFigures[] = {
     {"ロングソード +15, 40/40", WeaponCategory::StraightSword, 1, kNormal, 15, {40, 40, 8, 8, 0}, {212, 0, 0, 0}},
     {"ロングソード strength 9: -0.8 x 80", WeaponCategory::StraightSword, 1, kNormal, 0, {9, 10, 8, 8, 0}, {-64, 0, 0, 0}},
     {"ロングソード magic +10", WeaponCategory::StraightSword, 1, kMagicPath, 10, {16, 10, 30, 8, 0}, {6, 70, 0, 0}},
+    {"ロングソード divine +10, faith 50: curve B (curve C would give magic 114)", WeaponCategory::StraightSword, 1, kDivine, 10, {40, 40, 8, 50, 0}, {43, 115, 0, 0}},
     {"ロングソード chaos +5, humanity 0", WeaponCategory::StraightSword, 1, kChaos, 5, {16, 10, 8, 8, 0}, {0, 0, 0, 0}},
     {"ロングソード chaos +5, humanity 10", WeaponCategory::StraightSword, 1, kChaos, 5, {16, 10, 8, 8, 10}, {37, 0, 42, 0}},
     {"ロングソード chaos +5, humanity 50", WeaponCategory::StraightSword, 1, kChaos, 5, {16, 10, 8, 8, 50}, {37, 0, 42, 0}},

@@ -38,6 +38,31 @@ class WeaponCompositionTest : public ::testing::Test {
     return s;
   }
 
+  // The sheet refreshes a chosen weapon's bonuses through the catalogue on
+  // its own; with the attributes the picker used, that refresh must find
+  // nothing to change, requirements met or missed.
+  void ExpectBonusRefreshKeepsWhatThePickerComposed(int c, int w, int p, int l) {
+    const WeaponAttributes cases[] = {{50, 50, 50, 50, 10}, {8, 8, 8, 8, 0}};
+    for (const WeaponAttributes& a : cases) {
+      SCOPED_TRACE(::testing::Message() << c << "/" << w << "/" << p << "/" << l << " attributes "
+                                        << a[0]);
+      WeaponSelection picked;
+      ASSERT_EQ(ComposeWeapon(Catalog(), Vocabulary(), c, w, p, l, a, picked),
+                Composition::Composed);
+      picked.categoryIndex = c;
+      picked.weaponIndex = w;
+      picked.pathIndex = p;
+      picked.levelIndex = l;
+      WeaponSelection refreshed = picked;
+      Catalog().ApplyAttributeBonuses(refreshed, a[0], a[1], a[2], a[3], a[4]);
+      EXPECT_EQ(refreshed.physicalBonus, picked.physicalBonus);
+      EXPECT_EQ(refreshed.magicBonus, picked.magicBonus);
+      EXPECT_EQ(refreshed.fireBonus, picked.fireBonus);
+      EXPECT_EQ(refreshed.lightningBonus, picked.lightningBonus);
+      EXPECT_EQ(refreshed.spellPowerAdjustment, picked.spellPowerAdjustment);
+    }
+  }
+
   bool skipped_ = false;
 };
 
@@ -186,6 +211,7 @@ TEST_F(WeaponCompositionTest, EveryKeyTheListsOfferComposes) {
           for (const auto& letter : s.gradeLetters) EXPECT_FALSE(letter.empty());
           const std::string suffix = l == 0 ? "" : "+" + std::to_string(l);
           EXPECT_EQ(s.name.substr(s.name.size() - suffix.size()), suffix) << s.name;
+          ExpectBonusRefreshKeepsWhatThePickerComposed(c, w, p, l);
           ++composed;
         }
       }
