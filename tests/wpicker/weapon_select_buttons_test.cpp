@@ -21,12 +21,16 @@ class WeaponSelectButtonsTest : public PickerTest {
     sheet.DoModal();
   }
 
-  // Strength 16, dexterity 10, as a main-window step.
+  // Strength 16, dexterity 10, intelligence 15, faith 12, humanity 3 (no
+  // two alike, so a swapped attribute shows), as a main-window step.
   static void SetAttributes(ui::Dialog& d) {
     auto& sheet = static_cast<MainDialog&>(d);
     sheet.UpdateData(true);
     sheet.strength = 16;
     sheet.dexterity = 10;
+    sheet.intelligence = 15;
+    sheet.faith = 12;
+    sheet.humanity = 3;
     sheet.UpdateData(false);
   }
 
@@ -56,8 +60,9 @@ TEST_F(WeaponSelectButtonsTest, ADecidedWeaponFillsOnlyItsSlot) {
     // A cleared slot opens on 短剣 / 盗賊の短刀 / 通常 / +0, for the sheet's attributes.
     EXPECT_EQ(Selected(picker, kWeaponList), "盗賊の短刀");
     EXPECT_EQ(Selected(picker, kLevelList), "+0");
-    EXPECT_EQ(Text(picker, 1037), "16");
-    EXPECT_EQ(Text(picker, 1036), "10");
+    const std::pair<int, const char*> edits[] = {
+        {1037, "16"}, {1036, "10"}, {1034, "15"}, {1033, "12"}, {1032, "3"}};
+    for (const auto& [id, text] : edits) EXPECT_EQ(Text(picker, id), text);
   });
   ChooseLightningLongSword();
   Script(Click(kDecide));
