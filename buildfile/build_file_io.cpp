@@ -71,7 +71,11 @@ SaveOutcome SaveBuildFileBytes(const std::string& requested, const std::string& 
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
   const int fd = ::mkstemp(name.data());
-  if (fd < 0) return SaveOutcome::CannotCreate;
+  if (fd < 0) {
+    // The file itself could be written, but the folder takes no new file
+    // beside it: a failure to report, not a file that cannot be created.
+    return exists ? SaveOutcome::WriteFailed : SaveOutcome::CannotCreate;
+  }
   const std::string tmp(name.data());
 
   int error = 0;

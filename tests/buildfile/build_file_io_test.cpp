@@ -62,6 +62,17 @@ TEST_F(BuildFileIo, SaveThatCannotCreateChangesNothing) {
   EXPECT_EQ(SaveBuildFileBytes(dir_, "x"), SaveOutcome::CannotCreate);  // a folder
 }
 
+TEST_F(BuildFileIo, AWritableFileInALockedFolderIsAFailureNotASilentSkip) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+  const std::string path = dir_ + "/build.txt";
+  ASSERT_EQ(SaveBuildFileBytes(path, "old"), SaveOutcome::Saved);
+  ::chmod(dir_.c_str(), 0555);
+  EXPECT_EQ(SaveBuildFileBytes(path, "new"), SaveOutcome::WriteFailed);
+  EXPECT_EQ(SaveBuildFileBytes(dir_ + "/other.txt", "new"), SaveOutcome::CannotCreate);
+  ::chmod(dir_.c_str(), 0755);
+  EXPECT_EQ(Read(path), "old");
+}
+
 TEST_F(BuildFileIo, SaveThroughALinkReplacesTheLinkedFile) {
   const std::string target = dir_ + "/real.txt", link = dir_ + "/link.txt";
   ASSERT_EQ(SaveBuildFileBytes(target, "old"), SaveOutcome::Saved);
