@@ -34,6 +34,22 @@ constexpr int kRaiseVitality = 1074, kRaiseStrength = 1080, kRaiseDexterity = 10
               kRaiseResistance = 1084;
 constexpr int kTotalRight1 = 1047, kTotalRight2 = 1048;
 constexpr int kClearRight1 = 1123, kClearHead = 1127;
+constexpr int kRaiseHumanity = 1090, kLowerHumanity = 1091;
+constexpr int kPhysicalBonusEdit = 1086, kFireBonusEdit = 1088;  // in a weapon panel
+
+// ロングソード (straight sword 1) on `path` at +`level`, as a picker left it.
+WeaponSelection LongSword(int path, int level, double physicalAttack, double fireAttack)
+{
+    WeaponSelection sword;
+    sword.name = "ロングソード";
+    sword.categoryIndex = 1;
+    sword.weaponIndex = 1;
+    sword.pathIndex = path;
+    sword.levelIndex = level;
+    sword.physicalAttack = physicalAttack;
+    sword.fireAttack = fireAttack;
+    return sword;
+}
 
 }  // namespace
 
@@ -155,5 +171,89 @@ TEST_F(MainWindowFigures, WeaponsFollowTheAttributeButtonsAndClearToTheBlank)
 
         Click(d, kRaiseStrength);  // the cleared slot is left alone
         ExpectShown(d, {{kTotalRight2, "0"}});
+    });
+}
+
+// Which buttons refresh the chosen weapons: the raise and lower buttons of
+// strength, dexterity, intelligence, faith and humanity (even at a limit),
+// and no other. A stale bonus of 999 shows whether the refresh ran.
+TEST_F(MainWindowFigures, OnlyTheWeaponAttributesButtonsRefreshTheWeapons)
+{
+    struct Case {
+        int button;
+        bool refreshes;
+    };
+    const Case cases[] = {
+        {1074, false}, {1075, false},  // vitality
+        {1076, false}, {1077, false},  // attunement
+        {1078, false}, {1079, false},  // endurance
+        {1084, false}, {1085, false},  // resistance
+        {1080, true},  {1081, true},   // strength
+        {1082, true},  {1083, true},   // dexterity
+        {1086, true},  {1087, true},   // intelligence
+        {1088, true},  {1089, true},   // faith
+        {1090, true},  {1091, true},   // humanity
+    };
+    WithMainWindow([&](MainDialog& d) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.button);
+            WeaponSelection stale = LongSword(0, 0, 80, 0);
+            stale.physicalBonus = 999;
+            d.weaponPanels[RightWeapon1]->ShowSelection(stale);
+            Click(d, c.button);
+            const double bonus = d.weaponPanels[RightWeapon1]->GetSelection().physicalBonus;
+            EXPECT_EQ(bonus != 999, c.refreshes);
+            if (c.refreshes) {
+                EXPECT_EQ(Text(*d.weaponPanels[RightWeapon1], kPhysicalBonusEdit),
+                          std::to_string(static_cast<int>(bonus)));
+                EXPECT_EQ(Text(d, kTotalRight1), std::to_string(static_cast<int>(80 + bonus)));
+            }
+        }
+    });
+}
+
+// A class change refreshes the chosen weapons for the new class's attributes.
+// ロングソード +0 needs strength 10: at 16 and dexterity 10 its bonus is 11
+// (80 + 11); the Thief's strength 9 fails the requirement, -0.8 x 80 = -64,
+// so the total is 80 - 64 = 16.
+TEST_F(MainWindowFigures, AClassChangeRefreshesTheChosenWeapons)
+{
+    WithMainWindow([](MainDialog& d) {
+        Choose(d, kClassBox, 8);  // 聖職者: strength 12, dexterity 8
+        d.weaponPanels[LeftWeapon1]->ShowSelection(LongSword(0, 0, 80, 0));
+        Click(d, kRaiseDexterity, 2);
+        Click(d, kRaiseStrength, 4);
+        ExpectShown(d, {{1049, "91"}});
+
+        Choose(d, kClassBox, 3);  // 盗人: strength 9, dexterity 15
+        ExpectShown(d, {{1049, "16"}, {1037, "9"}});
+        EXPECT_EQ(d.weaponPanels[LeftWeapon1]->GetSelection().physicalBonus, -64);
+        EXPECT_EQ(Text(*d.weaponPanels[LeftWeapon1], kPhysicalBonusEdit), "-64");
+    });
+}
+
+// The chaos path follows humanity, counted up to 10: ロングソード chaos +5
+// at strength 16 and dexterity 10 gains physical 37 and fire 42 at humanity
+// 10 and above, nothing at 0. With attacks 50 and 60.5 the totals are
+// 50 + 37 + 60.5 + 42 = 189.5 and 50 + 60.5 = 110.5, truncated.
+TEST_F(MainWindowFigures, HumanityButtonsRefreshTheChosenWeapons)
+{
+    WithMainWindow([](MainDialog& d) {
+        Choose(d, kClassBox, 8);
+        Click(d, kRaiseDexterity, 2);
+        Click(d, kRaiseStrength, 4);
+        d.weaponPanels[RightWeapon2]->ShowSelection(LongSword(7, 5, 50, 60.5));
+
+        Click(d, kRaiseHumanity, 10);
+        ExpectShown(d, {{kTotalRight2, "189"}});
+        EXPECT_EQ(Text(*d.weaponPanels[RightWeapon2], kPhysicalBonusEdit), "37");
+        EXPECT_EQ(Text(*d.weaponPanels[RightWeapon2], kFireBonusEdit), "42");
+
+        Click(d, kRaiseHumanity, 40);
+        ExpectShown(d, {{1032, "50"}, {kTotalRight2, "189"}});
+
+        Click(d, kLowerHumanity, 50);
+        ExpectShown(d, {{1032, "0"}, {kTotalRight2, "110"}});
+        EXPECT_EQ(Text(*d.weaponPanels[RightWeapon2], kFireBonusEdit), "0");
     });
 }
