@@ -7,6 +7,7 @@
 #include "resources/resources.h"
 #include "resources/sheet_templates.h"
 #include "sheet/main_dialog.h"
+#include "tests/figures/long_sword.h"
 #include "ui/headless/headless_backend.h"
 #include "ui/user_input.h"
 
@@ -34,11 +35,7 @@ public:
             sheet.armourPanels[slot]->ShowSelection(piece);
         }
         for (int slot = 0; slot < kWeaponSlotCount; ++slot) {
-            WeaponSelection sword;
-            sword.name = "ロングソード";
-            sword.categoryIndex = 1;
-            sword.weaponIndex = 1;
-            sword.physicalAttack = 80;
+            WeaponSelection sword = LongSword(0, 0, 80, 0);
             sword.weight = 3;
             sheet.weaponPanels[slot]->ShowSelection(sword);
         }

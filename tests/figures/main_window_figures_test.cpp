@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sheet/model/ring_table.h"
+#include "tests/figures/long_sword.h"
 #include "tests/sheet/main_window_fixture.h"
 #include "ui/user_input.h"
 
@@ -36,20 +37,6 @@ constexpr int kTotalRight1 = 1047, kTotalRight2 = 1048;
 constexpr int kClearRight1 = 1123, kClearHead = 1127;
 constexpr int kRaiseHumanity = 1090, kLowerHumanity = 1091;
 constexpr int kPhysicalBonusEdit = 1086, kFireBonusEdit = 1088;  // in a weapon panel
-
-// ロングソード (straight sword 1) on `path` at +`level`, as a picker left it.
-WeaponSelection LongSword(int path, int level, double physicalAttack, double fireAttack)
-{
-    WeaponSelection sword;
-    sword.name = "ロングソード";
-    sword.categoryIndex = 1;
-    sword.weaponIndex = 1;
-    sword.pathIndex = path;
-    sword.levelIndex = level;
-    sword.physicalAttack = physicalAttack;
-    sword.fireAttack = fireAttack;
-    return sword;
-}
 
 }  // namespace
 
