@@ -56,6 +56,51 @@ TEST_F(MainWindowFigures, WarriorAsStarted)
     });
 }
 
+// Each class as chosen in the box, nothing worn: its row's attributes looked
+// up in the attribute tables (HP by vitality, slots by attunement, stamina,
+// load and bleed by endurance, poison by resistance) and its base defences.
+TEST_F(MainWindowFigures, EachClassShowsItsStartingFigures)
+{
+    struct Start {
+        const char* hp;
+        const char* slots;
+        const char* stamina;
+        const char* loadMax;
+        const char* bleed;
+        const char* poison;
+        const char* defences[4];  // physical, magic, fire, lightning
+    };
+    const Start starts[] = {
+        {"594", "0", "95", "52", "48", "36", {"21", "18", "22", "19"}},  // 戦士
+        {"659", "1", "91", "50", "30", "30", {"20", "22", "20", "19"}},  // 騎士
+        {"573", "1", "91", "50", "30", "42", {"22", "16", "24", "19"}},  // 放浪者
+        {"552", "1", "90", "49", "37", "30", {"20", "22", "20", "19"}},  // 盗人
+        {"616", "0", "98", "54", "56", "36", {"21", "20", "22", "19"}},  // 山賊
+        {"594", "0", "93", "51", "44", "36", {"21", "18", "22", "19"}},  // 狩人
+        {"531", "3", "88", "48", "33", "26", {"12", "11", "11", "13"}},  // 魔術師
+        {"573", "2", "93", "51", "44", "42", {"20", "13", "21", "16"}},  // 呪術者
+        {"594", "1", "90", "49", "37", "36", {"18", "25", "19", "16"}},  // 聖職者
+        {"594", "1", "93", "51", "44", "36", {"24", "25", "25", "25"}},  // 持たざるもの
+    };
+    WithMainWindow([&](MainDialog& d) {
+        for (int k = 0; k < 10; ++k) {
+            SCOPED_TRACE(k);
+            Choose(d, kClassBox, 9 - k);  // from the last, so every row is a change
+            const Start& s = starts[9 - k];
+            const auto [physical, magic, fire, lightning] = s.defences;
+            ExpectShown(d, {{kHp, s.hp}, {kSlots, s.slots}, {kStamina, s.stamina},
+                            {kLoadMax, s.loadMax}, {kLoad, "0"}, {1043, "100"},
+                            {1067, s.bleed}, {1068, s.bleed}, {1069, s.poison},
+                            {1070, s.poison}, {1071, "30"}, {1072, "30"},
+                            {1065, "0"}, {1066, "0"},
+                            {1051, physical}, {1052, physical}, {1053, physical},
+                            {1054, physical}, {1055, physical}, {1056, physical},
+                            {1057, physical}, {1058, physical}, {1059, magic}, {1060, magic},
+                            {1061, fire}, {1062, fire}, {1063, lightning}, {1064, lightning}});
+        }
+    });
+}
+
 // 12 + 20 x 2.65 is 64.99999999999999 in doubles: the edit shows 65 and the
 // armour walk reads 65 back, while the second column truncates the sum.
 TEST_F(MainWindowFigures, MagicianAfterTwentyResistanceRaisesShows65Beside64)
