@@ -24,15 +24,22 @@ QWidget* WidgetOf(const ui::Dialog& dialog, int id)
     return control ? ui::qt::QtBackend::WidgetOf(*control) : nullptr;
 }
 
+// The Qt backend and the program's resources; Qt keeps argc and argv for the
+// life of its application object, so they live as long as the program.
+void StartQt()
+{
+    static int argc = 1;
+    static char name[] = "main_window_qt_test";
+    static char* argv[] = {name, nullptr};
+    ui::UseQtBackend(argc, argv);
+    RegisterResources();
+}
+
 }  // namespace
 
 TEST(MainWindowQt, StrengthRaisedThroughQtMovesTheLevel)
 {
-    int argc = 1;
-    char name[] = "main_window_qt_test";
-    char* argv[] = {name, nullptr};
-    ui::UseQtBackend(argc, argv);
-    RegisterResources();
+    StartQt();
 
     MainDialog dialog(nullptr);
     ui::SetMainWindow(&dialog);
@@ -66,11 +73,7 @@ TEST(MainWindowQt, StrengthRaisedThroughQtMovesTheLevel)
 // holding it) each close the window through Qt, and it frees what it held.
 TEST(MainWindowQt, EscTheCloseBoxAndEnterCloseItThroughQt)
 {
-    int argc = 1;
-    char name[] = "main_window_qt_test";
-    char* argv[] = {name, nullptr};
-    ui::UseQtBackend(argc, argv);
-    RegisterResources();
+    StartQt();
 
     enum class Way { Escape, CloseBox, Enter };
     const struct {
