@@ -13,6 +13,7 @@
 
 #include "resources/resources.h"
 #include "sheet/main_dialog.h"
+#include "tests/qt_list_click.h"
 #include "ui/application.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/qt/qt_backend_impl.h"
@@ -36,15 +37,6 @@ ui::Dialog* OpenDialogCaptioned(const QString& caption) {
   return nullptr;
 }
 
-void ClickRow(QWidget* widget, int row) {
-  auto* list = qobject_cast<QListWidget*>(widget);
-  ASSERT_NE(list, nullptr);
-  ASSERT_LT(row, list->count());
-  list->scrollToItem(list->item(row));
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                    list->visualItemRect(list->item(row)).center());
-}
-
 }  // namespace
 
 TEST(ArmourPickerQt, APieceChosenThroughQtReachesTheSlots) {
@@ -66,9 +58,9 @@ TEST(ArmourPickerQt, APieceChosenThroughQtReachesTheSlots) {
       ui::Dialog* picker = OpenDialogCaptioned(QStringLiteral("防具選択"));
       ASSERT_NE(picker, nullptr);
       pickerSeen = true;
-      ClickRow(WidgetOf(*picker, 1120), 51);  // ハベルの兜
-      ClickRow(WidgetOf(*picker, 1122), 14);  // 黒鉄の鎧
-      ClickRow(WidgetOf(*picker, 1123), 5);
+      ClickListRow(WidgetOf(*picker, 1120), 51);  // ハベルの兜
+      ClickListRow(WidgetOf(*picker, 1122), 14);  // 黒鉄の鎧
+      ClickListRow(WidgetOf(*picker, 1123), 5);
       EXPECT_EQ(picker->GetDlgItem(1121)->ItemText(0), "不可");
       EXPECT_EQ(picker->GetDlgItem(1123)->GetCurSel(), 5);
 

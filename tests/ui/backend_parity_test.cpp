@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/qt_list_click.h"
 #include "tests/ui/test_templates.h"
 #include "ui/application.h"
 #include "ui/data_exchange.h"
@@ -81,9 +82,8 @@ class QtDriver : public Driver {
   }
   void Select(Dialog& d, int id, int index) override {
     QWidget* widget = WidgetOf(*d.GetDlgItem(id));
-    if (auto* list = qobject_cast<QListWidget*>(widget)) {
-      QRect item = list->visualItemRect(list->item(index));
-      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    if (qobject_cast<QListWidget*>(widget) != nullptr) {
+      ClickListRow(widget, index);
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
       ASSERT_EQ(combo->currentIndex(), index - 1) << "the driver moves a combo one item down";
       QTest::keyClick(combo, Qt::Key_Down);

@@ -13,6 +13,7 @@
 
 #include "resources/resources.h"
 #include "sheet/main_dialog.h"
+#include "tests/qt_list_click.h"
 #include "ui/application.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/qt/qt_backend_impl.h"
@@ -34,10 +35,7 @@ QListWidget* ListOf(QWidget* window, int id) {
 void ClickRow(QWidget* window, int listId, int row) {
   QListWidget* list = ListOf(window, listId);
   ASSERT_NE(list, nullptr) << "list " << listId;
-  ASSERT_LT(row, list->count()) << "list " << listId;
-  list->scrollToItem(list->item(row));
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                    list->visualItemRect(list->item(row)).center());
+  ClickListRow(list, row);
 }
 
 }  // namespace
