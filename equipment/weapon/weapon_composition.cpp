@@ -60,11 +60,11 @@ Composition ComposeWeapon(const catalog::WeaponCatalog& catalog, const WeaponVoc
   s.range = Is(category, WeaponCategory::Crossbow) || Is(category, WeaponCategory::Shield)
                 ? static_cast<int>(field(4))
                 : 0;
-  s.spellPowerAdjustment =
-      Is(category, WeaponCategory::Staff) || Is(category, WeaponCategory::Flame) ||
-              Is(category, WeaponCategory::Talisman)
-          ? catalog.GetSpellPowerAdjustment(category, weapon, path, level, intelligence, faith)
-          : 0.0;
+  // The same bonuses and spell-power adjustment the sheet's weapon refresh
+  // writes, so a refresh with unchanged attributes changes nothing.
+  const auto bonuses = catalog.ComputeAttributeBonuses(category, weapon, path, level, strength,
+                                                       dexterity, intelligence, faith, humanity);
+  s.spellPowerAdjustment = bonuses.spellPowerAdjustment;
 
   for (int a = 0; a < 4; ++a) {
     s.gradeLetters[a] =
@@ -84,10 +84,6 @@ Composition ComposeWeapon(const catalog::WeaponCatalog& catalog, const WeaponVoc
   s.durability = field(27);
   s.weight = field(28);
 
-  double bonus[4];
-  catalog.ComputeAttackBonus(category, weapon, path, level, strength, dexterity, intelligence,
-                             faith, humanity, bonus);
-
   const auto multiplier = [&](DamageType type) {
     return catalog.GetUpgradeMultiplier(category, weapon, path, level, static_cast<int>(type));
   };
@@ -104,10 +100,10 @@ Composition ComposeWeapon(const catalog::WeaponCatalog& catalog, const WeaponVoc
   s.lightningAttack = field(8) + TruncateTowardZero(field(5) * mL);
   s.critical = field(9);
 
-  s.physicalBonus = TruncateTowardZero(bonus[0]);
-  s.magicBonus = TruncateTowardZero(bonus[1]);
-  s.fireBonus = TruncateTowardZero(bonus[2]);
-  s.lightningBonus = TruncateTowardZero(bonus[3]);
+  s.physicalBonus = bonuses.physical;
+  s.magicBonus = bonuses.magic;
+  s.fireBonus = bonuses.fire;
+  s.lightningBonus = bonuses.lightning;
 
   selection = s;
   return Composition::Composed;
