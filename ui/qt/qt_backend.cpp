@@ -1,5 +1,8 @@
 #include "ui/qt/qt_backend.h"
 
+#include <algorithm>
+
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
@@ -8,12 +11,15 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QTranslator>
 #include <QWindow>
 
 #include "ui/application.h"
@@ -39,6 +45,12 @@ void UseQtBackend(int& argc, char** argv) {
   if (QApplication::instance() == nullptr) {
     // Lives as long as the program; windows need it until the very end.
     new QApplication(argc, argv);
+    // The program speaks Japanese whatever the user's locale, and so do the
+    // dialogs Qt draws for it (file dialogs, the buttons of its questions).
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+      QApplication::installTranslator(translator);
+    }
   }
   // The program ends when its main window's modal run returns; Qt must not
   // end event loops of its own accord when a last window goes.
@@ -50,6 +62,12 @@ namespace qt {
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// Qt puts the program's name into a window whose title is empty; a dialog
+// without a caption shows an empty title bar, so it gets a lone space.
+QString TitleOf(const Dialog& dialog) {
+  return dialog.Caption().empty() ? QStringLiteral(" ") : Q(dialog.Caption());
+}
 
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
@@ -70,6 +88,45 @@ QIcon IconOf(Icon icon) {
     }
   }
   return QIcon(QPixmap::fromImage(qimage));
+}
+
+// Text set by the program shows its beginning, as the platform's edits do;
+// Qt would leave the view at the end, cutting off the start of a long name.
+void ShowFromStart(QLineEdit& edit, const QString& text) {
+  edit.setText(text);
+  edit.setCursorPosition(0);
+}
+
+// A framed edit keeps a pixel between its edge and its text, as the
+// platform's edits do: with no inner padding (see MakeControlWidget) the text
+// area is the box less the border and this inset on each side.
+constexpr int kFramedEditInset = 1;
+
+bool HasFrame(const Control& control) { return control.HasStyle(kStaticEdge) || control.HasStyle(kBorder); }
+
+// A figure stands right-aligned in a framed box. Our font runs a little
+// wider than the template's font did, and a figure cut short reads as
+// another number, so the box widens to the left until the figure fits. A
+// name (left-aligned) keeps its box and shows its beginning instead.
+bool IsFigureBox(const Control& control) { return HasFrame(control) && control.HasStyle(kAlignRight); }
+
+QRect FigureBoxRect(const QLineEdit& edit, QRect rect, const QString& text) {
+  const int needed = edit.fontMetrics().horizontalAdvance(text) + 2 * (1 + kFramedEditInset);
+  if (needed > rect.width()) rect.setLeft(rect.right() + 1 - needed);
+  return rect;
+}
+
+// A dropped list at least as wide as its longest item, whatever the width
+// of its closed box (Qt widens only some lists of its own accord).
+void FitDroppedList(QComboBox& combo) {
+  QAbstractItemView* view = combo.view();
+  int widest = 0;
+  for (int i = 0; i < combo.count(); ++i) {
+    widest = std::max(widest, view->fontMetrics().horizontalAdvance(combo.itemText(i)));
+  }
+  const int chrome = 2 * view->frameWidth() + combo.style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                     2 * combo.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+  view->setMinimumWidth(widest + chrome);
 }
 
 // Makes a list or combo widget show the items; one appended item (the
@@ -137,14 +194,20 @@ bool QtBackend::CreateWindow(Dialog& dialog) {
   widget->setFont(DialogFont(dialogTemplate->fontName, dialogTemplate->fontPointSize));
   widget->setAttribute(Qt::WA_DeleteOnClose, false);
   if (parent == nullptr) {
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    QWidget* owner = dialog.GetOwner() != nullptr ? WidgetOf(*dialog.GetOwner()) : nullptr;
+    // A window with an owner is a dialog of that owner: the window manager
+    // keeps it above the owner (only dialog windows carry that link to the
+    // window manager), and a modal run is marked modal, so that a click on
+    // the disabled owner cannot bury the window the user has to answer.
+    Qt::WindowFlags flags = (owner != nullptr ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint |
+                            Qt::WindowTitleHint;
     if ((dialogTemplate->styles & kCloseBox) != 0) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if ((dialogTemplate->styles & kMinimizeBox) != 0) flags |= Qt::WindowMinimizeButtonHint;
     widget->setWindowFlags(flags);
-    widget->setWindowTitle(Q(dialog.Caption()));
+    if (owner != nullptr && dialog.IsModal()) widget->setWindowModality(Qt::ApplicationModal);
+    widget->setWindowTitle(TitleOf(dialog));
     Rect client = dialog.GetClientRect();
     widget->setFixedSize(client.Width(), client.Height());
-    QWidget* owner = dialog.GetOwner() != nullptr ? WidgetOf(*dialog.GetOwner()) : nullptr;
     QRect area = owner != nullptr ? owner->geometry()
                                   : (QGuiApplication::primaryScreen() != nullptr
                                          ? QGuiApplication::primaryScreen()->availableGeometry()
@@ -200,12 +263,13 @@ QWidget* QtBackend::MakeControlWidget(Control& control, QWidget* parent) {
         palette.setColor(QPalette::Base, palette.color(QPalette::Window));
         edit->setPalette(palette);
       }
-      if (control.HasStyle(kStaticEdge) || control.HasStyle(kBorder)) {
+      if (HasFrame(control)) {
         // A thin edge and no inner padding, as the platform draws its edits:
         // the narrowest figure boxes are only wide enough for two digits.
         edit->setStyleSheet(
             "QLineEdit { border: 1px solid palette(mid); padding: 0px; background: palette(base); }");
-        edit->setTextMargins(-1, 0, -1, 0);
+        // Qt keeps 2 pixels of its own inside the frame: leave the inset.
+        edit->setTextMargins(kFramedEditInset - 2, 0, kFramedEditInset - 2, 0);
       } else {
         edit->setFrame(false);
       }
@@ -279,6 +343,9 @@ void QtBackend::SyncControl(Control& control) {
                        2 * label->frameWidth();
     if ((label->alignment() & Qt::AlignLeft) && needed > rect.width()) rect.setWidth(needed);
   }
+  if (auto* edit = qobject_cast<QLineEdit*>(widget); edit != nullptr && IsFigureBox(control)) {
+    rect = FigureBoxRect(*edit, rect, Q(control.GetWindowText()));
+  }
   if (widget->geometry() != rect) widget->setGeometry(rect);
   if (widget->isVisibleTo(widget->parentWidget()) != control.IsVisibleFlag()) {
     widget->setVisible(control.IsVisibleFlag());
@@ -288,7 +355,7 @@ void QtBackend::SyncControl(Control& control) {
   if (auto* button = qobject_cast<QPushButton*>(widget)) {
     if (button->text() != text) button->setText(text);
   } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-    if (edit->text() != text) edit->setText(text);
+    if (edit->text() != text) ShowFromStart(*edit, text);
   } else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
     QString lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (edit->toPlainText() != lines) edit->setPlainText(lines);
@@ -300,13 +367,17 @@ void QtBackend::SyncControl(Control& control) {
     QStringList items;
     for (const std::string& item : control.Items()) items << Q(item);
     SyncItems(widget, items);
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) FitDroppedList(*combo);
     int selection = control.GetCurSel();
     if (auto* list = qobject_cast<QListWidget*>(widget)) {
       if (list->currentRow() != selection) list->setCurrentRow(selection);
       if (selection < 0) list->clearSelection();
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-      if (combo->currentIndex() != selection) combo->setCurrentIndex(selection);
-      if (combo->isEditable() && combo->currentText() != text) combo->setEditText(text);
+      if (combo->currentIndex() != selection) {
+        combo->setCurrentIndex(selection);
+        if (combo->isEditable()) combo->lineEdit()->setCursorPosition(0);
+      }
+      if (combo->isEditable() && combo->currentText() != text) ShowFromStart(*combo->lineEdit(), text);
     }
   }
   if (control.HasFocus() && !widget->hasFocus() && widget->isVisible()) widget->setFocus();
@@ -318,7 +389,7 @@ void QtBackend::SyncDialog(Dialog& dialog) {
   if (widget == nullptr) return;
   ++syncing_;
   if (widget->isWindow()) {
-    if (widget->windowTitle() != Q(dialog.Caption())) widget->setWindowTitle(Q(dialog.Caption()));
+    if (widget->windowTitle() != TitleOf(dialog)) widget->setWindowTitle(TitleOf(dialog));
     Icon icon = dialog.GetIcon(true) ? dialog.GetIcon(true) : dialog.GetIcon(false);
     if (icon) widget->setWindowIcon(IconOf(icon));
   } else if (widget->geometry() != ToQRect(dialog.Placement())) {

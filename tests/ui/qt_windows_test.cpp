@@ -1,0 +1,271 @@
+// How the Qt backend's windows meet a window manager and the user's eye: an
+// owned window is a dialog kept above its owner, a modal run is marked
+// modal, an empty caption stays empty, edits show the start of their text,
+// framed boxes and dropped lists show their texts whole, and the dialogs
+// Qt draws for the program speak Japanese.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <string>
+
+#include "tests/ui/test_templates.h"
+#include "ui/application.h"
+#include "ui/dialog.h"
+#include "ui/file_dialog.h"
+#include "ui/headless/headless_backend.h"
+#include "ui/message_box.h"
+#include "ui/qt/qt_backend.h"
+#include "ui/qt/qt_backend_impl.h"
+#include <gtest/gtest.h>
+
+namespace ui::testing {
+namespace {
+
+QWidget* WidgetOf(const Window& window) { return qt::QtBackend::WidgetOf(window); }
+
+class QtWindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "ui_qt_windows_test";
+    static char* argv[] = {name, nullptr};
+    UseQtBackend(argc, argv);
+    RegisterTestTemplates();
+  }
+  void TearDown() override { headless::UseHeadlessBackend(); }
+
+  // Runs check on the modal window Qt shows next.
+  static void WhenShown(std::function<void(QWidget*)> check) {
+    QTimer::singleShot(0, [check] {
+      QWidget* shown = QApplication::activeModalWidget();
+      if (shown == nullptr) {
+        WhenShown(check);  // not up yet
+        return;
+      }
+      check(shown);
+    });
+  }
+
+  // Runs body inside a modal run of a dialog owned by owner, then ends it.
+  static void InsideModal(Dialog& modal, const std::function<void()>& body) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      ran = true;
+      body();
+      modal.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(modal.DoModal(), IDCANCEL);
+    EXPECT_TRUE(ran);
+  }
+};
+
+class CaptionlessDialog : public Dialog {
+ public:
+  explicit CaptionlessDialog(Dialog* owner) : Dialog(kFormTemplate, owner) {}
+  bool OnInitDialog() override {
+    Dialog::OnInitDialog();
+    SetWindowText("");
+    return true;
+  }
+};
+
+TEST_F(QtWindowsTest, AnOwnedWindowIsADialogAboveItsOwnerAndModalWhileItRuns) {
+  Dialog owner(kFormTemplate);
+  ASSERT_TRUE(owner.Create(kFormTemplate));
+  owner.ShowWindow(SW_SHOW);
+  QWidget* ownerWidget = WidgetOf(owner);
+  ASSERT_NE(ownerWidget, nullptr);
+  EXPECT_EQ(ownerWidget->windowType(), Qt::Window);
+  EXPECT_EQ(ownerWidget->windowModality(), Qt::NonModal);
+  EXPECT_EQ(ownerWidget->windowTitle(), QStringLiteral("フォーム"));
+
+  Dialog modal(kListTemplate, &owner);
+  InsideModal(modal, [&] {
+    QWidget* widget = WidgetOf(modal);
+    ASSERT_NE(widget, nullptr);
+    ASSERT_NE(widget->windowHandle(), nullptr);
+    EXPECT_EQ(widget->windowType(), Qt::Dialog);
+    EXPECT_EQ(widget->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(widget->windowHandle()->transientParent(), ownerWidget->windowHandle());
+    EXPECT_EQ(widget->windowTitle(), QStringLiteral("一覧"));
+    EXPECT_FALSE(ownerWidget->isEnabled());
+  });
+
+  // A hidden window made for its figures belongs to its owner too, but
+  // blocks nothing.
+  Dialog hidden(kHiddenPopupTemplate, &owner);
+  ASSERT_TRUE(hidden.Create(kHiddenPopupTemplate, &owner));
+  EXPECT_EQ(WidgetOf(hidden)->windowType(), Qt::Dialog);
+  EXPECT_EQ(WidgetOf(hidden)->windowModality(), Qt::NonModal);
+  EXPECT_FALSE(WidgetOf(hidden)->isVisible());
+  hidden.DestroyWindow();
+  owner.DestroyWindow();
+}
+
+TEST_F(QtWindowsTest, AnEmptyCaptionShowsNoTextNotTheProgramsName) {
+  Dialog owner(kFormTemplate);
+  ASSERT_TRUE(owner.Create(kFormTemplate));
+  owner.ShowWindow(SW_SHOW);
+  CaptionlessDialog modal(&owner);
+  InsideModal(modal, [&] {
+    QWidget* widget = WidgetOf(modal);
+    ASSERT_NE(widget->windowHandle(), nullptr);
+    // Qt would put the program's name into an empty title.
+    EXPECT_TRUE(widget->windowTitle().trimmed().isEmpty()) << widget->windowTitle().toStdString();
+    EXPECT_FALSE(widget->windowTitle().isEmpty());
+    EXPECT_TRUE(widget->windowHandle()->title().trimmed().isEmpty());
+    EXPECT_EQ(modal.Caption(), "");
+  });
+  owner.DestroyWindow();
+}
+
+// A narrow figure box as the sheet has them (9 dialog units, two digits on
+// the template's font), a framed name box and a plain edit.
+constexpr int kBoxesTemplate = 9101;
+constexpr int kFigureBox = 300, kNameBox = 301, kPlainEdit = 302;
+
+void RegisterBoxesTemplate() {
+  DialogTemplate boxes{kBoxesTemplate, 0, 0, 120, 60, "枠", "ＭＳ Ｐゴシック", 9, kPopup | kCaption, {}};
+  boxes.controls = {
+      {ControlKind::Edit, kFigureBox, "", 60, 5, 9, 12, kReadOnly | kAlignRight | kStaticEdge},
+      {ControlKind::Edit, kNameBox, "", 5, 20, 60, 12, kReadOnly | kStaticEdge},
+      {ControlKind::Edit, kPlainEdit, "", 5, 35, 60, 12, 0},
+  };
+  RegisterDialogTemplate(boxes);
+}
+
+QRect QRectOf(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+// An edit given more text than it can show shows the beginning, as the
+// user reads a name, and keeps its box.
+TEST_F(QtWindowsTest, EditsShowTheirTextFromTheStart) {
+  RegisterBoxesTemplate();
+  Dialog form(kBoxesTemplate);
+  ASSERT_TRUE(form.Create(kBoxesTemplate));
+  form.ShowWindow(SW_SHOW);
+  const std::string longName = "神聖のバルデルの刺突直剣+10";
+  for (int id : {kNameBox, kPlainEdit}) {
+    SCOPED_TRACE(id);
+    Control* control = form.GetDlgItem(id);
+    control->SetWindowText(longName);
+    auto* edit = qobject_cast<QLineEdit*>(WidgetOf(*control));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_LT(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text()));
+    EXPECT_EQ(edit->text(), QString::fromStdString(longName));
+    EXPECT_EQ(edit->geometry(), QRectOf(control->Placement()));
+    EXPECT_EQ(edit->cursorPosition(), 0);
+    EXPECT_LT(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), edit->fontMetrics().averageCharWidth());
+  }
+  form.DestroyWindow();
+}
+
+// A figure is never cut: its box widens to the left as far as the figure
+// needs, and returns to its place for a figure that fits.
+TEST_F(QtWindowsTest, AFigureBoxShowsItsFigureWhole) {
+  RegisterBoxesTemplate();
+  Dialog form(kBoxesTemplate);
+  ASSERT_TRUE(form.Create(kBoxesTemplate));
+  form.ShowWindow(SW_SHOW);
+  Control* box = form.GetDlgItem(kFigureBox);
+  QWidget* widget = WidgetOf(*box);
+  const QRect placed = QRectOf(box->Placement());
+  const struct {
+    std::string figure;
+    bool fitsThePlacedBox;
+  } cases[] = {{"6", true}, {"12", false}, {"99.36", false}, {"-1", true}, {"0", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.figure);
+    box->SetWindowText(c.figure);
+    const int textWidth = widget->fontMetrics().horizontalAdvance(QString::fromStdString(c.figure));
+    EXPECT_GE(widget->width(), textWidth + 2 + 2) << "border and a pixel each side";
+    EXPECT_EQ(widget->geometry().right(), placed.right());
+    EXPECT_EQ(widget->geometry().top(), placed.top());
+    EXPECT_EQ(widget->geometry().height(), placed.height());
+    if (c.fitsThePlacedBox) {
+      EXPECT_EQ(widget->geometry(), placed);
+    } else {
+      EXPECT_LT(widget->geometry().left(), placed.left());
+    }
+  }
+  form.DestroyWindow();
+}
+
+// A dropped list shows every item whole, however narrow its closed box:
+// the plain drop list and the one with an edit alike.
+TEST_F(QtWindowsTest, DroppedListsShowEveryItemWhole) {
+  Dialog lists(kListTemplate);
+  ASSERT_TRUE(lists.Create(kListTemplate));
+  lists.ShowWindow(SW_SHOW);
+  const std::string longest = "ハベルの指輪とクロムの誓約の指輪と寵愛と加護の指輪";
+  for (int id : {kDropList, kEditCombo}) {
+    SCOPED_TRACE(id);
+    Control* control = lists.GetDlgItem(id);
+    control->AddString("-");
+    control->AddString(longest);
+    control->AddString("鉄の加護の指輪");
+    auto* combo = qobject_cast<QComboBox*>(WidgetOf(*control));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_LT(combo->width(), combo->fontMetrics().horizontalAdvance(QString::fromStdString(longest)));
+    combo->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* view = combo->view();
+    ASSERT_TRUE(view->isVisible());
+    // The view elides nothing when its text area takes the widest item.
+    EXPECT_GE(view->viewport()->width(), view->sizeHintForColumn(0));
+    for (int row = 0; row < combo->count(); ++row) {
+      EXPECT_GE(view->viewport()->width(), view->sizeHintForIndex(view->model()->index(row, 0)).width());
+    }
+    combo->hidePopup();
+  }
+  lists.DestroyWindow();
+}
+
+// Qt's own dialogs for the program: the Save dialog and a question.
+TEST_F(QtWindowsTest, TheSaveDialogAndQuestionsSpeakJapanese) {
+  QString title;
+  QStringList buttons;
+  QStringList labels;
+  WhenShown([&](QWidget* shown) {
+    auto* dialog = qobject_cast<QFileDialog*>(shown);
+    ASSERT_NE(dialog, nullptr);
+    title = dialog->windowTitle();
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) buttons << button->text();
+    for (QLabel* label : dialog->findChildren<QLabel*>()) labels << label->text();
+    EXPECT_TRUE(dialog->grab().toImage().save(QStringLiteral(PLANNER_TEST_OUTPUT_DIR "/save_dialog.png")));
+    dialog->reject();
+  });
+  FileDialog save(false, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                  "グロームヴェイルミラクスSimファイル(*.txt)|*.txt|");
+  save.initialDir = ::testing::TempDir();
+  EXPECT_EQ(save.DoModal(), IDCANCEL);
+  EXPECT_EQ(title, QStringLiteral("名前を付けて保存"));
+  const QString allButtons = buttons.join('|');
+  EXPECT_TRUE(allButtons.contains(QStringLiteral("保存"))) << allButtons.toStdString();
+  EXPECT_TRUE(allButtons.contains(QStringLiteral("キャンセル"))) << allButtons.toStdString();
+  EXPECT_TRUE(labels.join('|').contains(QStringLiteral("ファイル名"))) << labels.join('|').toStdString();
+
+  QStringList answers;
+  WhenShown([&](QWidget* shown) {
+    auto* box = qobject_cast<QMessageBox*>(shown);
+    ASSERT_NE(box, nullptr);
+    answers << box->button(QMessageBox::Yes)->text() << box->button(QMessageBox::No)->text();
+    box->button(QMessageBox::No)->click();
+  });
+  EXPECT_EQ(MessageBox("上書きしますか?", "確認", MB_YESNO | MB_ICONQUESTION), IDNO);
+  ASSERT_EQ(answers.size(), 2);
+  EXPECT_TRUE(answers[0].contains(QStringLiteral("はい"))) << answers[0].toStdString();
+  EXPECT_TRUE(answers[1].contains(QStringLiteral("いいえ"))) << answers[1].toStdString();
+}
+
+}  // namespace
+}  // namespace ui::testing
