@@ -12,7 +12,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMoveEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
@@ -20,6 +23,7 @@
 
 #include "tests/ui/test_templates.h"
 #include "ui/application.h"
+#include "ui/backend.h"
 #include "ui/dialog.h"
 #include "ui/file_dialog.h"
 #include "ui/headless/headless_backend.h"
@@ -228,6 +232,41 @@ TEST_F(QtWindowsTest, DroppedListsShowEveryItemWhole) {
     combo->hidePopup();
   }
   lists.DestroyWindow();
+}
+
+// A window closed by a key the user pressed in it is deleted only after
+// that key is handled, so its widget outlives the dialog; what the window
+// system still sends it then (the window manager moving it, a close
+// request, a key, a repaint) must not reach the dialog that is gone.
+TEST_F(QtWindowsTest, AWindowOutlivingItsDialogPassesNothingOn) {
+  Dialog owner(kListTemplate);
+  bool checked = false;
+  QTimer::singleShot(0, [&] {
+    // As a picker opened by a button of the main window and closed by Esc:
+    // the whole modal run lies inside the click's handling.
+    QPointer<QWidget> left;
+    static_cast<qt::QtBackend&>(CurrentBackend()).Input([&] {
+      Dialog modal(kFormTemplate, &owner);
+      QTimer::singleShot(0, [&] {
+        left = WidgetOf(modal);
+        QTest::keyClick(left, Qt::Key_Escape);
+      });
+      EXPECT_EQ(modal.DoModal(), IDCANCEL);
+    });
+    if (!left.isNull()) {
+      checked = true;
+      QMoveEvent moved(QPoint(10, 10), QPoint(0, 0));
+      QApplication::sendEvent(left, &moved);
+      QCloseEvent close;
+      QApplication::sendEvent(left, &close);
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(left, &enter);
+      left->repaint();
+    }
+    owner.EndDialog(IDOK);
+  });
+  EXPECT_EQ(owner.DoModal(), IDOK);
+  EXPECT_TRUE(checked) << "the widget went at once; nothing was checked";
 }
 
 // Qt's own dialogs for the program: the Save dialog and a question.

@@ -11,21 +11,21 @@
 namespace ui::qt {
 
 DialogWidget::DialogWidget(QtBackend& backend, Dialog& dialog, QWidget* parent)
-    : QWidget(parent), backend_(backend), dialog_(dialog) {}
+    : QWidget(parent), backend_(backend), dialog_(&dialog) {}
 
 void DialogWidget::keyPressEvent(QKeyEvent* event) {
   // Keys not taken by a control reach the top-level dialog.
-  if (parentWidget() != nullptr && !isWindow()) {
+  if (dialog_ == nullptr || (parentWidget() != nullptr && !isWindow())) {
     event->ignore();
     return;
   }
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      backend_.Input([this] { user::PressEnter(dialog_); });
+      backend_.Input([this] { user::PressEnter(*dialog_); });
       break;
     case Qt::Key_Escape:
-      backend_.Input([this] { user::PressEscape(dialog_); });
+      backend_.Input([this] { user::PressEscape(*dialog_); });
       break;
     default:
       QWidget::keyPressEvent(event);
@@ -37,18 +37,19 @@ void DialogWidget::keyPressEvent(QKeyEvent* event) {
 void DialogWidget::closeEvent(QCloseEvent* event) {
   // The window goes only when the dialog's code destroys it.
   event->ignore();
-  backend_.Input([this] { user::CloseBox(dialog_); });
+  if (dialog_ != nullptr) backend_.Input([this] { user::CloseBox(*dialog_); });
 }
 
 void DialogWidget::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
+  if (dialog_ == nullptr) return;
   QPainter painter(this);
   backend_.Paint(*this, painter);
 }
 
 void DialogWidget::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
-  if (isWindow()) backend_.FrameMoved(dialog_);
+  if (dialog_ != nullptr && isWindow()) backend_.FrameMoved(*dialog_);
 }
 
 }  // namespace ui::qt

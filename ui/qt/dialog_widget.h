@@ -15,7 +15,13 @@ class QtBackend;
 class DialogWidget : public QWidget {
  public:
   DialogWidget(QtBackend& backend, Dialog& dialog, QWidget* parent);
-  Dialog& GetDialog() const { return dialog_; }
+  // The dialog shown; null once the dialog's window is destroyed.
+  Dialog* GetDialog() const { return dialog_; }
+  // Cuts the widget off from its dialog when the dialog's window goes but
+  // the widget must live on a little (its deletion is deferred): events the
+  // window system still sends it, such as a move by the window manager,
+  // must not reach a dialog that may no longer exist.
+  void Detach() { dialog_ = nullptr; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -25,7 +31,7 @@ class DialogWidget : public QWidget {
 
  private:
   QtBackend& backend_;
-  Dialog& dialog_;
+  Dialog* dialog_;
 };
 
 }  // namespace ui::qt

@@ -430,8 +430,9 @@ void QtBackend::DestroyWindow(Dialog& dialog) {
   ++syncing_;
   widget->hide();
   --syncing_;
-  // Signals of the dying widgets must not reach the layer any more.
+  // Signals and events of the dying widgets must not reach the layer any more.
   for (QWidget* child : widget->findChildren<QWidget*>()) child->disconnect();
+  widget->Detach();
   dialog.peer = nullptr;
   if (inputDepth_ > 0) {
     widget->setParent(nullptr);
@@ -515,7 +516,7 @@ std::optional<std::string> QtBackend::RunFileDialog(const FileDialogRequest& req
 
 void QtBackend::Paint(DialogWidget& widget, QPainter& painter) {
   painter_ = &painter;
-  widget.GetDialog().SendMessage(WM_PAINT);
+  widget.GetDialog()->SendMessage(WM_PAINT);
   painter_ = nullptr;
 }
 
