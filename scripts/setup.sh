@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, if any is missing.
+# With --tests also what the tests alone need: a private X server, a window
+# manager and the tools that drive and read its windows.
 set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev fonts-ipafont-gothic
+  qt6-base-dev qt6-translations-l10n libgl-dev fonts-ipafont-gothic
   clang libclang-rt-14-dev
 )
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(xvfb openbox xdotool x11-utils)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -32,11 +32,11 @@
 #include "ui/user_input.h"
 
 // Font configuration, which Qt loads, keeps caches for the life of the
-// process; a build with LeakSanitizer must not count them as leaks. Every
-// program and test linking this backend gets the hook (and must not define
-// its own).
+// process, and so does the session bus library Qt uses on an X desktop; a
+// build with LeakSanitizer must not count them as leaks. Every program and
+// test linking this backend gets the hook (and must not define its own).
 #if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
 #endif
 
 namespace ui {

@@ -1,0 +1,204 @@
+// The program on a real X server under a real window manager (see
+// run_with_window_manager.sh): what the window manager is told about each
+// picker, read back with xprop, and what happens when the user clicks the
+// disabled main window while a picker is open or presses Esc, done with
+// xdotool. A screenshot of the whole screen goes into the build folder.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+
+#include "resources/resources.h"
+#include "sheet/main_dialog.h"
+#include "ui/application.h"
+#include "ui/qt/qt_backend.h"
+#include "ui/qt/qt_backend_impl.h"
+
+namespace {
+
+ui::qt::QtBackend& Backend() { return static_cast<ui::qt::QtBackend&>(ui::CurrentBackend()); }
+
+std::string Output(const std::string& command)
+{
+    std::string out;
+    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+std::string Hex(const QWidget* window)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(window->winId()));
+    return text;
+}
+
+std::string Property(const QWidget* window, const std::string& name)
+{
+    return Output("xprop -id " + Hex(window) + " " + name);
+}
+
+// Client windows bottom to top, as the window manager stacks them.
+std::vector<std::string> Stacking()
+{
+    std::vector<std::string> windows;
+    const std::string line = Output("xprop -root _NET_CLIENT_LIST_STACKING");
+    const auto hash = line.find('#');
+    if (hash == std::string::npos) return windows;
+    std::istringstream list(line.substr(hash + 1));
+    std::string id;
+    while (std::getline(list, id, ',')) {
+        id.erase(0, id.find_first_not_of(' '));
+        id.erase(id.find_last_not_of(" \n") + 1);
+        windows.push_back(id);
+    }
+    return windows;
+}
+
+int StackPosition(const QWidget* window)
+{
+    const std::vector<std::string> windows = Stacking();
+    for (size_t i = 0; i < windows.size(); ++i) {
+        if (windows[i] == Hex(window)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool WaitUntil(const std::function<bool()>& done, int milliseconds = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > milliseconds) return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+void Xdotool(const std::string& arguments)
+{
+    EXPECT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
+}
+
+void ClickAt(const QPoint& screen)
+{
+    Xdotool("mousemove --sync " + std::to_string(screen.x()) + " " + std::to_string(screen.y()) + " click 1");
+}
+
+ui::Dialog* DialogOf(QWidget* window)
+{
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        if (ui::Control* control = Backend().ControlOf(child)) return control->GetParent();
+    }
+    return nullptr;
+}
+
+// The open picker: the shown window of the program other than the main one.
+QWidget* OpenPicker(const QWidget* main)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != main && window->isVisible() && DialogOf(window) != nullptr) return window;
+    }
+    return nullptr;
+}
+
+// What the window manager knows of the picker, and where it keeps the
+// picker when the user clicks the greyed main window and its title bar.
+void ExpectKeptAboveTheMainWindow(QWidget* picker, QWidget* main, const std::string& title)
+{
+    ASSERT_TRUE(WaitUntil([&] { return StackPosition(picker) >= 0; })) << "the picker is not managed";
+    EXPECT_NE(Property(picker, "WM_TRANSIENT_FOR").find("window id # " + Hex(main)), std::string::npos)
+        << Property(picker, "WM_TRANSIENT_FOR");
+    EXPECT_NE(Property(picker, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos);
+    EXPECT_NE(Property(picker, "_NET_WM_STATE").find("_NET_WM_STATE_MODAL"), std::string::npos);
+    EXPECT_NE(Property(picker, "_NET_WM_NAME").find("= " + title), std::string::npos)
+        << Property(picker, "_NET_WM_NAME");
+
+    const QRect frame = main->frameGeometry();
+    const QPoint clientSpot = main->mapToGlobal(QPoint(5, 5));
+    const QPoint titleBar(frame.left() + 40, (frame.top() + main->geometry().top()) / 2);
+    for (const QPoint& spot : {clientSpot, titleBar}) {
+        ClickAt(spot);
+        QTest::qWait(300);
+        EXPECT_GT(StackPosition(picker), StackPosition(main)) << "clicked at " << spot.x() << "," << spot.y();
+    }
+}
+
+}  // namespace
+
+TEST(PickersUnderAWindowManager, EachPickerStaysAboveTheDisabledMainWindowAndEscClosesIt)
+{
+    static int argc = 1;
+    static char name[] = "pickers_under_window_manager_test";
+    static char* argv[] = {name, nullptr};
+    ui::UseQtBackend(argc, argv);
+    RegisterResources();
+
+    MainDialog sheet(nullptr);
+    ui::SetMainWindow(&sheet);
+    QTimer::singleShot(0, [&] {
+        QWidget* main = ui::qt::QtBackend::WidgetOf(sheet);
+        ASSERT_TRUE(WaitUntil([&] { return StackPosition(main) >= 0; })) << "the main window is not managed";
+        EXPECT_NE(Property(main, "_NET_WM_NAME").find("\"GLOAMVEIL ミラクス Simulator ver1.3\""), std::string::npos);
+        EXPECT_NE(Property(main, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_NORMAL"), std::string::npos);
+
+        const struct {
+            int selectButton;
+            std::string title;
+            QString screenshot;
+        } pickers[] = {
+            {1110, "\" \"", QStringLiteral(SCREENSHOT_DIR "/weapon_picker_over_main_window.png")},
+            {1114, "\"防具選択\"", QStringLiteral(SCREENSHOT_DIR "/armour_picker_over_main_window.png")},
+        };
+        for (const auto& p : pickers) {
+            SCOPED_TRACE(p.selectButton);
+            bool seen = false;
+            QTimer::singleShot(0, [&] {
+                QWidget* picker = OpenPicker(main);
+                ui::Dialog* dialog = picker != nullptr ? DialogOf(picker) : nullptr;
+                if (dialog == nullptr) {
+                    ADD_FAILURE() << "no picker is shown";
+                    return;
+                }
+                seen = true;
+                ExpectKeptAboveTheMainWindow(picker, main, p.title);
+                const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+                EXPECT_TRUE(screen.toImage().save(p.screenshot));
+
+                Xdotool("key Escape");
+                if (!WaitUntil([&] { return dialog->IsModalLoopEnded(); })) {
+                    ADD_FAILURE() << "Esc did not close the picker";
+                    dialog->EndDialog(ui::IDCANCEL);
+                }
+            });
+            QTest::mouseClick(ui::qt::QtBackend::WidgetOf(*sheet.GetDlgItem(p.selectButton)), Qt::LeftButton);
+            EXPECT_TRUE(seen);
+            EXPECT_TRUE(main->isEnabled());
+        }
+
+        // The window manager's close request ends the program.
+        ClickAt(main->mapToGlobal(QPoint(5, 5)));
+        Xdotool("key alt+F4");
+        if (!WaitUntil([&] { return sheet.IsModalLoopEnded(); })) {
+            ADD_FAILURE() << "the close request did not end the main window";
+            sheet.EndDialog(ui::IDOK);  // not the close box's result
+        }
+    });
+    EXPECT_EQ(sheet.DoModal(), ui::IDCANCEL);
+    ui::SetMainWindow(nullptr);
+}
