@@ -107,9 +107,9 @@ void ExpectEveryEditReadable(QWidget* window)
     }
 }
 
-}  // namespace
-
-TEST(ProgramWindowsQt, EachPickerIsAModalDialogOfTheMainWindowWithItsOwnTitle)
+// Runs the main window on Qt with body inside it; body's last act closes
+// the window through its close box.
+void WithMainWindow(const std::function<void(MainDialog&, QWidget*)>& body)
 {
     StartQt();
     MainDialog sheet(nullptr);
@@ -119,6 +119,19 @@ TEST(ProgramWindowsQt, EachPickerIsAModalDialogOfTheMainWindowWithItsOwnTitle)
         ran = true;
         QWidget* main = ui::qt::QtBackend::WidgetOf(sheet);
         ASSERT_NE(main, nullptr);
+        body(sheet, main);
+        main->close();
+    });
+    EXPECT_EQ(sheet.DoModal(), ui::IDCANCEL);
+    EXPECT_TRUE(ran);
+    ui::SetMainWindow(nullptr);
+}
+
+}  // namespace
+
+TEST(ProgramWindowsQt, EachPickerIsAModalDialogOfTheMainWindowWithItsOwnTitle)
+{
+    WithMainWindow([](MainDialog& sheet, QWidget* main) {
         EXPECT_EQ(main->windowTitle(), QStringLiteral("GLOAMVEIL ミラクス Simulator ver1.3"));
         EXPECT_EQ(main->windowType(), Qt::Window);
 
@@ -145,24 +158,14 @@ TEST(ProgramWindowsQt, EachPickerIsAModalDialogOfTheMainWindowWithItsOwnTitle)
             EXPECT_TRUE(main->isEnabled());
             EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         }
-        main->close();
     });
-    EXPECT_EQ(sheet.DoModal(), ui::IDCANCEL);
-    EXPECT_TRUE(ran);
-    ui::SetMainWindow(nullptr);
 }
 
 // A character raised to the limits with a long-named weapon and armour:
 // the largest figures the sheet shows and names longer than their boxes.
 TEST(ProgramWindowsQt, LongNamesShowTheirStartAndEveryFigureShowsWhole)
 {
-    StartQt();
-    MainDialog sheet(nullptr);
-    ui::SetMainWindow(&sheet);
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        ran = true;
-        QWidget* main = ui::qt::QtBackend::WidgetOf(sheet);
+    WithMainWindow([](MainDialog& sheet, QWidget* main) {
         for (int raise = 1074; raise <= 1090; raise += 2) {
             for (int i = 0; i < 45; ++i) ui::user::Click(sheet, raise);
         }
@@ -206,9 +209,5 @@ TEST(ProgramWindowsQt, LongNamesShowTheirStartAndEveryFigureShowsWhole)
             EXPECT_GE(view->viewport()->width(), view->sizeHintForColumn(0));
             combo->hidePopup();
         }
-        main->close();
     });
-    EXPECT_EQ(sheet.DoModal(), ui::IDCANCEL);
-    EXPECT_TRUE(ran);
-    ui::SetMainWindow(nullptr);
 }
