@@ -130,14 +130,15 @@ void FitDroppedList(QComboBox& combo) {
 }
 
 // Makes a list or combo widget show the items; one appended item (the
-// usual change while a list is filled) is added without a rebuild.
-void SyncItems(QWidget* widget, const QStringList& items) {
+// usual change while a list is filled) is added without a rebuild. Returns
+// whether anything changed.
+bool SyncItems(QWidget* widget, const QStringList& items) {
   auto* list = qobject_cast<QListWidget*>(widget);
   auto* combo = qobject_cast<QComboBox*>(widget);
   int count = list != nullptr ? list->count() : combo->count();
   QStringList shown;
   for (int i = 0; i < count; ++i) shown << (list != nullptr ? list->item(i)->text() : combo->itemText(i));
-  if (shown == items) return;
+  if (shown == items) return false;
   bool appended = items.size() == shown.size() + 1 && items.mid(0, shown.size()) == shown;
   if (list != nullptr) {
     if (!appended) list->clear();
@@ -146,6 +147,7 @@ void SyncItems(QWidget* widget, const QStringList& items) {
     if (!appended) combo->clear();
     combo->addItems(appended ? QStringList{items.back()} : items);
   }
+  return true;
 }
 
 }  // namespace
@@ -366,13 +368,13 @@ void QtBackend::SyncControl(Control& control) {
   } else if (control.IsList() || control.IsCombo()) {
     QStringList items;
     for (const std::string& item : control.Items()) items << Q(item);
-    SyncItems(widget, items);
-    if (auto* combo = qobject_cast<QComboBox*>(widget)) FitDroppedList(*combo);
+    const bool itemsChanged = SyncItems(widget, items);
     int selection = control.GetCurSel();
     if (auto* list = qobject_cast<QListWidget*>(widget)) {
       if (list->currentRow() != selection) list->setCurrentRow(selection);
       if (selection < 0) list->clearSelection();
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+      if (itemsChanged) FitDroppedList(*combo);
       if (combo->currentIndex() != selection) {
         combo->setCurrentIndex(selection);
         if (combo->isEditable()) combo->lineEdit()->setCursorPosition(0);
