@@ -88,7 +88,7 @@ TEST(BuildFileQt, LoadThroughQtThenSaveWritesTheSameBytes)
         QWidget* window = ui::qt::QtBackend::WidgetOf(dialog);
         if (load == nullptr || save == nullptr) {
             ADD_FAILURE() << "no Save or Load button on screen";
-            QTest::keyClick(window, Qt::Key_Escape);
+            window->close();
             return;
         }
         const int visibleBefore = VisibleTopLevels();
@@ -103,7 +103,7 @@ TEST(BuildFileQt, LoadThroughQtThenSaveWritesTheSameBytes)
         AnswerFileDialogWith(QString::fromStdString(savePath));
         QTest::mouseClick(save, Qt::LeftButton);
         EXPECT_EQ(ReadFile(savePath), bytes);
-        QTest::keyClick(window, Qt::Key_Escape);
+        window->close();
     });
     EXPECT_EQ(dialog.DoModal(), ui::IDCANCEL);
     EXPECT_TRUE(ran);

@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
       ui::user::Click(sheet, kSaveButton);
     }
   });
-  ui::headless::Script(ui::headless::PressEscape());
+  ui::headless::Script(ui::headless::CloseBox());
   PlannerApp app;
   app.InitInstance();
   if (unscripted) return 2;
