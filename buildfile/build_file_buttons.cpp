@@ -48,15 +48,16 @@ void MainDialog::OnLoadBuild() {
   buildFileDialog.SelectBuildFile(this, "", path, fileName, true);
   if (path.empty()) return;  // cancelled
 
-  // A file that cannot be opened ends the load without a word; one far too
-  // large to be a build is refused as below.
+  // A file that cannot be opened ends the load without a word; a folder, a
+  // pipe or a device, or a file far too large to be a build, is refused as
+  // below.
   const buildfile::LoadedFile file = buildfile::LoadBuildFileBytes(path);
   if (file.outcome == buildfile::LoadOutcome::CannotOpen) return;
 
   // Everything is read and checked before the sheet changes at all.
   const buildfile::ReadResult read = file.outcome == buildfile::LoadOutcome::Loaded
                                          ? buildfile::ParseBuildFile(file.bytes)
-                                         : buildfile::ReadResult{std::nullopt, "too large"};
+                                         : buildfile::ReadResult{std::nullopt, "not a build file"};
   const equipment::WeaponVocabulary vocabulary;
   const bool acceptable =
       read.build &&

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -115,21 +114,42 @@ std::string SaveFailureMessage(SaveOutcome outcome, const std::string& path) {
 }
 
 LoadedFile LoadBuildFileBytes(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return {LoadOutcome::CannotOpen, {}};
+  // Opened without waiting, then what was opened is looked at: a pipe
+  // without a writer would otherwise hold the window until one came, and a
+  // path checked before opening may name something else by then.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    // A socket, or a device without its driver, cannot be opened at all.
+    if (errno == ENXIO || errno == ENODEV) return {LoadOutcome::NotRegularFile, {}};
+    return {LoadOutcome::CannotOpen, {}};
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return {LoadOutcome::CannotOpen, {}};
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return {LoadOutcome::NotRegularFile, {}};
+  }
+  // A regular file never makes a read wait, non-blocking or not.
   std::string bytes;
   char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-    bytes.append(buf, n);
+  while (true) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return {LoadOutcome::CannotOpen, {}};
+    }
+    if (n == 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
     if (bytes.size() > kMaxFileBytes) {
-      std::fclose(f);
+      ::close(fd);
       return {LoadOutcome::TooLarge, {}};
     }
   }
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return {LoadOutcome::CannotOpen, {}};
+  ::close(fd);
   return {LoadOutcome::Loaded, std::move(bytes)};
 }
 

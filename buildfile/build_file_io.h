@@ -23,8 +23,9 @@ std::string SaveFailureMessage(SaveOutcome outcome, const std::string& path);
 
 enum class LoadOutcome {
   Loaded,
-  CannotOpen,  // missing, a folder, access denied, a read error
-  TooLarge,    // far larger than any build file
+  CannotOpen,       // missing, access denied, a read error
+  NotRegularFile,   // a folder, a pipe, a device, a socket: never a build file
+  TooLarge,         // far larger than any build file
 };
 
 struct LoadedFile {
@@ -32,6 +33,7 @@ struct LoadedFile {
   std::string bytes;  // when Loaded
 };
 
+// Never waits: a pipe without a writer or a device is refused at once.
 LoadedFile LoadBuildFileBytes(const std::string& path);
 
 }  // namespace buildfile

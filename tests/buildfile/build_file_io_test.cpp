@@ -1,9 +1,12 @@
 #include "buildfile/build_file_io.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -92,12 +95,39 @@ TEST_F(BuildFileIo, FailureMessagesNameTheFile) {
   EXPECT_EQ(SaveFailureMessage(SaveOutcome::CannotCreate, "/x.txt"), "");
 }
 
-TEST_F(BuildFileIo, LoadRefusesMissingFilesFoldersAndHugeFiles) {
-  EXPECT_EQ(LoadBuildFileBytes(dir_ + "/none.txt").outcome, LoadOutcome::CannotOpen);
-  EXPECT_EQ(LoadBuildFileBytes(dir_).outcome, LoadOutcome::CannotOpen);
+TEST_F(BuildFileIo, LoadTakesOnlyRegularFilesAndNeverWaits) {
+  const std::string pipe = dir_ + "/pipe.txt", socketPath = dir_ + "/socket.txt";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listening, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+  ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
   const std::string huge = dir_ + "/huge.txt";
   std::ofstream(huge, std::ios::binary) << std::string((1 << 20) + 1, 'a');
-  EXPECT_EQ(LoadBuildFileBytes(huge).outcome, LoadOutcome::TooLarge);
+
+  ::alarm(30);  // a load that waits on the pipe ends the test here
+  const struct {
+    const char* what;
+    std::string path;
+    LoadOutcome outcome;
+  } cases[] = {
+      {"a missing file", dir_ + "/none.txt", LoadOutcome::CannotOpen},
+      {"a folder", dir_, LoadOutcome::NotRegularFile},
+      {"a named pipe without a writer", pipe, LoadOutcome::NotRegularFile},
+      {"a device", "/dev/null", LoadOutcome::NotRegularFile},
+      {"a socket", socketPath, LoadOutcome::NotRegularFile},
+      {"a huge file", huge, LoadOutcome::TooLarge},
+  };
+  for (const auto& c : cases) {
+    const LoadedFile loaded = LoadBuildFileBytes(c.path);
+    EXPECT_EQ(loaded.outcome, c.outcome) << c.what;
+    EXPECT_EQ(loaded.bytes, "") << c.what;
+  }
+  ::alarm(0);
+  ::close(listening);
 }
 
 }  // namespace

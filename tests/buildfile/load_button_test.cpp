@@ -1,5 +1,8 @@
 // The "Load" button: a build comes back as it was saved, every figure
 // computed afresh; a file the sheet cannot hold changes nothing.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -240,6 +243,29 @@ TEST_F(LoadButtonTest, CancelOrAMissingFileChangesNothingAndShowsNothing)
         EXPECT_TRUE(ui::headless::FileDialogsShown()[0].open);
     });
     EXPECT_TRUE(MessageBoxesShown().empty());
+}
+
+// A folder or a named pipe without a writer is no build file: refused at
+// once like any other, without waiting for a writer, the sheet as it was.
+TEST_F(LoadButtonTest, AFolderOrANamedPipeIsRefusedAtOnce)
+{
+    ASSERT_EQ(::mkdir(PathOf("folder.txt").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo(PathOf("pipe.txt").c_str(), 0644), 0);
+    ::alarm(30);  // a load that waits on the pipe ends the test here
+    WithMainWindow([&](MainDialog& d) {
+        ASSERT_TRUE(LoadBytes(d, Bytes(WorkedBuild())));
+        const std::string before = SheetState(d);
+        for (const std::string name : {"folder.txt", "pipe.txt"}) {
+            const size_t boxes = MessageBoxesShown().size();
+            Load(d, PathOf(name));
+            EXPECT_EQ(SheetState(d), before) << name;
+            ASSERT_EQ(MessageBoxesShown().size(), boxes + 1) << name;
+            const ui::MessageBoxRequest& box = MessageBoxesShown().back();
+            EXPECT_EQ(box.text, PathOf(name) + " は正しいビルドファイルではないため、読み込みませんでした。");
+            EXPECT_EQ(box.type & ui::MB_ICON_MASK, ui::MB_ICONEXCLAMATION);
+        }
+    });
+    ::alarm(0);
 }
 
 std::string Replaced(std::string s, const std::string& from, const std::string& to)
