@@ -70,13 +70,20 @@ int main(int argc, char** argv) {
   RegisterResources();
 
   bool refused = false;
+  bool unreadable = false;
   ui::headless::Script([&](ui::Dialog& window) {
     MainDialog& sheet = static_cast<MainDialog&>(window);
     ui::headless::AnswerFileDialog(buildFile);
     ui::user::Click(sheet, kLoadButton);
-    // The only box a load shows is the one that refuses the file.
-    refused = !ui::headless::MessageBoxesShown().empty();
-    if (refused) return;
+    // A load shows a box only to refuse the file (the exclamation icon) or
+    // to say that it cannot be opened (the stop icon).
+    const auto& boxes = ui::headless::MessageBoxesShown();
+    if (!boxes.empty()) {
+      refused = (boxes[0].type & ui::MB_ICON_MASK) == ui::MB_ICONEXCLAMATION;
+      unreadable = !refused;
+      if (unreadable) std::cerr << "sheet_snapshot: " << boxes[0].text << "\n";
+      return;
+    }
     std::cout << sheet_snapshot::SheetSnapshot(sheet);
     if (!saveTo.empty()) {
       ui::headless::AnswerFileDialog(saveTo);
@@ -87,6 +94,6 @@ int main(int argc, char** argv) {
   ui::headless::Script(ui::headless::CloseBox());
   PlannerApp app;
   app.InitInstance();
-  if (unscripted) return 2;
+  if (unscripted || unreadable) return 2;
   return refused ? 1 : 0;
 }
