@@ -17,6 +17,8 @@ std::string RefusedFileMessage(const std::string& path) {
   return path + " は正しいビルドファイルではないため、読み込みませんでした。";
 }
 constexpr unsigned kRefusedFileBoxType = ui::MB_OK | ui::MB_ICONEXCLAMATION;
+// A file that cannot be written or read is an error: the stop icon.
+constexpr unsigned kFileFailureBoxType = ui::MB_OK | ui::MB_ICONSTOP;
 // ----------------------------------------------------------------------------
 
 }  // namespace
@@ -34,12 +36,14 @@ void MainDialog::OnSaveBuild() {
   // The sheet's own state always formats; should it ever not, the save is
   // reported as failed rather than writing a file no reader can take.
   const std::optional<std::string> bytes = buildfile::FormatBuildFile(build);
-  const buildfile::SaveOutcome outcome =
-      bytes ? buildfile::SaveBuildFileBytes(path, *bytes) : buildfile::SaveOutcome::WriteFailed;
-  // A file that cannot be created ends the save without a word; a failed
-  // write is reported, and the old file is still there.
-  const std::string message = buildfile::SaveFailureMessage(outcome, path);
-  if (!message.empty()) ui::MessageBox(message, ui::MB_OK | ui::MB_ICONSTOP);
+  const buildfile::SaveResult result =
+      bytes ? buildfile::SaveBuildFileBytes(path, *bytes)
+            : buildfile::SaveResult{buildfile::SaveOutcome::WriteFailed, 0};
+  // A save that did not happen is reported, naming the file: a Save button
+  // that silently does nothing looks as if it worked. The old file is still
+  // there.
+  const std::string message = buildfile::SaveFailureMessage(result, path);
+  if (!message.empty()) ui::MessageBox(message, kFileFailureBoxType);
 }
 
 void MainDialog::OnLoadBuild() {
@@ -48,15 +52,19 @@ void MainDialog::OnLoadBuild() {
   buildFileDialog.SelectBuildFile(this, "", path, fileName, true);
   if (path.empty()) return;  // cancelled
 
-  // A file that cannot be opened ends the load without a word; one far too
-  // large to be a build is refused as below.
+  // A file that cannot be opened is reported and the sheet stays as it was;
+  // a folder, a pipe or a device, or a file far too large to be a build, is
+  // refused as below.
   const buildfile::LoadedFile file = buildfile::LoadBuildFileBytes(path);
-  if (file.outcome == buildfile::LoadOutcome::CannotOpen) return;
+  if (file.outcome == buildfile::LoadOutcome::CannotOpen) {
+    ui::MessageBox(buildfile::OpenFailureMessage(file.error, path), kFileFailureBoxType);
+    return;
+  }
 
   // Everything is read and checked before the sheet changes at all.
   const buildfile::ReadResult read = file.outcome == buildfile::LoadOutcome::Loaded
                                          ? buildfile::ParseBuildFile(file.bytes)
-                                         : buildfile::ReadResult{std::nullopt, "too large"};
+                                         : buildfile::ReadResult{std::nullopt, "not a build file"};
   const equipment::WeaponVocabulary vocabulary;
   const bool acceptable =
       read.build &&

@@ -10,28 +10,38 @@ namespace buildfile {
 
 enum class SaveOutcome {
   Saved,
-  CannotCreate,  // folder missing, target read-only, access denied
+  CannotCreate,  // folder missing, target read-only or not a file, access denied
   DiskFull,
   WriteFailed,
 };
 
-SaveOutcome SaveBuildFileBytes(const std::string& path, const std::string& bytes);
+struct SaveResult {
+  SaveOutcome outcome = SaveOutcome::Saved;
+  int error = 0;  // CannotCreate: the errno behind it, 0 when there is none
+};
 
-// The message shown when writing failed after the file was created; empty for
-// the outcomes that end a save silently.
-std::string SaveFailureMessage(SaveOutcome outcome, const std::string& path);
+SaveResult SaveBuildFileBytes(const std::string& path, const std::string& bytes);
+
+// The message a failed save shows, naming the file; empty when it was saved.
+std::string SaveFailureMessage(const SaveResult& result, const std::string& path);
 
 enum class LoadOutcome {
   Loaded,
-  CannotOpen,  // missing, a folder, access denied, a read error
-  TooLarge,    // far larger than any build file
+  CannotOpen,       // missing, access denied, a read error
+  NotRegularFile,   // a folder, a pipe, a device, a socket: never a build file
+  TooLarge,         // far larger than any build file
 };
 
 struct LoadedFile {
   LoadOutcome outcome = LoadOutcome::CannotOpen;
   std::string bytes;  // when Loaded
+  int error = 0;      // CannotOpen: the errno behind it
 };
 
+// Never waits: a pipe without a writer or a device is refused at once.
 LoadedFile LoadBuildFileBytes(const std::string& path);
+
+// The message a load shows when its file cannot be opened, naming the file.
+std::string OpenFailureMessage(int error, const std::string& path);
 
 }  // namespace buildfile

@@ -199,6 +199,19 @@ void MainDialog::OnDestroy()
     levelCostTable.reset();
 }
 
+// The window holds a build that may not be saved yet: Enter and Esc, easily
+// pressed while working, leave it as it is (Enter on a focused button still
+// presses the button). The close box, the system menu and the window
+// manager end it.
+void MainDialog::OnOK() {}
+
+void MainDialog::OnCancel() {}
+
+void MainDialog::OnClose()
+{
+    EndDialog(ui::IDCANCEL);
+}
+
 const ui::MessageMap& MainDialog::GetMessageMap() const
 {
     static const ui::MessageMap map(
@@ -231,6 +244,7 @@ const ui::MessageMap& MainDialog::GetMessageMap() const
             ui::MapNotify(ui::CBN_SELCHANGE, 1021, &MainDialog::OnSelchangeRing1),
             ui::MapNotify(ui::CBN_SELCHANGE, 1022, &MainDialog::OnSelchangeRing2),
             ui::MapMessage(ui::WM_DESTROY, &MainDialog::OnDestroy),
+            ui::MapMessage(ui::WM_CLOSE, &MainDialog::OnClose),
             ui::MapClicked(1123, &MainDialog::OnClearRightWeapon1),
             ui::MapClicked(1124, &MainDialog::OnClearRightWeapon2),
             ui::MapClicked(1125, &MainDialog::OnClearLeftWeapon1),

@@ -41,6 +41,10 @@ public:
     void OnPaint();
     ui::Icon OnQueryDragIcon();
     void OnDestroy();
+    // Only a request to close the window ends it; Enter and Esc do not.
+    void OnClose();
+    void OnOK() override;
+    void OnCancel() override;
 
     // Class choice and attribute editing.
     void ApplyStartingClass(int classRow);

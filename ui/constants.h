@@ -29,6 +29,7 @@ enum Message : int {
   WM_PAINT,
   WM_DESTROY,
   WM_QUERYDRAGICON,
+  WM_CLOSE,  // the close box, the system menu's close, the window manager's request
 };
 
 // ShowWindow commands.

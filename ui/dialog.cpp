@@ -290,12 +290,15 @@ void Dialog::OnOK() {
 
 void Dialog::OnCancel() { EndDialog(IDCANCEL); }
 
+void Dialog::OnClose() { OnCommand(BN_CLICKED, IDCANCEL); }
+
 void Dialog::DoDataExchange(DataExchange& /*dx*/) {}
 
 const MessageMap& Dialog::GetMessageMap() const {
   static const MessageMap map({
       MapClicked(IDOK, &Dialog::OnOK),
       MapClicked(IDCANCEL, &Dialog::OnCancel),
+      MapMessage(WM_CLOSE, &Dialog::OnClose),
   });
   return map;
 }

@@ -115,6 +115,9 @@ class Dialog : public Window {
   virtual bool OnInitDialog();
   virtual void OnOK();
   virtual void OnCancel();
+  // WM_CLOSE: the IDCANCEL command, as Esc sends it. A dialog that must not
+  // end on Esc overrides OnCancel and maps WM_CLOSE to a handler of its own.
+  void OnClose();
   // Handler of WM_DESTROY in a derived map should call this first.
   void OnDestroy() {}
   virtual void DoDataExchange(DataExchange& dx);

@@ -59,7 +59,7 @@ MessageMapEntry MapClicked(int controlId, void (D::*handler)()) {
   return MapNotify(BN_CLICKED, controlId, handler);
 }
 
-// A window message: WM_PAINT, WM_DESTROY.
+// A window message: WM_PAINT, WM_DESTROY, WM_CLOSE.
 template <class D>
 MessageMapEntry MapMessage(int message, void (D::*handler)()) {
   MessageMapEntry entry;

@@ -111,6 +111,10 @@ bool PressEscape(Dialog& dialog) {
   return true;
 }
 
-bool CloseBox(Dialog& dialog) { return PressEscape(dialog); }
+bool CloseBox(Dialog& dialog) {
+  if (!TakesInput(dialog)) return false;
+  Deliver([&dialog] { dialog.SendMessage(WM_CLOSE); });
+  return true;
+}
 
 }  // namespace ui::user

@@ -31,8 +31,10 @@ bool Focus(Control& control);
 // Enter: clicks the focused push button, else the default push button,
 // else sends IDOK.
 bool PressEnter(Dialog& dialog);
-// Esc and the close box send IDCANCEL.
+// Esc sends IDCANCEL.
 bool PressEscape(Dialog& dialog);
+// The close box (and any other request to close the window) sends
+// WM_CLOSE, which a dialog's map turns into IDCANCEL unless it maps it.
 bool CloseBox(Dialog& dialog);
 
 }  // namespace user

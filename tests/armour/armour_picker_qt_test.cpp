@@ -76,7 +76,7 @@ TEST(ArmourPickerQt, APieceChosenThroughQtReachesTheSlots) {
     EXPECT_EQ(dialog.GetDlgItem(1094)->GetWindowText(), "ハードレザーガントレット");
     EXPECT_EQ(dialog.armourPanels[Head]->GetDlgItem(1119)->GetWindowText(), "36");
     EXPECT_NE(dialog.GetDlgItem(1051)->GetWindowText(), physicalBefore);
-    QTest::keyClick(ui::qt::QtBackend::WidgetOf(dialog), Qt::Key_Escape);
+    ui::qt::QtBackend::WidgetOf(dialog)->close();
   });
   EXPECT_EQ(dialog.DoModal(), ui::IDCANCEL);
   EXPECT_TRUE(pickerSeen);

@@ -18,7 +18,7 @@ class ArmourSelectButtonTest : public MainWindowTest {
  protected:
   // Runs the main window through the scripted steps, then closes it.
   void Run() {
-    Script(PressEscape());
+    Script(ui::headless::CloseBox());
     MainDialog dialog(nullptr);
     EXPECT_EQ(dialog.DoModal(), ui::IDCANCEL);
   }

@@ -1,13 +1,18 @@
 // Load and save on the real backend (Qt, offscreen): the file dialogs are
 // Qt's, the two pickers are made hidden and gone after the load, and the
-// save writes what was loaded.
+// save writes what was loaded; a pipe or a folder is refused at once.
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -15,10 +20,9 @@
 #include <string>
 
 #include "buildfile/cp932.h"
-#include "resources/resources.h"
 #include "sheet/main_dialog.h"
+#include "tests/qt_start.h"
 #include "ui/application.h"
-#include "ui/qt/qt_backend.h"
 #include "ui/qt/qt_backend_impl.h"
 
 namespace {
@@ -33,7 +37,30 @@ void AnswerFileDialogWith(const QString& path)
             return;
         }
         dialog->selectFile(path);
+        if (QFileInfo(path).isDir()) {
+            // Qt's own "Open" button goes into a folder rather than return it;
+            // the dialog ends accepted with the folder named, as a dialog
+            // that does return one would.
+            static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+            return;
+        }
         static_cast<QDialog*>(dialog)->accept();  // as the "Open" or "Save" button
+    });
+}
+
+// Presses OK in the next message box as soon as it is up, keeping its text
+// and icon.
+void AnswerMessageBox(QString* text, QMessageBox::Icon* icon)
+{
+    QTimer::singleShot(20, [text, icon] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            AnswerMessageBox(text, icon);
+            return;
+        }
+        *text = box->text();
+        *icon = box->icon();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
 }
 
@@ -55,11 +82,7 @@ int VisibleTopLevels()
 
 TEST(BuildFileQt, LoadThroughQtThenSaveWritesTheSameBytes)
 {
-    int argc = 1;
-    char name[] = "build_file_qt_test";
-    char* argv[] = {name, nullptr};
-    ui::UseQtBackend(argc, argv);
-    RegisterResources();
+    StartQtWithResources("build_file_qt_test");
 
     char tmpl[] = "/tmp/build-qt-XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
@@ -88,7 +111,7 @@ TEST(BuildFileQt, LoadThroughQtThenSaveWritesTheSameBytes)
         QWidget* window = ui::qt::QtBackend::WidgetOf(dialog);
         if (load == nullptr || save == nullptr) {
             ADD_FAILURE() << "no Save or Load button on screen";
-            QTest::keyClick(window, Qt::Key_Escape);
+            window->close();
             return;
         }
         const int visibleBefore = VisibleTopLevels();
@@ -103,9 +126,51 @@ TEST(BuildFileQt, LoadThroughQtThenSaveWritesTheSameBytes)
         AnswerFileDialogWith(QString::fromStdString(savePath));
         QTest::mouseClick(save, Qt::LeftButton);
         EXPECT_EQ(ReadFile(savePath), bytes);
-        QTest::keyClick(window, Qt::Key_Escape);
+        window->close();
     });
     EXPECT_EQ(dialog.DoModal(), ui::IDCANCEL);
+    EXPECT_TRUE(ran);
+    ui::SetMainWindow(nullptr);
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// A named pipe without a writer and a folder, chosen through Qt's file
+// dialog, are refused at once with the refusal box; the sheet stays as it was.
+TEST(BuildFileQt, APipeOrAFolderIsRefusedAtOnceThroughQt)
+{
+    StartQtWithResources("build_file_qt_test");
+
+    char tmpl[] = "/tmp/build-qt-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    const std::string pipe = dir + "/pipe.txt", folder = dir + "/folder.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+
+    MainDialog dialog(nullptr);
+    ui::SetMainWindow(&dialog);
+    bool ran = false;
+    ::alarm(60);  // a load that waits on the pipe ends the test here
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        QWidget* window = ui::qt::QtBackend::WidgetOf(dialog);
+        QTest::mouseClick(ui::qt::QtBackend::WidgetOf(*dialog.GetDlgItem(1074)), Qt::LeftButton);
+        const std::string level = dialog.GetDlgItem(1042)->GetWindowText();
+        for (const std::string& path : {pipe, folder}) {
+            QString text;
+            QMessageBox::Icon icon = QMessageBox::NoIcon;
+            AnswerFileDialogWith(QString::fromStdString(path));
+            AnswerMessageBox(&text, &icon);
+            QTest::mouseClick(ui::qt::QtBackend::WidgetOf(*dialog.GetDlgItem(1134)), Qt::LeftButton);
+            EXPECT_EQ(text.toStdString(), path + " は正しいビルドファイルではないため、読み込みませんでした。");
+            EXPECT_EQ(icon, QMessageBox::Warning);
+            EXPECT_EQ(dialog.GetDlgItem(1042)->GetWindowText(), level);
+            EXPECT_EQ(dialog.vitality, 12);
+        }
+        window->close();
+    });
+    EXPECT_EQ(dialog.DoModal(), ui::IDCANCEL);
+    ::alarm(0);
     EXPECT_TRUE(ran);
     ui::SetMainWindow(nullptr);
     std::system(("rm -rf '" + dir + "'").c_str());

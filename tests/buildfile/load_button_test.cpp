@@ -1,5 +1,9 @@
 // The "Load" button: a build comes back as it was saved, every figure
-// computed afresh; a file the sheet cannot hold changes nothing.
+// computed afresh; a file the sheet cannot hold, or cannot open, changes
+// nothing and is reported.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -227,19 +231,63 @@ TEST_F(LoadButtonTest, OlderLineEndsAndEditedLabelsLoadTheSame)
     });
 }
 
-TEST_F(LoadButtonTest, CancelOrAMissingFileChangesNothingAndShowsNothing)
+TEST_F(LoadButtonTest, CancelChangesNothingAndAFileThatCannotBeOpenedIsReported)
 {
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string cause;
+    };
+    std::vector<Case> cases = {
+        {"a missing file", PathOf("none.txt"), "\nﾌｧｲﾙが見つかりません。"},
+        {"a missing folder", PathOf("none/build.txt"), "\nﾌｧｲﾙが見つかりません。"},
+    };
+    if (::geteuid() != 0) {  // root reads anything
+        WriteFile(PathOf("locked.txt"), buildfile::kStartUpFile);
+        ::chmod(PathOf("locked.txt").c_str(), 0);
+        cases.push_back({"a file without read permission", PathOf("locked.txt"), "\nｱｸｾｽが拒否されました。"});
+    }
     WithMainWindow([&](MainDialog& d) {
         Click(d, 1074, 2);
         const std::string before = SheetState(d);
         ui::headless::CancelFileDialog();
         Click(d, kLoadButton);
-        Load(d, PathOf("none.txt"));
-        EXPECT_EQ(SheetState(d), before);
-        ASSERT_EQ(ui::headless::FileDialogsShown().size(), 2u);
+        EXPECT_TRUE(MessageBoxesShown().empty()) << "a cancelled load says nothing";
+        ASSERT_EQ(ui::headless::FileDialogsShown().size(), 1u);
         EXPECT_TRUE(ui::headless::FileDialogsShown()[0].open);
+        for (const Case& c : cases) {
+            const size_t boxes = MessageBoxesShown().size();
+            Load(d, c.path);
+            EXPECT_EQ(SheetState(d), before) << c.what;
+            ASSERT_EQ(MessageBoxesShown().size(), boxes + 1) << c.what;
+            const ui::MessageBoxRequest& box = MessageBoxesShown().back();
+            EXPECT_EQ(box.text, c.path + " を開けません。" + c.cause) << c.what;
+            EXPECT_EQ(box.type & ui::MB_ICON_MASK, ui::MB_ICONSTOP) << c.what;
+        }
     });
-    EXPECT_TRUE(MessageBoxesShown().empty());
+}
+
+// A folder or a named pipe without a writer is no build file: refused at
+// once like any other, without waiting for a writer, the sheet as it was.
+TEST_F(LoadButtonTest, AFolderOrANamedPipeIsRefusedAtOnce)
+{
+    ASSERT_EQ(::mkdir(PathOf("folder.txt").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo(PathOf("pipe.txt").c_str(), 0644), 0);
+    ::alarm(30);  // a load that waits on the pipe ends the test here
+    WithMainWindow([&](MainDialog& d) {
+        ASSERT_TRUE(LoadBytes(d, Bytes(WorkedBuild())));
+        const std::string before = SheetState(d);
+        for (const std::string name : {"folder.txt", "pipe.txt"}) {
+            const size_t boxes = MessageBoxesShown().size();
+            Load(d, PathOf(name));
+            EXPECT_EQ(SheetState(d), before) << name;
+            ASSERT_EQ(MessageBoxesShown().size(), boxes + 1) << name;
+            const ui::MessageBoxRequest& box = MessageBoxesShown().back();
+            EXPECT_EQ(box.text, PathOf(name) + " は正しいビルドファイルではないため、読み込みませんでした。");
+            EXPECT_EQ(box.type & ui::MB_ICON_MASK, ui::MB_ICONEXCLAMATION);
+        }
+    });
+    ::alarm(0);
 }
 
 std::string Replaced(std::string s, const std::string& from, const std::string& to)

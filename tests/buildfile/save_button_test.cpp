@@ -1,9 +1,12 @@
 // The "Save" button: the file dialog it asks, the bytes it writes from the
-// sheet, and what it shows when saving fails.
+// sheet, and what it shows when saving fails: every failure is reported.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
+#include <vector>
 
 #include "ui/application.h"
 #include "tests/buildfile/button_test_fixture.h"
@@ -97,17 +100,60 @@ TEST_F(SaveButtonTest, WritesTheSheetAsTheButtonsLeftIt)
     }
 }
 
-TEST_F(SaveButtonTest, CancelOrAFileThatCannotBeCreatedEndsSilently)
+TEST_F(SaveButtonTest, CancelEndsSilentlyAndAFileThatCannotBeCreatedIsReported)
 {
-    const std::string missing = PathOf("no-folder/build.txt");
+    const std::string folder = PathOf("folder.txt"), pipe = PathOf("pipe.txt");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    struct Case {
+        const char* what;
+        std::string path;
+        bool replaces;  // the file dialog asks first
+        std::string cause;
+    };
+    std::vector<Case> cases = {
+        {"a missing folder", PathOf("no-folder/build.txt"), false, "\nﾌｫﾙﾀﾞが見つかりません。"},
+        {"a folder", folder, true, ""},
+        {"a named pipe", pipe, true, ""},
+    };
+    const std::string locked = PathOf("locked.txt"), lockedFolder = PathOf("locked");
+    if (::geteuid() != 0) {  // root writes anywhere
+        WriteFile(locked, "the old build");
+        ::chmod(locked.c_str(), 0444);
+        ::mkdir(lockedFolder.c_str(), 0555);
+        cases.push_back({"a read-only file", locked, true, "\nｱｸｾｽが拒否されました。"});
+        cases.push_back({"a read-only folder", lockedFolder + "/build.txt", false, "\nｱｸｾｽが拒否されました。"});
+    }
     WithMainWindow([&](MainDialog& d) {
         ui::headless::CancelFileDialog();
         Click(d, kSaveButton);
-        Save(d, missing);
+        EXPECT_TRUE(MessageBoxesShown().empty()) << "a cancelled save says nothing";
+        Click(d, 1074);
+        for (const Case& c : cases) {
+            const size_t boxes = MessageBoxesShown().size();
+            if (c.replaces)
+                ui::headless::AnswerMessageBox(ui::IDYES);
+            Save(d, c.path);
+            ASSERT_EQ(MessageBoxesShown().size(), boxes + (c.replaces ? 2 : 1)) << c.what;
+            const ui::MessageBoxRequest& report = MessageBoxesShown().back();
+            EXPECT_EQ(report.text, c.path + " を作成できません。" + c.cause) << c.what;
+            EXPECT_EQ(report.type & ui::MB_ICON_MASK, ui::MB_ICONSTOP) << c.what;
+            EXPECT_EQ(report.caption, ui::ApplicationName()) << c.what;
+        }
+        EXPECT_EQ(d.vitality, 12);  // the window goes on as it was
     });
-    EXPECT_TRUE(MessageBoxesShown().empty());
-    EXPECT_EQ(ReadFile(missing), "");
-    EXPECT_EQ(std::system(("test -z \"$(ls -A '" + dir + "')\"").c_str()), 0) << "a file was left";
+
+    struct stat st {};
+    EXPECT_TRUE(::stat(pipe.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+    EXPECT_EQ(std::system(("test -z \"$(ls -A '" + folder + "')\"").c_str()), 0) << "the folder was written";
+    EXPECT_EQ(std::system(("test ! -e '" + PathOf("no-folder") + "'").c_str()), 0);
+    if (::geteuid() != 0) {
+        EXPECT_EQ(ReadFile(locked), "the old build");
+        EXPECT_EQ(std::system(("test -z \"$(ls -A '" + lockedFolder + "')\"").c_str()), 0);
+    }
+    // Nothing beside them either: no temporary file was left.
+    EXPECT_EQ(std::system(("test $(ls -A '" + dir + "' | wc -l) -eq " +
+                           std::to_string(::geteuid() != 0 ? 4 : 2)).c_str()), 0);
 }
 
 TEST_F(SaveButtonTest, AFailedWriteIsReportedAndTheOldFileKept)

@@ -1,6 +1,6 @@
 #pragma once
 // Runs the main window headless: the test body acts as the user inside the
-// window's modal loop, then Esc closes it.
+// window's modal loop, then the close box closes it.
 #include <functional>
 #include <string>
 
@@ -17,12 +17,12 @@ protected:
         RegisterResources();
     }
 
-    // Opens the main window, runs body inside it and closes it with Esc.
+    // Opens the main window, runs body inside it and closes it with the close box.
     void WithMainWindow(const std::function<void(MainDialog&)>& body)
     {
         MainDialog dialog(nullptr);
         ui::headless::Script([&](ui::Dialog& d) { body(static_cast<MainDialog&>(d)); });
-        ui::headless::Script(ui::headless::PressEscape());
+        ui::headless::Script(ui::headless::CloseBox());
         EXPECT_EQ(dialog.DoModal(), ui::IDCANCEL);
     }
 

@@ -1,8 +1,10 @@
 // The main window on the real backend (Qt, offscreen): a click on "△" for
 // strength through Qt moves the level, and a screenshot of the window goes
-// into the build folder.
+// into the build folder; only a request to close the window ends it.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QImage>
 #include <QPixmap>
 #include <QTest>
@@ -10,10 +12,11 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "resources/resources.h"
+#include <functional>
+
 #include "sheet/main_dialog.h"
+#include "tests/qt_start.h"
 #include "ui/application.h"
-#include "ui/qt/qt_backend.h"
 #include "ui/qt/qt_backend_impl.h"
 
 namespace {
@@ -24,28 +27,31 @@ QWidget* WidgetOf(const ui::Dialog& dialog, int id)
     return control ? ui::qt::QtBackend::WidgetOf(*control) : nullptr;
 }
 
-// The Qt backend and the program's resources; Qt keeps argc and argv for the
-// life of its application object, so they live as long as the program.
-void StartQt()
+// Runs the sheet as the program's main window on Qt; body acts in it once
+// it is up. Returns what the modal run gave.
+int RunAsMainWindow(MainDialog& dialog, const std::function<void(QWidget& window)>& body)
 {
-    static int argc = 1;
-    static char name[] = "main_window_qt_test";
-    static char* argv[] = {name, nullptr};
-    ui::UseQtBackend(argc, argv);
-    RegisterResources();
+    StartQtWithResources("main_window_qt_test");
+    ui::SetMainWindow(&dialog);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        QWidget* window = ui::qt::QtBackend::WidgetOf(dialog);
+        ASSERT_NE(window, nullptr);
+        body(*window);
+    });
+    const int result = dialog.DoModal();
+    EXPECT_TRUE(ran);
+    ui::SetMainWindow(nullptr);
+    return result;
 }
 
 }  // namespace
 
 TEST(MainWindowQt, StrengthRaisedThroughQtMovesTheLevel)
 {
-    StartQt();
-
     MainDialog dialog(nullptr);
-    ui::SetMainWindow(&dialog);
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        ran = true;
+    const int result = RunAsMainWindow(dialog, [&](QWidget& window) {
         EXPECT_EQ(dialog.GetDlgItem(1042)->GetWindowText(), "4");
         QWidget* raiseStrength = WidgetOf(dialog, 1080);
         ASSERT_NE(raiseStrength, nullptr);
@@ -54,68 +60,59 @@ TEST(MainWindowQt, StrengthRaisedThroughQtMovesTheLevel)
         EXPECT_EQ(dialog.GetDlgItem(1042)->GetWindowText(), "5");
         EXPECT_EQ(dialog.GetDlgItem(1041)->GetWindowText(), "741");
 
-        QWidget* window = ui::qt::QtBackend::WidgetOf(dialog);
-        ASSERT_NE(window, nullptr);
-        const QImage shot = window->grab().toImage();
+        const QImage shot = window.grab().toImage();
         EXPECT_TRUE(shot.save(QStringLiteral(SCREENSHOT_DIR "/main_window.png")));
         // The window has the template's size in dialog units.
         const ui::Rect client = dialog.MapDialogRect(0, 0, 551, 449);
-        EXPECT_EQ(window->width(), client.Width());
-        EXPECT_EQ(window->height(), client.Height());
-        QTest::keyClick(window, Qt::Key_Escape);
+        EXPECT_EQ(window.width(), client.Width());
+        EXPECT_EQ(window.height(), client.Height());
+        window.close();
     });
-    EXPECT_EQ(dialog.DoModal(), ui::IDCANCEL);
-    EXPECT_TRUE(ran);
-    ui::SetMainWindow(nullptr);
+    EXPECT_EQ(result, ui::IDCANCEL);
 }
 
-// Esc, the close box and Enter (the focus in the first edit, no push button
-// holding it) each close the window through Qt, and it frees what it held.
-TEST(MainWindowQt, EscTheCloseBoxAndEnterCloseItThroughQt)
+// Enter in an edit, Esc, and Esc in the class box's open list leave the
+// window open and the sheet as it was; Enter on the focused △ presses it.
+// The window manager's close request ends the window with IDCANCEL, and it
+// frees what it held.
+TEST(MainWindowQt, EnterAndEscLeaveItOpenAndTheCloseRequestEndsItThroughQt)
 {
-    StartQt();
+    MainDialog dialog(nullptr);
+    // Should the close request leave the window open, it is ended here after
+    // a while, and the result tells.
+    QTimer stillOpen;
+    stillOpen.setSingleShot(true);
+    QObject::connect(&stillOpen, &QTimer::timeout, [&] { dialog.EndDialog(-2); });
+    const int result = RunAsMainWindow(dialog, [&](QWidget& window) {
+        QTest::keyClick(WidgetOf(dialog, 1042), Qt::Key_Return);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        auto* classBox = qobject_cast<QComboBox*>(WidgetOf(dialog, 1004));
+        ASSERT_NE(classBox, nullptr);
+        classBox->showPopup();
+        ASSERT_TRUE(classBox->view()->isVisible());
+        QTest::keyClick(classBox->view(), Qt::Key_Escape);
+        EXPECT_FALSE(classBox->view()->isVisible()) << "Esc closes the open list";
+        EXPECT_FALSE(dialog.IsModalLoopEnded());
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(dialog.classIndex, 0);
+        EXPECT_EQ(dialog.GetDlgItem(1037)->GetWindowText(), "13");
 
-    enum class Way { Escape, CloseBox, Enter };
-    const struct {
-        Way way;
-        int result;
-    } cases[] = {{Way::Escape, ui::IDCANCEL}, {Way::CloseBox, ui::IDCANCEL}, {Way::Enter, ui::IDOK}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.way));
-        MainDialog dialog(nullptr);
-        ui::SetMainWindow(&dialog);
-        QTimer::singleShot(0, [&] {
-            QWidget* window = ui::qt::QtBackend::WidgetOf(dialog);
-            ASSERT_NE(window, nullptr);
-            switch (c.way) {
-            case Way::Escape: QTest::keyClick(window, Qt::Key_Escape); break;
-            case Way::CloseBox: {
-                QCloseEvent close;
-                QApplication::sendEvent(window, &close);
-                break;
-            }
-            case Way::Enter: {
-                QWidget* firstEdit = WidgetOf(dialog, 1042);
-                ASSERT_NE(firstEdit, nullptr);
-                QTest::keyClick(firstEdit, Qt::Key_Return);
-                break;
-            }
-            }
-        });
-        // Should the window stay open, Esc ends it after a while, and the
-        // result tells.
-        QTimer stillOpen;
-        stillOpen.setSingleShot(true);
-        QObject::connect(&stillOpen, &QTimer::timeout, [&] {
-            if (QWidget* window = ui::qt::QtBackend::WidgetOf(dialog))
-                QTest::keyClick(window, Qt::Key_Escape);
-        });
+        QWidget* raiseStrength = WidgetOf(dialog, 1080);
+        ASSERT_NE(raiseStrength, nullptr);
+        window.activateWindow();
+        raiseStrength->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(raiseStrength, Qt::Key_Return);
+        EXPECT_EQ(dialog.GetDlgItem(1037)->GetWindowText(), "14") << "Enter presses the focused button";
+        EXPECT_FALSE(dialog.IsModalLoopEnded());
+
         stillOpen.start(5000);
-        EXPECT_EQ(dialog.DoModal(), c.result);
-        EXPECT_FALSE(dialog.HasWindow());
-        EXPECT_EQ(dialog.weaponPanels[0], nullptr);
-        EXPECT_EQ(dialog.armourPanels[3], nullptr);
-        EXPECT_EQ(dialog.levelCostTable, nullptr);
-        ui::SetMainWindow(nullptr);
-    }
+        QCloseEvent close;
+        QApplication::sendEvent(&window, &close);
+    });
+    EXPECT_EQ(result, ui::IDCANCEL);
+    EXPECT_FALSE(dialog.HasWindow());
+    EXPECT_EQ(dialog.weaponPanels[0], nullptr);
+    EXPECT_EQ(dialog.armourPanels[3], nullptr);
+    EXPECT_EQ(dialog.levelCostTable, nullptr);
 }

@@ -143,30 +143,39 @@ TEST_F(MainWindowStartTest, MinimisedItPaintsItsIconCentred)
     });
 }
 
-TEST_F(MainWindowStartTest, EscTheCloseBoxAndEnterEachCloseTheWindowAndFreeWhatItHeld)
+// The window holds a build that may not be saved yet: Enter and Esc leave it
+// open and as it was, Enter on a focused button still presses that button,
+// and only the close box ends it (IDCANCEL), freeing what it held.
+TEST_F(MainWindowStartTest, EnterAndEscLeaveTheWindowOpenAndTheCloseBoxEndsIt)
 {
-    struct Case {
-        ui::headless::Step close;
-        int result;
-    };
-    const Case cases[] = {
-        {ui::headless::PressEscape(), ui::IDCANCEL},
-        {ui::headless::CloseBox(), ui::IDCANCEL},
-        {ui::headless::PressEnter(), ui::IDOK},
-    };
-    for (const Case& c : cases) {
-        MainDialog d(nullptr);
-        ui::headless::Script(c.close);
-        EXPECT_EQ(d.DoModal(), c.result);
-        EXPECT_FALSE(d.HasWindow());
-        for (int slot = 0; slot < 4; ++slot) {
-            EXPECT_EQ(d.weaponPanels[slot], nullptr);
-            EXPECT_EQ(d.armourPanels[slot], nullptr);
-        }
-        EXPECT_EQ(d.ringDescriptions, nullptr);
-        EXPECT_EQ(d.levelUpLog, nullptr);
-        EXPECT_EQ(d.levelCostTable, nullptr);
+    using namespace ui::headless;
+    MainDialog d(nullptr);
+    std::string before;
+    Script(Select(1004, 3));  // a class chosen; the focus is in its box
+    Script([&](ui::Dialog& window) { before = Text(window, 1037); });
+    Script(PressEnter());
+    Script(PressEscape());
+    Script([&](ui::Dialog& window) {
+        EXPECT_TRUE(window.IsWindowVisible());
+        EXPECT_EQ(static_cast<MainDialog&>(window).classIndex, 3);
+        EXPECT_EQ(Text(window, 1037), before);
+        ASSERT_TRUE(ui::user::Focus(*window.GetDlgItem(1080)));  // strength's △
+    });
+    Script(PressEnter());
+    Script([&](ui::Dialog& window) {
+        EXPECT_TRUE(window.IsWindowVisible());
+        EXPECT_EQ(Text(window, 1037), std::to_string(std::stoi(before) + 1));
+    });
+    Script(CloseBox());
+    EXPECT_EQ(d.DoModal(), ui::IDCANCEL);
+    EXPECT_FALSE(d.HasWindow());
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ(d.weaponPanels[slot], nullptr);
+        EXPECT_EQ(d.armourPanels[slot], nullptr);
     }
+    EXPECT_EQ(d.ringDescriptions, nullptr);
+    EXPECT_EQ(d.levelUpLog, nullptr);
+    EXPECT_EQ(d.levelCostTable, nullptr);
 }
 
 TEST(AppIcon, IsAThirtyTwoPixelSquareOfOurOwn)

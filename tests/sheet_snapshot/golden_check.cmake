@@ -1,10 +1,23 @@
 # Runs sheet_snapshot on one golden build file and compares what it prints
-# and what it saves with the expected files.
+# and what it saves with the expected files. With SPECIAL (fifo or folder)
+# INPUT is made here as a named pipe without a writer or as a folder; the
+# tool must answer at once, not wait for the pipe.
 #   -DTOOL=... -DINPUT=... -DEXPECT_STATUS=0|1 [-DSNAPSHOT=...] [-DRESAVED=...] -DWORK=...
+#   [-DSPECIAL=fifo|folder]
 set(saved "${WORK}/resaved.txt")
 file(REMOVE "${saved}")
+if(SPECIAL STREQUAL "fifo")
+  file(REMOVE_RECURSE "${INPUT}")
+  execute_process(COMMAND mkfifo "${INPUT}" RESULT_VARIABLE made)
+  if(made)
+    message(FATAL_ERROR "mkfifo ${INPUT} failed")
+  endif()
+elseif(SPECIAL STREQUAL "folder")
+  file(REMOVE_RECURSE "${INPUT}")
+  file(MAKE_DIRECTORY "${INPUT}")
+endif()
 execute_process(COMMAND "${TOOL}" "${INPUT}" "${saved}"
-  OUTPUT_VARIABLE printed RESULT_VARIABLE status)
+  OUTPUT_VARIABLE printed RESULT_VARIABLE status TIMEOUT 30)
 if(NOT status STREQUAL EXPECT_STATUS)
   message(FATAL_ERROR "exit status ${status}, expected ${EXPECT_STATUS}")
 endif()

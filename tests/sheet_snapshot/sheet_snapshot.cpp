@@ -5,17 +5,18 @@
 // panels (see sheet_controls.h for the lines). With SAVE_TO it then saves
 // through the "Save" button to that path.
 //
-// Exit status: 0 after a completed load, 1 when the file was refused,
-// 2 when the file cannot be read or the arguments are wrong.
+// Exit status: 0 after a completed load, 1 when the file was refused (a
+// folder, a pipe or a device at once, without waiting for a writer), 2 when
+// the file cannot be read or the arguments are wrong.
 #include <unistd.h>
 
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "app/planner_app.h"
+#include "buildfile/build_file_io.h"
 #include "resources/resources.h"
 #include "sheet/main_dialog.h"
 #include "tests/sheet_snapshot/sheet_controls.h"
@@ -45,11 +46,18 @@ int main(int argc, char** argv) {
   }
   const std::string buildFile = Absolute(argv[1]);
   const std::string saveTo = argc == 3 ? Absolute(argv[2]) : std::string();
-  if (std::FILE* f = std::fopen(buildFile.c_str(), "rb")) {
-    std::fclose(f);
-  } else {
-    std::cerr << "sheet_snapshot: cannot read " << buildFile << "\n";
-    return 2;
+  // Read as the Load button reads, so that nothing here waits on a pipe. A
+  // folder, a pipe or a device is refused here as the button refuses it:
+  // the file dialog would add ".txt" to a name without one.
+  switch (buildfile::LoadBuildFileBytes(buildFile).outcome) {
+    case buildfile::LoadOutcome::CannotOpen:
+      std::cerr << "sheet_snapshot: cannot read " << buildFile << "\n";
+      return 2;
+    case buildfile::LoadOutcome::NotRegularFile:
+      return 1;
+    case buildfile::LoadOutcome::Loaded:
+    case buildfile::LoadOutcome::TooLarge:
+      break;
   }
 
   ui::headless::UseHeadlessBackend();
@@ -62,13 +70,20 @@ int main(int argc, char** argv) {
   RegisterResources();
 
   bool refused = false;
+  bool unreadable = false;
   ui::headless::Script([&](ui::Dialog& window) {
     MainDialog& sheet = static_cast<MainDialog&>(window);
     ui::headless::AnswerFileDialog(buildFile);
     ui::user::Click(sheet, kLoadButton);
-    // The only box a load shows is the one that refuses the file.
-    refused = !ui::headless::MessageBoxesShown().empty();
-    if (refused) return;
+    // A load shows a box only to refuse the file (the exclamation icon) or
+    // to say that it cannot be opened (the stop icon).
+    const auto& boxes = ui::headless::MessageBoxesShown();
+    if (!boxes.empty()) {
+      refused = (boxes[0].type & ui::MB_ICON_MASK) == ui::MB_ICONEXCLAMATION;
+      unreadable = !refused;
+      if (unreadable) std::cerr << "sheet_snapshot: " << boxes[0].text << "\n";
+      return;
+    }
     std::cout << sheet_snapshot::SheetSnapshot(sheet);
     if (!saveTo.empty()) {
       ui::headless::AnswerFileDialog(saveTo);
@@ -76,9 +91,9 @@ int main(int argc, char** argv) {
       ui::user::Click(sheet, kSaveButton);
     }
   });
-  ui::headless::Script(ui::headless::PressEscape());
+  ui::headless::Script(ui::headless::CloseBox());
   PlannerApp app;
   app.InitInstance();
-  if (unscripted) return 2;
+  if (unscripted || unreadable) return 2;
   return refused ? 1 : 0;
 }

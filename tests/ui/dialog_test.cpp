@@ -256,6 +256,36 @@ TEST_F(DialogTest, EnterEscAndTheCloseBoxReachTheRightCommand) {
   }
 }
 
+// The close box is its own message: a dialog that maps WM_CLOSE hears it
+// there, and Esc only as IDCANCEL; without that entry it is IDCANCEL (above).
+TEST_F(DialogTest, TheCloseBoxReachesAMappedCloseHandlerAndEscDoesNot) {
+  class Closer : public Recorder {
+   public:
+    using Recorder::Recorder;
+    const MessageMap& GetMessageMap() const override {
+      static const MessageMap map(Recorder::GetMessageMap(), {
+          MapClicked(IDCANCEL, &Closer::OnCancelCommand),
+          MapMessage(WM_CLOSE, &Closer::OnCloseMessage),
+      });
+      return map;
+    }
+
+   private:
+    void OnCancelCommand() { events.push_back("c cancel"); }
+    void OnCloseMessage() {
+      events.push_back("c close");
+      EndDialog(IDNO);
+    }
+  };
+  events.clear();
+  Closer dialog(kFormTemplate, "c");
+  headless::Script(headless::PressEscape());
+  headless::Script([](Dialog& d) { EXPECT_FALSE(d.IsModalLoopEnded()); });
+  headless::Script(headless::CloseBox());
+  EXPECT_EQ(dialog.DoModal(), IDNO);
+  EXPECT_EQ(events, (std::vector<std::string>{"c init, visible no", "c cancel", "c close", "c destroy"}));
+}
+
 TEST_F(DialogTest, AFailedReadKeepsTheDefaultOkFromEnding) {
   Recorder dialog(kFormTemplate, "form");
   headless::Script(headless::Type(kIntEdit, "x"));

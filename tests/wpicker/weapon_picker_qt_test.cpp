@@ -88,7 +88,7 @@ TEST(WeaponPickerQt, AWeaponChosenByClicksReachesTheSlot) {
     EXPECT_EQ(sheet.weaponPanels[RightWeapon1]->GetDlgItem(1077)->GetWindowText(),
               "雷のロングソード+5");
     EXPECT_EQ(sheet.GetDlgItem(1047)->GetWindowText(), "444");
-    QTest::keyClick(ui::qt::QtBackend::WidgetOf(sheet), Qt::Key_Escape);
+    ui::qt::QtBackend::WidgetOf(sheet)->close();
   });
   EXPECT_EQ(sheet.DoModal(), ui::IDCANCEL);
   EXPECT_TRUE(pickerSeen);

@@ -14,10 +14,10 @@ class WeaponSelectButtonsTest : public PickerTest {
   static constexpr int kEquipLoadInUse = 1045;
 
   // Runs the main window; the steps queued meanwhile act in it and in the
-  // pickers it opens, then Esc closes it.
+  // pickers it opens, then the close box closes it.
   void RunMainWindow() {
     MainDialog sheet(nullptr);
-    Script(PressEscape());
+    Script(CloseBox());
     sheet.DoModal();
   }
 
