@@ -15,38 +15,9 @@
 #include <functional>
 
 #include "sheet/main_dialog.h"
-#include "tests/qt_start.h"
+#include "tests/sheet/main_window_qt_support.h"
 #include "ui/application.h"
 #include "ui/qt/qt_backend_impl.h"
-
-namespace {
-
-QWidget* WidgetOf(const ui::Dialog& dialog, int id)
-{
-    const ui::Control* control = dialog.GetDlgItem(id);
-    return control ? ui::qt::QtBackend::WidgetOf(*control) : nullptr;
-}
-
-// Runs the sheet as the program's main window on Qt; body acts in it once
-// it is up. Returns what the modal run gave.
-int RunAsMainWindow(MainDialog& dialog, const std::function<void(QWidget& window)>& body)
-{
-    StartQtWithResources("main_window_qt_test");
-    ui::SetMainWindow(&dialog);
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        ran = true;
-        QWidget* window = ui::qt::QtBackend::WidgetOf(dialog);
-        ASSERT_NE(window, nullptr);
-        body(*window);
-    });
-    const int result = dialog.DoModal();
-    EXPECT_TRUE(ran);
-    ui::SetMainWindow(nullptr);
-    return result;
-}
-
-}  // namespace
 
 TEST(MainWindowQt, StrengthRaisedThroughQtMovesTheLevel)
 {

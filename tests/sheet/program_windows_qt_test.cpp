@@ -16,9 +16,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "resources/resources.h"
 #include "sheet/main_dialog.h"
 #include "tests/qt_list_click.h"
+#include "tests/sheet/main_window_qt_support.h"
 #include "ui/application.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/qt/qt_backend_impl.h"
@@ -27,21 +27,6 @@
 namespace {
 
 ui::qt::QtBackend& Backend() { return static_cast<ui::qt::QtBackend&>(ui::CurrentBackend()); }
-
-QWidget* WidgetOf(const ui::Dialog& dialog, int id)
-{
-    const ui::Control* control = dialog.GetDlgItem(id);
-    return control ? ui::qt::QtBackend::WidgetOf(*control) : nullptr;
-}
-
-void StartQt()
-{
-    static int argc = 1;
-    static char name[] = "program_windows_qt_test";
-    static char* argv[] = {name, nullptr};
-    ui::UseQtBackend(argc, argv);
-    RegisterResources();
-}
 
 // The running modal picker's dialog, found through any of its controls.
 ui::Dialog* PickerOf(QWidget* window)
@@ -107,24 +92,16 @@ void ExpectEveryEditReadable(QWidget* window)
     }
 }
 
-// Runs the main window on Qt with body inside it; body's last act closes
-// the window through its close box.
+// Runs the main window on Qt with body inside it, then closes it through
+// its close box.
 void WithMainWindow(const std::function<void(MainDialog&, QWidget*)>& body)
 {
-    StartQt();
     MainDialog sheet(nullptr);
-    ui::SetMainWindow(&sheet);
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        ran = true;
-        QWidget* main = ui::qt::QtBackend::WidgetOf(sheet);
-        ASSERT_NE(main, nullptr);
-        body(sheet, main);
-        main->close();
-    });
-    EXPECT_EQ(sheet.DoModal(), ui::IDCANCEL);
-    EXPECT_TRUE(ran);
-    ui::SetMainWindow(nullptr);
+    EXPECT_EQ(RunAsMainWindow(sheet, [&](QWidget& main) {
+                  body(sheet, &main);
+                  main.close();
+              }),
+              ui::IDCANCEL);
 }
 
 }  // namespace

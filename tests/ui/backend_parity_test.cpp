@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/qt_list_click.h"
+#include "tests/ui/qt_when_shown.h"
 #include "tests/ui/test_templates.h"
 #include "ui/application.h"
 #include "ui/data_exchange.h"
@@ -341,17 +342,6 @@ class QtDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override { QtDriver().Install(); }
   void TearDown() override { headless::UseHeadlessBackend(); }
-  // Runs answer on the modal window Qt shows next.
-  static void WhenShown(std::function<void(QWidget*)> answer) {
-    QTimer::singleShot(0, [answer] {
-      QWidget* shown = QApplication::activeModalWidget();
-      if (shown == nullptr) {
-        WhenShown(answer);  // not up yet
-        return;
-      }
-      answer(shown);
-    });
-  }
 };
 
 TEST_F(QtDialogsTest, TheFileDialogAddsTheDefaultExtensionAndOffersTheFilterType) {

@@ -21,6 +21,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/ui/qt_when_shown.h"
 #include "tests/ui/test_templates.h"
 #include "ui/application.h"
 #include "ui/backend.h"
@@ -47,18 +48,6 @@ class QtWindowsTest : public ::testing::Test {
     RegisterTestTemplates();
   }
   void TearDown() override { headless::UseHeadlessBackend(); }
-
-  // Runs check on the modal window Qt shows next.
-  static void WhenShown(std::function<void(QWidget*)> check) {
-    QTimer::singleShot(0, [check] {
-      QWidget* shown = QApplication::activeModalWidget();
-      if (shown == nullptr) {
-        WhenShown(check);  // not up yet
-        return;
-      }
-      check(shown);
-    });
-  }
 
   // Runs body inside a modal run of a dialog owned by owner, then ends it.
   static void InsideModal(Dialog& modal, const std::function<void()>& body) {

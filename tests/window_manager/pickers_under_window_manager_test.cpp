@@ -19,10 +19,9 @@
 #include <vector>
 #include <gtest/gtest.h>
 
-#include "resources/resources.h"
 #include "sheet/main_dialog.h"
+#include "tests/qt_start.h"
 #include "ui/application.h"
-#include "ui/qt/qt_backend.h"
 #include "ui/qt/qt_backend_impl.h"
 
 namespace {
@@ -143,11 +142,7 @@ void ExpectKeptAboveTheMainWindow(QWidget* picker, QWidget* main, const std::str
 
 TEST(PickersUnderAWindowManager, EachPickerStaysAboveTheDisabledMainWindowAndEscClosesIt)
 {
-    static int argc = 1;
-    static char name[] = "pickers_under_window_manager_test";
-    static char* argv[] = {name, nullptr};
-    ui::UseQtBackend(argc, argv);
-    RegisterResources();
+    StartQtWithResources("pickers_under_window_manager_test");
 
     MainDialog sheet(nullptr);
     ui::SetMainWindow(&sheet);
