@@ -2,7 +2,8 @@
 // run_with_window_manager.sh): what the window manager is told about each
 // picker, read back with xprop, and what happens when the user clicks the
 // disabled main window while a picker is open or presses Esc, done with
-// xdotool. A screenshot of the whole screen goes into the build folder.
+// xdotool; then Esc and the window manager's close request in the main
+// window. A screenshot of the whole screen goes into the build folder.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -186,8 +187,12 @@ TEST(PickersUnderAWindowManager, EachPickerStaysAboveTheDisabledMainWindowAndEsc
             EXPECT_TRUE(main->isEnabled());
         }
 
-        // The window manager's close request ends the program.
+        // Esc in the main window leaves the build alone; the window
+        // manager's close request ends the program.
         ClickAt(main->mapToGlobal(QPoint(5, 5)));
+        Xdotool("key Escape");
+        QTest::qWait(300);
+        EXPECT_FALSE(sheet.IsModalLoopEnded()) << "Esc ended the main window";
         Xdotool("key alt+F4");
         if (!WaitUntil([&] { return sheet.IsModalLoopEnded(); })) {
             ADD_FAILURE() << "the close request did not end the main window";
