@@ -1,7 +1,5 @@
 #include "ui/qt/qt_backend.h"
 
-#include <algorithm>
-
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -120,13 +118,9 @@ QRect FigureBoxRect(const QLineEdit& edit, QRect rect, const QString& text) {
 // of its closed box (Qt widens only some lists of its own accord).
 void FitDroppedList(QComboBox& combo) {
   QAbstractItemView* view = combo.view();
-  int widest = 0;
-  for (int i = 0; i < combo.count(); ++i) {
-    widest = std::max(widest, view->fontMetrics().horizontalAdvance(combo.itemText(i)));
-  }
-  const int chrome = 2 * view->frameWidth() + combo.style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
-                     2 * combo.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
-  view->setMinimumWidth(widest + chrome);
+  const int widestItem = view->sizeHintForColumn(0);  // as the list draws its items
+  view->setMinimumWidth(widestItem + 2 * view->frameWidth() +
+                        view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view));
 }
 
 // Makes a list or combo widget show the items; one appended item (the
