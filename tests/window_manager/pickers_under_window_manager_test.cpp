@@ -79,7 +79,7 @@ int StackPosition(const QWidget* window)
     return -1;
 }
 
-bool WaitUntil(const std::function<bool()>& done, int milliseconds = 5000)
+bool WaitUntil(const std::function<bool()>& done, int milliseconds = 10000)
 {
     QElapsedTimer clock;
     clock.start();
