@@ -22,6 +22,7 @@
 #include "buildfile/cp932.h"
 #include "sheet/main_dialog.h"
 #include "tests/qt_start.h"
+#include "tests/qt_when_shown.h"
 #include "ui/application.h"
 #include "ui/qt/qt_backend_impl.h"
 
@@ -30,12 +31,7 @@ namespace {
 // Answers the next file dialog with `path` as soon as it is up.
 void AnswerFileDialogWith(const QString& path)
 {
-    QTimer::singleShot(20, [path] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            AnswerFileDialogWith(path);
-            return;
-        }
+    WhenShown<QFileDialog>([path](QFileDialog* dialog) {
         dialog->selectFile(path);
         if (QFileInfo(path).isDir()) {
             // Qt's own "Open" button goes into a folder rather than return it;
@@ -52,12 +48,7 @@ void AnswerFileDialogWith(const QString& path)
 // and icon.
 void AnswerMessageBox(QString* text, QMessageBox::Icon* icon)
 {
-    QTimer::singleShot(20, [text, icon] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            AnswerMessageBox(text, icon);
-            return;
-        }
+    WhenShown<QMessageBox>([text, icon](QMessageBox* box) {
         *text = box->text();
         *icon = box->icon();
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "tests/qt_list_click.h"
-#include "tests/ui/qt_when_shown.h"
+#include "tests/qt_when_shown.h"
 #include "tests/ui/test_templates.h"
 #include "ui/application.h"
 #include "ui/data_exchange.h"

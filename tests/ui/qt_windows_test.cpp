@@ -21,7 +21,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/ui/qt_when_shown.h"
+#include "tests/qt_when_shown.h"
 #include "tests/ui/test_templates.h"
 #include "ui/application.h"
 #include "ui/backend.h"
