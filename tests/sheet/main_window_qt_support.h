@@ -18,11 +18,22 @@ inline QWidget* WidgetOf(const ui::Dialog& dialog, int id)
     return control ? ui::qt::QtBackend::WidgetOf(*control) : nullptr;
 }
 
+// The dialog a top-level window shows, found through any of its controls;
+// null when it shows none.
+inline ui::Dialog* DialogShownIn(QWidget* window)
+{
+    auto& backend = static_cast<ui::qt::QtBackend&>(ui::CurrentBackend());
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        if (ui::Control* control = backend.ControlOf(child)) return control->GetParent();
+    }
+    return nullptr;
+}
+
 // Runs the sheet as the program's main window on Qt; body acts in it once
 // it is up. Returns what the modal run gave.
 inline int RunAsMainWindow(MainDialog& dialog, const std::function<void(QWidget& window)>& body)
 {
-    StartQtWithResources("main_window_qt_test");
+    StartQtWithResources("planner_qt_test");
     ui::SetMainWindow(&dialog);
     bool ran = false;
     QTimer::singleShot(0, [&] {

@@ -28,15 +28,6 @@ namespace {
 
 ui::qt::QtBackend& Backend() { return static_cast<ui::qt::QtBackend&>(ui::CurrentBackend()); }
 
-// The running modal picker's dialog, found through any of its controls.
-ui::Dialog* PickerOf(QWidget* window)
-{
-    for (QWidget* child : window->findChildren<QWidget*>()) {
-        if (ui::Control* control = Backend().ControlOf(child)) return control->GetParent();
-    }
-    return nullptr;
-}
-
 // Opens a picker with a click on its select button, runs inside on it, and
 // returns once the picker has ended.
 void WithPicker(MainDialog& sheet, int selectButton, const std::function<void(QWidget*)>& inside)
@@ -149,7 +140,7 @@ TEST(ProgramWindowsQt, LongNamesShowTheirStartAndEveryFigureShowsWhole)
         EXPECT_EQ(sheet.GetDlgItem(1037)->GetWindowText(), "50");
 
         WithPicker(sheet, 1110, [&](QWidget* window) {
-            ui::Dialog* picker = PickerOf(window);
+            ui::Dialog* picker = DialogShownIn(window);
             ASSERT_NE(picker, nullptr);
             ClickRowShowing(*picker, 1111, "直剣");
             ClickRowShowing(*picker, 1112, "バルデルの刺突直剣");

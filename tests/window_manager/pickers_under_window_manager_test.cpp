@@ -21,13 +21,11 @@
 #include <gtest/gtest.h>
 
 #include "sheet/main_dialog.h"
-#include "tests/qt_start.h"
+#include "tests/sheet/main_window_qt_support.h"
 #include "ui/application.h"
 #include "ui/qt/qt_backend_impl.h"
 
 namespace {
-
-ui::qt::QtBackend& Backend() { return static_cast<ui::qt::QtBackend&>(ui::CurrentBackend()); }
 
 std::string Output(const std::string& command)
 {
@@ -100,19 +98,11 @@ void ClickAt(const QPoint& screen)
     Xdotool("mousemove --sync " + std::to_string(screen.x()) + " " + std::to_string(screen.y()) + " click 1");
 }
 
-ui::Dialog* DialogOf(QWidget* window)
-{
-    for (QWidget* child : window->findChildren<QWidget*>()) {
-        if (ui::Control* control = Backend().ControlOf(child)) return control->GetParent();
-    }
-    return nullptr;
-}
-
 // The open picker: the shown window of the program other than the main one.
 QWidget* OpenPicker(const QWidget* main)
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window != main && window->isVisible() && DialogOf(window) != nullptr) return window;
+        if (window != main && window->isVisible() && DialogShownIn(window) != nullptr) return window;
     }
     return nullptr;
 }
@@ -143,12 +133,9 @@ void ExpectKeptAboveTheMainWindow(QWidget* picker, QWidget* main, const std::str
 
 TEST(PickersUnderAWindowManager, EachPickerStaysAboveTheDisabledMainWindowAndEscClosesIt)
 {
-    StartQtWithResources("pickers_under_window_manager_test");
-
     MainDialog sheet(nullptr);
-    ui::SetMainWindow(&sheet);
-    QTimer::singleShot(0, [&] {
-        QWidget* main = ui::qt::QtBackend::WidgetOf(sheet);
+    const int result = RunAsMainWindow(sheet, [&](QWidget& mainWindow) {
+        QWidget* main = &mainWindow;
         ASSERT_TRUE(WaitUntil([&] { return StackPosition(main) >= 0; })) << "the main window is not managed";
         EXPECT_NE(Property(main, "_NET_WM_NAME").find("\"GLOAMVEIL ミラクス Simulator ver1.3\""), std::string::npos);
         EXPECT_NE(Property(main, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_NORMAL"), std::string::npos);
@@ -166,7 +153,7 @@ TEST(PickersUnderAWindowManager, EachPickerStaysAboveTheDisabledMainWindowAndEsc
             bool seen = false;
             QTimer::singleShot(0, [&] {
                 QWidget* picker = OpenPicker(main);
-                ui::Dialog* dialog = picker != nullptr ? DialogOf(picker) : nullptr;
+                ui::Dialog* dialog = picker != nullptr ? DialogShownIn(picker) : nullptr;
                 if (dialog == nullptr) {
                     ADD_FAILURE() << "no picker is shown";
                     return;
@@ -199,6 +186,5 @@ TEST(PickersUnderAWindowManager, EachPickerStaysAboveTheDisabledMainWindowAndEsc
             sheet.EndDialog(ui::IDOK);  // not the close box's result
         }
     });
-    EXPECT_EQ(sheet.DoModal(), ui::IDCANCEL);
-    ui::SetMainWindow(nullptr);
+    EXPECT_EQ(result, ui::IDCANCEL);
 }
