@@ -63,6 +63,11 @@ std::string CauseOf(int error, bool creating) {
     case ENOSPC:
     case EDQUOT:
       return "ﾃﾞｨｽｸがいっぱいです。";
+    // Only a save names these: a load keeps its messages as they were.
+    case ENAMETOOLONG:
+      return creating ? "ﾌｧｲﾙ名が長すぎます。" : std::string();
+    case ELOOP:
+      return creating ? "ｼﾝﾎﾞﾘｯｸﾘﾝｸの階層が多すぎます。" : std::string();
     default:
       return {};
   }
@@ -75,17 +80,49 @@ std::string WithCause(const std::string& failure, int error, bool creating) {
 }
 // ----------------------------------------------------------------------------
 
+// How a save failed once the path itself was found fit: a full disk, a cause
+// the user can act on, or an error nobody can explain.
+SaveResult Failed(int error) {
+  if (error == ENOSPC || error == EDQUOT) return {SaveOutcome::DiskFull, error};
+  if (!CauseOf(error, true).empty()) return {SaveOutcome::CannotCreate, error};
+  return {SaveOutcome::WriteFailed, error};
+}
+
+// The kernel's own bound on the links it follows in one path.
+constexpr int kMaxLinkHops = 40;
+
+// The file a save through links writes: each link's text, a relative one
+// taken from the link's own folder, until a name that is no link, whether it
+// exists or not. False with errno set when a link cannot be read or the
+// chain goes on too long (a loop).
+bool FollowLinks(std::string& path) {
+  for (int hops = 0;; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    if (hops == kMaxLinkHops) {
+      errno = ELOOP;
+      return false;
+    }
+    std::vector<char> text(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+    const ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
+    if (n < 0) return false;
+    if (static_cast<size_t>(n) == text.size()) {  // the link grew since lstat
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    const std::string target(text.data(), static_cast<size_t>(n));
+    path = !target.empty() && target[0] == '/' ? target : FolderOf(path) + "/" + target;
+  }
+}
+
 }  // namespace
 
 SaveResult SaveBuildFileBytes(const std::string& requested, const std::string& bytes) {
-  // Saving through a link replaces the file it points to, not the link.
+  // Saving through a link replaces the file it points to, not the link, and
+  // makes that file when it does not exist yet, as a text editor does.
   std::string path = requested;
+  if (!FollowLinks(path)) return {SaveOutcome::CannotCreate, errno};
   struct stat st {};
-  if (::lstat(requested.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    char resolved[PATH_MAX];
-    if (!::realpath(requested.c_str(), resolved)) return {SaveOutcome::CannotCreate, errno};
-    path = resolved;
-  }
 
   mode_t mode = 0644;
   const bool exists = ::stat(path.c_str(), &st) == 0;
@@ -100,9 +137,10 @@ SaveResult SaveBuildFileBytes(const std::string& requested, const std::string& b
   name.push_back('\0');
   const int fd = ::mkstemp(name.data());
   if (fd < 0) {
-    // The file itself could be written, but the folder takes no new file
-    // beside it: a failed write, not a file that cannot be created.
-    if (exists) return {SaveOutcome::WriteFailed, 0};
+    // Over an existing file the file itself could be written, but the folder
+    // takes no new file beside it: a locked folder or a full disk (no inode
+    // left is a full disk too), said as such.
+    if (exists) return Failed(errno);
     return {SaveOutcome::CannotCreate, errno};
   }
   const std::string tmp(name.data());
@@ -125,7 +163,7 @@ SaveResult SaveBuildFileBytes(const std::string& requested, const std::string& b
   }
   if (!ok) {
     ::unlink(tmp.c_str());
-    return {error == ENOSPC || error == EDQUOT ? SaveOutcome::DiskFull : SaveOutcome::WriteFailed, 0};
+    return Failed(error);
   }
   return {SaveOutcome::Saved, 0};
 }
@@ -168,7 +206,14 @@ LoadedFile LoadBuildFileBytes(const std::string& path) {
     ::close(fd);
     return {LoadOutcome::NotRegularFile, {}, 0};
   }
-  // A regular file never makes a read wait, non-blocking or not.
+  // Opened without waiting; read as usual: a file on a network or a user-space
+  // file system may otherwise answer a read with "try again" (EAGAIN).
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return {LoadOutcome::CannotOpen, {}, error};
+  }
   std::string bytes;
   char buf[4096];
   while (true) {

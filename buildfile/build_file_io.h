@@ -10,16 +10,19 @@ namespace buildfile {
 
 enum class SaveOutcome {
   Saved,
-  CannotCreate,  // folder missing, target read-only or not a file, access denied
-  DiskFull,
-  WriteFailed,
+  CannotCreate,  // folder missing, target read-only or not a file, access denied,
+                 // a folder that takes no new file, a name too long, a link loop
+  DiskFull,      // no space or no inode left while writing or beside an existing file
+  WriteFailed,   // any other error
 };
 
 struct SaveResult {
   SaveOutcome outcome = SaveOutcome::Saved;
-  int error = 0;  // CannotCreate: the errno behind it, 0 when there is none
+  int error = 0;  // the errno behind a failure, 0 when there is none
 };
 
+// A link is followed to the file it names, which is made when missing; the
+// link stays.
 SaveResult SaveBuildFileBytes(const std::string& path, const std::string& bytes);
 
 // The message a failed save shows, naming the file; empty when it was saved.

@@ -1,20 +1,196 @@
 #include "buildfile/build_file_io.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace buildfile {
 namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int NamesIn(const std::string& folder) {
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return -1;
+  int n = 0;
+  while (const dirent* e = ::readdir(d)) {
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) ++n;
+  }
+  ::closedir(d);
+  return n;
+}
+
+// What one save of "new" did: its result, the bytes at the path afterwards
+// and how many names its folder gained (a temporary file left behind shows).
+struct Seen {
+  SaveResult result;
+  std::string bytes;
+  int added = 0;
+};
+
+Seen SaveAndLook(const std::string& path, const std::string& folder) {
+  const int before = NamesIn(folder);
+  Seen seen;
+  seen.result = SaveBuildFileBytes(path, "new");
+  seen.bytes = ReadFile(path);
+  seen.added = NamesIn(folder) - before;
+  return seen;
+}
+
+// What a case wants to see.
+struct Want {
+  std::string what;
+  std::string path;
+  SaveOutcome outcome;
+  int error;
+  std::string message;  // the box's text
+  std::string bytes;    // at the path afterwards
+  int added;
+};
+
+void ExpectSeen(const Seen& seen, const Want& want) {
+  EXPECT_EQ(seen.result.outcome, want.outcome) << want.what;
+  EXPECT_EQ(seen.result.error, want.error)
+      << want.what << ": " << std::strerror(seen.result.error);
+  EXPECT_EQ(SaveFailureMessage(seen.result, want.path), want.message) << want.what;
+  EXPECT_EQ(seen.bytes, want.bytes) << want.what;
+  EXPECT_EQ(seen.added, want.added) << want.what;
+}
+
+// Runs look in a forked child once setUp has made the child's world (another
+// user, or a mount that ends with the child) and returns what look saw.
+// When setUp cannot, it says why: the result is then empty, with `why` set.
+std::optional<std::vector<Seen>> InChild(const std::function<std::string()>& setUp,
+                                         const std::function<std::vector<Seen>()>& look,
+                                         std::string& why) {
+  int fds[2];
+  if (::pipe(fds) != 0) {
+    ADD_FAILURE() << "no pipe";
+    return std::nullopt;
+  }
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    std::ostringstream out;
+    const std::string reason = setUp();
+    if (!reason.empty()) {
+      out << 'S' << reason;
+    } else {
+      out << 'R';
+      for (const Seen& seen : look()) {
+        out << static_cast<int>(seen.result.outcome) << ' ' << seen.result.error << ' '
+            << seen.added << ' ' << seen.bytes.size() << ' ' << seen.bytes;
+      }
+    }
+    const std::string text = out.str();
+    const bool sent = ::write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::_exit(sent ? 0 : 1);
+  }
+  ::close(fds[1]);
+  std::string text;
+  char buf[4096];
+  ssize_t n;
+  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (pid < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) {
+    ADD_FAILURE() << "the child failed, status " << status;
+    return std::nullopt;
+  }
+  if (text[0] == 'S') {
+    why = text.substr(1);
+    return std::nullopt;
+  }
+  std::vector<Seen> seen;
+  std::istringstream in(text.substr(1));
+  int outcome = 0;
+  size_t size = 0;
+  Seen one;
+  while (in >> outcome >> one.result.error >> one.added >> size) {
+    in.get();  // the blank before the bytes
+    one.result.outcome = static_cast<SaveOutcome>(outcome);
+    one.bytes.assign(size, '\0');
+    in.read(one.bytes.data(), static_cast<std::streamsize>(size));
+    seen.push_back(one);
+  }
+  return seen;
+}
+
+// A file system of our own, small enough to fill, mounted on `at` in a mount
+// namespace of the calling process alone: it is gone when the process ends,
+// and nothing outside it ever sees it. Empty, or why it cannot be had.
+std::string MountSmallDisk(const std::string& at, const char* options) {
+  const uid_t uid = ::geteuid();
+  const gid_t gid = ::getegid();
+  if (uid == 0) {
+    if (::unshare(CLONE_NEWNS) != 0) return std::string("no mount namespace: ") + std::strerror(errno);
+  } else {
+    // A user namespace of its own lets a user mount a tmpfs, where allowed.
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+      return std::string("no user namespace for a user: ") + std::strerror(errno);
+    const auto put = [](const char* file, const std::string& text) {
+      const int fd = ::open(file, O_WRONLY);
+      const bool ok =
+          fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+      if (fd >= 0) ::close(fd);
+      return ok;
+    };
+    if (!put("/proc/self/setgroups", "deny") ||
+        !put("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
+        !put("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1"))
+      return std::string("no user mapping: ") + std::strerror(errno);
+  }
+  // Mounts made from here on reach no other namespace.
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    return std::string("mounts cannot be made private: ") + std::strerror(errno);
+  if (::mount("tmpfs", at.c_str(), "tmpfs", 0, options) != 0)
+    return std::string("no tmpfs: ") + std::strerror(errno);
+  return {};
+}
+
+// Makes files in `folder` until the disk takes no more: empty ones when
+// `inodes`, else one that takes all the space.
+void Fill(const std::string& folder, bool inodes) {
+  if (!inodes) {
+    const int fd = ::open((folder + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
+    const std::string block(4096, 'f');
+    while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+    }
+    if (fd >= 0) ::close(fd);
+    return;
+  }
+  for (int i = 0; i < 1000; ++i) {
+    const int fd = ::open((folder + "/f" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT, 0644);
+    if (fd < 0) return;
+    ::close(fd);
+  }
+}
 
 class BuildFileIo : public ::testing::Test {
  protected:
@@ -25,10 +201,7 @@ class BuildFileIo : public ::testing::Test {
   }
   void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
 
-  std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Read(const std::string& path) { return ReadFile(path); }
   int FilesInDir() {
     std::string cmd = "ls -A '" + dir_ + "' | wc -l";
     FILE* p = ::popen(cmd.c_str(), "r");
@@ -87,28 +260,148 @@ TEST_F(BuildFileIo, SaveThatCannotCreateItsFileTellsWhyAndChangesNothing) {
   }
 }
 
-TEST_F(BuildFileIo, AWritableFileInALockedFolderIsAFailureNotASilentSkip) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
-  const std::string path = dir_ + "/build.txt";
+// A writable file of the user's in a folder that takes no new file: the
+// temporary file cannot be made beside it, and the box says access is
+// denied. Root writes into any folder, so as root the save runs as nobody.
+TEST_F(BuildFileIo, AWritableFileInALockedFolderIsAccessDenied) {
+  const std::string folder = dir_ + "/locked", path = folder + "/build.txt",
+                    other = folder + "/other.txt";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
   ASSERT_EQ(SaveBuildFileBytes(path, "old").outcome, SaveOutcome::Saved);
-  ::chmod(dir_.c_str(), 0555);
-  EXPECT_EQ(SaveBuildFileBytes(path, "new").outcome, SaveOutcome::WriteFailed);
-  const SaveResult other = SaveBuildFileBytes(dir_ + "/other.txt", "new");
-  EXPECT_EQ(other.outcome, SaveOutcome::CannotCreate);
-  EXPECT_EQ(other.error, EACCES);
-  ::chmod(dir_.c_str(), 0755);
+  std::function<std::string()> becomeUser = [] { return std::string(); };
+  if (::geteuid() == 0) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr || nobody->pw_uid == 0)
+      GTEST_SKIP() << "root writes into any folder, and there is no user nobody to be";
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    // The file is nobody's; the folder stays root's.
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(path.c_str(), uid, gid), 0);
+    becomeUser = [uid, gid] {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+        return std::string("root cannot become nobody: ") + std::strerror(errno);
+      return std::string();
+    };
+  } else {
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+  }
+
+  std::string why;
+  const auto seen = InChild(becomeUser, [&] {
+    return std::vector<Seen>{SaveAndLook(path, folder), SaveAndLook(other, folder)};
+  }, why);
+  ::chmod(folder.c_str(), 0755);
+  if (!seen && !why.empty()) GTEST_SKIP() << why;
+  ASSERT_TRUE(seen);
+  ASSERT_EQ(seen->size(), 2u);
+  const Want wants[] = {
+      {"the file in it", path, SaveOutcome::CannotCreate, EACCES,
+       path + " を作成できません。\nｱｸｾｽが拒否されました。", "old", 0},
+      {"a new file in it", other, SaveOutcome::CannotCreate, EACCES,
+       other + " を作成できません。\nｱｸｾｽが拒否されました。", "", 0},
+  };
+  for (size_t i = 0; i < 2; ++i) ExpectSeen((*seen)[i], wants[i]);
   EXPECT_EQ(Read(path), "old");
 }
 
-TEST_F(BuildFileIo, SaveThroughALinkReplacesTheLinkedFile) {
-  const std::string target = dir_ + "/real.txt", link = dir_ + "/link.txt";
-  ASSERT_EQ(SaveBuildFileBytes(target, "old").outcome, SaveOutcome::Saved);
-  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
-  ASSERT_EQ(SaveBuildFileBytes(link, "new").outcome, SaveOutcome::Saved);
-  EXPECT_EQ(Read(target), "new");
+// A disk with no inode left, then one with no space left, on a small tmpfs
+// of the test's own: the old file stays whole and the box says the disk is
+// full. Where no tmpfs can be mounted (neither root nor a user namespace)
+// the test is skipped with the reason.
+TEST_F(BuildFileIo, NoInodeOrNoSpaceLeftIsAFullDisk) {
+  const std::string disk = dir_ + "/disk", path = disk + "/build.txt", other = disk + "/new.txt";
+  ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
+  std::string why;
+  const auto seen = InChild(
+      [&] { return MountSmallDisk(disk, "size=64k,nr_inodes=16,mode=0755"); },
+      [&] {
+        std::vector<Seen> seen;
+        if (SaveBuildFileBytes(path, "old").outcome != SaveOutcome::Saved) return seen;
+        Fill(disk, true);
+        seen.push_back(SaveAndLook(path, disk));
+        seen.push_back(SaveAndLook(other, disk));
+        for (int i = 0; i < 1000; ++i) ::unlink((disk + "/f" + std::to_string(i)).c_str());
+        Fill(disk, false);
+        seen.push_back(SaveAndLook(path, disk));
+        seen.push_back(SaveAndLook(other, disk));
+        return seen;
+      },
+      why);
+  // Nothing stays mounted out here.
+  EXPECT_EQ(ReadFile("/proc/self/mounts").find(disk), std::string::npos);
+  EXPECT_EQ(NamesIn(disk), 0);
+  if (!seen && !why.empty()) GTEST_SKIP() << why;
+  ASSERT_TRUE(seen);
+  ASSERT_EQ(seen->size(), 4u) << "the old file could not be written on the small disk";
+  const std::string fullWhileWriting = " へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。";
+  const Want wants[] = {
+      {"no inode, over a file", path, SaveOutcome::DiskFull, ENOSPC, path + fullWhileWriting, "old", 0},
+      {"no inode, a new file", other, SaveOutcome::CannotCreate, ENOSPC,
+       other + " を作成できません。\nﾃﾞｨｽｸがいっぱいです。", "", 0},
+      {"no space, over a file", path, SaveOutcome::DiskFull, ENOSPC, path + fullWhileWriting, "old", 0},
+      {"no space, a new file", other, SaveOutcome::DiskFull, ENOSPC, other + fullWhileWriting, "", 0},
+  };
+  for (size_t i = 0; i < 4; ++i) ExpectSeen((*seen)[i], wants[i]);
+}
+
+// Causes a save meets on any disk: the box names each, and nothing is made.
+TEST_F(BuildFileIo, SaveNamesTheCauseOfAFailureItKnows) {
+  std::string longName;
+  for (int i = 0; i < 86; ++i) longName += "あ";  // 258 bytes: over 255
+  const std::string tooLong = dir_ + "/" + longName + ".txt";
+  const std::string intoNowhere = dir_ + "/nowhere.txt", loop = dir_ + "/loop-a.txt";
+  ASSERT_EQ(::symlink("none/build.txt", intoNowhere.c_str()), 0);
+  ASSERT_EQ(::symlink("loop-b.txt", loop.c_str()), 0);
+  ASSERT_EQ(::symlink("loop-a.txt", (dir_ + "/loop-b.txt").c_str()), 0);
+  const Want wants[] = {
+      {"a name too long", tooLong, SaveOutcome::CannotCreate, ENAMETOOLONG,
+       tooLong + " を作成できません。\nﾌｧｲﾙ名が長すぎます。", "", 0},
+      {"a link into a missing folder", intoNowhere, SaveOutcome::CannotCreate, ENOENT,
+       intoNowhere + " を作成できません。\nﾌｫﾙﾀﾞが見つかりません。", "", 0},
+      {"a loop of links", loop, SaveOutcome::CannotCreate, ELOOP,
+       loop + " を作成できません。\nｼﾝﾎﾞﾘｯｸﾘﾝｸの階層が多すぎます。", "", 0},
+  };
+  for (const Want& want : wants) ExpectSeen(SaveAndLook(want.path, dir_), want);
   struct stat st {};
-  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_TRUE(::lstat(loop.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) << "the loop's link stays";
+}
+
+// A save through a link writes the file the link names, making it when it is
+// missing, as a text editor does; every link stays as it was.
+TEST_F(BuildFileIo, SaveThroughALinkWritesTheLinkedFileAndKeepsTheLink) {
+  const std::string target = dir_ + "/real.txt";
+  ASSERT_EQ(SaveBuildFileBytes(target, "old").outcome, SaveOutcome::Saved);
+  ASSERT_EQ(::mkdir((dir_ + "/sub").c_str(), 0755), 0);
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // name, text
+    std::string written;  // the file the save writes
+    int added;            // names new in the folder
+  } cases[] = {
+      {"a link to a file", {{"link.txt", target}}, target, 0},
+      {"a link to a missing file", {{"dangling.txt", "made.txt"}}, dir_ + "/made.txt", 1},
+      // A relative text is taken from its own link's folder.
+      {"a chain through a subfolder",
+       {{"chain.txt", "sub/next.txt"}, {"sub/next.txt", "../end.txt"}},
+       dir_ + "/end.txt",
+       1},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [name, text] : c.links)
+      ASSERT_EQ(::symlink(text.c_str(), (dir_ + "/" + name).c_str()), 0) << c.what;
+    const Seen seen = SaveAndLook(dir_ + "/" + c.links.front().first, dir_);
+    EXPECT_EQ(seen.result.outcome, SaveOutcome::Saved) << c.what;
+    EXPECT_EQ(seen.added, c.added) << c.what;
+    EXPECT_EQ(Read(c.written), "new") << c.what;
+    for (const auto& [name, text] : c.links) {
+      char read[256] = {};
+      EXPECT_EQ(::readlink((dir_ + "/" + name).c_str(), read, sizeof read - 1),
+                static_cast<ssize_t>(text.size()))
+          << c.what << ": " << name;
+      EXPECT_EQ(std::string(read), text) << c.what << ": " << name;
+    }
+  }
 }
 
 TEST_F(BuildFileIo, FailureMessagesNameTheFileAndTheCauseWhereKnown) {
@@ -122,13 +415,19 @@ TEST_F(BuildFileIo, FailureMessagesNameTheFileAndTheCauseWhereKnown) {
       {{SaveOutcome::CannotCreate, EROFS}, "/home/a/b.txt を作成できません。\nｱｸｾｽが拒否されました。"},
       {{SaveOutcome::CannotCreate, ENOENT}, "/home/a/b.txt を作成できません。\nﾌｫﾙﾀﾞが見つかりません。"},
       {{SaveOutcome::CannotCreate, ENOSPC}, "/home/a/b.txt を作成できません。\nﾃﾞｨｽｸがいっぱいです。"},
+      {{SaveOutcome::CannotCreate, ENAMETOOLONG}, "/home/a/b.txt を作成できません。\nﾌｧｲﾙ名が長すぎます。"},
+      {{SaveOutcome::CannotCreate, ELOOP}, "/home/a/b.txt を作成できません。\nｼﾝﾎﾞﾘｯｸﾘﾝｸの階層が多すぎます。"},
       {{SaveOutcome::CannotCreate, 0}, "/home/a/b.txt を作成できません。"},
+      {{SaveOutcome::DiskFull, EDQUOT}, "/home/a/b.txt へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。"},
+      {{SaveOutcome::WriteFailed, EIO}, "/home/a/b.txt へのｱｸｾｽ中に不明なｴﾗｰが発生しました。"},
       {{SaveOutcome::Saved, 0}, ""},
   };
   for (const auto& s : saves) EXPECT_EQ(SaveFailureMessage(s.result, "/home/a/b.txt"), s.text);
   EXPECT_EQ(OpenFailureMessage(ENOENT, "/x.txt"), "/x.txt を開けません。\nﾌｧｲﾙが見つかりません。");
   EXPECT_EQ(OpenFailureMessage(EACCES, "/x.txt"), "/x.txt を開けません。\nｱｸｾｽが拒否されました。");
   EXPECT_EQ(OpenFailureMessage(EIO, "/x.txt"), "/x.txt を開けません。");
+  // A load's messages stay as they were: the save's own causes are not its.
+  EXPECT_EQ(OpenFailureMessage(ENAMETOOLONG, "/x.txt"), "/x.txt を開けません。");
 }
 
 TEST_F(BuildFileIo, LoadTakesOnlyRegularFilesAndNeverWaits) {
