@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -21,10 +20,8 @@
 
 #include "buildfile/cp932.h"
 #include "sheet/main_dialog.h"
-#include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
-#include "ui/application.h"
-#include "ui/qt/qt_backend_impl.h"
+#include "tests/sheet/main_window_qt_support.h"
 
 namespace {
 
@@ -73,8 +70,6 @@ int VisibleTopLevels()
 
 TEST(BuildFileQt, LoadThroughQtThenSaveWritesTheSameBytes)
 {
-    StartQtWithResources("build_file_qt_test");
-
     char tmpl[] = "/tmp/build-qt-XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     const std::string dir = tmpl;
@@ -93,16 +88,12 @@ TEST(BuildFileQt, LoadThroughQtThenSaveWritesTheSameBytes)
     std::ofstream(loadPath, std::ios::binary) << bytes;
 
     MainDialog dialog(nullptr);
-    ui::SetMainWindow(&dialog);
-    bool ran = false;
-    QTimer::singleShot(0, [&] {
-        ran = true;
-        QWidget* load = ui::qt::QtBackend::WidgetOf(*dialog.GetDlgItem(1134));
-        QWidget* save = ui::qt::QtBackend::WidgetOf(*dialog.GetDlgItem(1132));
-        QWidget* window = ui::qt::QtBackend::WidgetOf(dialog);
+    EXPECT_EQ(RunAsMainWindow(dialog, [&](QWidget& window) {
+        QWidget* load = WidgetOf(dialog, 1134);
+        QWidget* save = WidgetOf(dialog, 1132);
         if (load == nullptr || save == nullptr) {
             ADD_FAILURE() << "no Save or Load button on screen";
-            window->close();
+            window.close();
             return;
         }
         const int visibleBefore = VisibleTopLevels();
@@ -117,11 +108,8 @@ TEST(BuildFileQt, LoadThroughQtThenSaveWritesTheSameBytes)
         AnswerFileDialogWith(QString::fromStdString(savePath));
         QTest::mouseClick(save, Qt::LeftButton);
         EXPECT_EQ(ReadFile(savePath), bytes);
-        window->close();
-    });
-    EXPECT_EQ(dialog.DoModal(), ui::IDCANCEL);
-    EXPECT_TRUE(ran);
-    ui::SetMainWindow(nullptr);
+        window.close();
+    }), ui::IDCANCEL);
     std::system(("rm -rf '" + dir + "'").c_str());
 }
 
@@ -129,8 +117,6 @@ TEST(BuildFileQt, LoadThroughQtThenSaveWritesTheSameBytes)
 // dialog, are refused at once with the refusal box; the sheet stays as it was.
 TEST(BuildFileQt, APipeOrAFolderIsRefusedAtOnceThroughQt)
 {
-    StartQtWithResources("build_file_qt_test");
-
     char tmpl[] = "/tmp/build-qt-XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     const std::string dir = tmpl;
@@ -139,30 +125,23 @@ TEST(BuildFileQt, APipeOrAFolderIsRefusedAtOnceThroughQt)
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
 
     MainDialog dialog(nullptr);
-    ui::SetMainWindow(&dialog);
-    bool ran = false;
     ::alarm(60);  // a load that waits on the pipe ends the test here
-    QTimer::singleShot(0, [&] {
-        ran = true;
-        QWidget* window = ui::qt::QtBackend::WidgetOf(dialog);
-        QTest::mouseClick(ui::qt::QtBackend::WidgetOf(*dialog.GetDlgItem(1074)), Qt::LeftButton);
+    EXPECT_EQ(RunAsMainWindow(dialog, [&](QWidget& window) {
+        QTest::mouseClick(WidgetOf(dialog, 1074), Qt::LeftButton);
         const std::string level = dialog.GetDlgItem(1042)->GetWindowText();
         for (const std::string& path : {pipe, folder}) {
             QString text;
             QMessageBox::Icon icon = QMessageBox::NoIcon;
             AnswerFileDialogWith(QString::fromStdString(path));
             AnswerMessageBox(&text, &icon);
-            QTest::mouseClick(ui::qt::QtBackend::WidgetOf(*dialog.GetDlgItem(1134)), Qt::LeftButton);
+            QTest::mouseClick(WidgetOf(dialog, 1134), Qt::LeftButton);
             EXPECT_EQ(text.toStdString(), path + " は正しいビルドファイルではないため、読み込みませんでした。");
             EXPECT_EQ(icon, QMessageBox::Warning);
             EXPECT_EQ(dialog.GetDlgItem(1042)->GetWindowText(), level);
             EXPECT_EQ(dialog.vitality, 12);
         }
-        window->close();
-    });
-    EXPECT_EQ(dialog.DoModal(), ui::IDCANCEL);
+        window.close();
+    }), ui::IDCANCEL);
     ::alarm(0);
-    EXPECT_TRUE(ran);
-    ui::SetMainWindow(nullptr);
     std::system(("rm -rf '" + dir + "'").c_str());
 }
