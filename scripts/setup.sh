@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, if any is missing.
 # With --tests also what the tests alone need: a private X server, a window
-# manager and the tools that drive and read its windows.
+# manager and the tools that drive and read its windows. Those serve the
+# window-manager test alone: when they cannot be installed, a warning says
+# so and that test is skipped. When the packages the build needs cannot be
+# installed (neither root nor sudo, or apt-get fails), the script names them
+# and the command that installs them, and stops.
 set -euo pipefail
 
 packages=(
@@ -10,21 +14,64 @@ packages=(
   qt6-base-dev qt6-translations-l10n libgl-dev fonts-ipafont-gothic
   clang libclang-rt-14-dev
 )
+window_manager_tools=()
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb openbox xdotool x11-utils)
+  window_manager_tools=(xvfb openbox xdotool x11-utils)
 fi
 
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  installed "$p" || missing+=("$p")
 done
+missing_tools=()
+for p in "${window_manager_tools[@]}"; do
+  installed "$p" || missing_tools+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_tools[@]} -eq 0 ] && exit 0
 
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The one command that installs the packages named, for the user to run.
+advise() {
+  echo "  sudo apt-get install $*"
+  echo "(as root: apt-get install $*)"
+}
+stop() {
+  local all=("${missing[@]}" "${missing_tools[@]}")
+  echo "setup.sh: $1: ${all[*]}" >&2
+  echo "Install them with:" >&2
+  advise "${all[@]}" >&2
+  exit 1
+}
+warn() {
+  echo "setup.sh: warning: $1: ${missing_tools[*]}" >&2
+  echo "The window-manager test will be skipped. Install them with:" >&2
+  advise "${missing_tools[@]}" >&2
+}
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    [ ${#missing[@]} -eq 0 ] || stop "missing packages, and neither root nor sudo to install them"
+    warn "the window-manager test's tools are missing, and neither root nor sudo to install them"
+    exit 0
+  fi
+  as_root=(sudo)
+fi
+
+updated=false
+install() {
+  echo "Installing: $*"
+  if ! $updated; then
+    "${as_root[@]}" apt-get update -qq || return 1
+    updated=true
+  fi
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "$@"
+}
+if [ ${#missing[@]} -gt 0 ] && ! install "${missing[@]}"; then
+  stop "apt-get could not install the missing packages"
+fi
+if [ ${#missing_tools[@]} -gt 0 ] && ! install "${missing_tools[@]}"; then
+  warn "apt-get could not install the window-manager test's tools"
 fi
