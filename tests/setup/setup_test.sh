@@ -50,6 +50,7 @@ check() {
   rm -f "$work/apt-fails"
   [ "$apt_fails" = yes ] && touch "$work/apt-fails"
   local output status
+  # shellcheck disable=SC2086  # no argument at all when $args is empty
   output=$(env -i PATH="$path" "${as_user[@]}" "$BASH" "$work/setup.sh" $args 2>&1)
   status=$?
   local wrong=""
