@@ -9,7 +9,6 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -17,7 +16,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTranslator>
 #include <QWindow>
 
 #include "ui/application.h"
@@ -25,6 +23,7 @@
 #include "ui/dialog_template.h"
 #include "ui/qt/dialog_font.h"
 #include "ui/qt/dialog_widget.h"
+#include "ui/qt/japanese_dialogs.h"
 #include "ui/qt/list_widget.h"
 #include "ui/qt/qt_backend_impl.h"
 #include "ui/user_input.h"
@@ -45,10 +44,7 @@ void UseQtBackend(int& argc, char** argv) {
     new QApplication(argc, argv);
     // The program speaks Japanese whatever the user's locale, and so do the
     // dialogs Qt draws for it (file dialogs, the buttons of its questions).
-    auto* translator = new QTranslator(qApp);
-    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-      QApplication::installTranslator(translator);
-    }
+    qt::SpeakJapaneseInQtDialogs();
   }
   // The program ends when its main window's modal run returns; Qt must not
   // end event loops of its own accord when a last window goes.
@@ -492,6 +488,10 @@ int QtBackend::ShowMessageBox(const MessageBoxRequest& request) {
 
 std::optional<std::string> QtBackend::RunFileDialog(const FileDialogRequest& request) {
   QFileDialog dialog(nullptr, QString(), Q(request.initialDir));
+  // Qt's own dialog, which speaks Japanese; the desktop's dialog would speak
+  // the user's language.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  qt::ShowFileListInJapanese(dialog);
   dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   // An open dialog accepts a name that names no file, as the platform's does.
   dialog.setFileMode(request.open && (request.flags & OFN_FILEMUSTEXIST) != 0 ? QFileDialog::ExistingFile
