@@ -1,13 +1,15 @@
 // Linked into every test that links the Qt backend (tests/CMakeLists.txt).
 //
-// A check that fails inside a modal run, in a QTimer callback or in the
+// An ASSERT that fails inside a modal run, in a QTimer callback or in the
 // answer to a file dialog, returns from that callback only: the step that
 // was to close the window never comes, and the run waits for ever. So every
-// failed check of a test ends every modal run there is: Qt's own dialogs
-// (file dialogs, message boxes) are rejected and the layer's modal dialogs
-// ended with IDCANCEL, as a user's Esc would. The runs return as their
-// callbacks do, innermost first, and the test fails at once with its
-// message.
+// fatal failure (a failed ASSERT, a FAIL, a wait of qt_when_shown.h that
+// ran out) ends every modal run there is: Qt's own dialogs (file dialogs,
+// message boxes) are rejected and the layer's modal dialogs ended with
+// IDCANCEL, as a user's Esc would. The runs return as their callbacks do,
+// innermost first, and the test fails at once with its message. A failed
+// EXPECT skips nothing, so the test goes on as written and ends its runs
+// itself.
 #include <QApplication>
 #include <QDialog>
 #include <gtest/gtest.h>
@@ -32,7 +34,7 @@ void EndEveryModalRun() {
 
 class EndModalRunsOnFailure : public ::testing::EmptyTestEventListener {
   void OnTestPartResult(const ::testing::TestPartResult& result) override {
-    if (result.failed()) EndEveryModalRun();
+    if (result.fatally_failed()) EndEveryModalRun();
   }
 };
 

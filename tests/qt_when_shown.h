@@ -2,8 +2,9 @@
 // Acting on the modal window Qt shows next (a file dialog, a message box, a
 // modal dialog), and waiting for a modal window to go, for tests that drive
 // the real backend. Every wait has a deadline: a window that does not come
-// or does not go fails the test with what was awaited, and that failure
-// ends the test's modal runs (tests/qt_fail_fast.cpp), so nothing hangs.
+// or does not go fails the test with what was awaited, and that (fatal)
+// failure ends the test's modal runs (tests/qt_fail_fast.cpp), so nothing
+// hangs.
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QPointer>
@@ -35,7 +36,7 @@ void PollShown(std::function<void(W*)> act, QDeadlineTimer deadline, const ::tes
       return;
     }
     if (deadline.hasExpired()) {
-      ADD_FAILURE() << "no modal " << W::staticMetaObject.className() << " came up within " << kWindowWaitMs
+      FAIL() << "no modal " << W::staticMetaObject.className() << " came up within " << kWindowWaitMs
                     << " ms";
       return;
     }
@@ -47,7 +48,7 @@ inline void PollGone(QPointer<QWidget> window, std::string what, QDeadlineTimer 
                      const ::testing::TestInfo* test) {
   if (window.isNull() || !window->isVisible() || CurrentTest() != test) return;
   if (deadline.hasExpired()) {
-    ADD_FAILURE() << what << " is still open " << kWindowWaitMs << " ms later";
+    FAIL() << what << " is still open " << kWindowWaitMs << " ms later";
     return;
   }
   QTimer::singleShot(10, window, [window, what, deadline, test] { PollGone(window, what, deadline, test); });
@@ -63,8 +64,8 @@ void WhenShown(typename NotDeduced<std::function<void(W*)>>::type act) {
 }
 
 // After the step meant to close a modal window (a click on its OK button),
-// expects the window to go (hidden or deleted) once the event loop runs on;
-// what names it in the failure.
-inline void ExpectClosedInTime(QWidget* window, std::string what) {
+// requires the window to go (hidden or deleted) once the event loop runs
+// on; what names it in the failure.
+inline void RequireClosedInTime(QWidget* window, std::string what) {
   qt_wait::PollGone(window, std::move(what), QDeadlineTimer(kWindowWaitMs), qt_wait::CurrentTest());
 }

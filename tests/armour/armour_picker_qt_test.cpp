@@ -69,7 +69,7 @@ TEST(ArmourPickerQt, APieceChosenThroughQtReachesTheSlots) {
       ASSERT_NE(window, nullptr);
       EXPECT_TRUE(window->grab().toImage().save(QStringLiteral(SCREENSHOT_DIR "/armour_picker.png")));
       QTest::mouseClick(WidgetOf(*picker, ui::IDOK), Qt::LeftButton);  // "選択"
-      ExpectClosedInTime(window, "the armour picker, after 選択,");
+      RequireClosedInTime(window, "the armour picker, after 選択,");
     });
     QTest::mouseClick(WidgetOf(dialog, 1114), Qt::LeftButton);
 
@@ -79,7 +79,7 @@ TEST(ArmourPickerQt, APieceChosenThroughQtReachesTheSlots) {
     EXPECT_EQ(dialog.armourPanels[Head]->GetDlgItem(1119)->GetWindowText(), "36");
     EXPECT_NE(dialog.GetDlgItem(1051)->GetWindowText(), physicalBefore);
     ui::qt::QtBackend::WidgetOf(dialog)->close();
-    ExpectClosedInTime(ui::qt::QtBackend::WidgetOf(dialog), "the main window");
+    RequireClosedInTime(ui::qt::QtBackend::WidgetOf(dialog), "the main window");
   });
   EXPECT_EQ(dialog.DoModal(), ui::IDCANCEL);
   EXPECT_TRUE(pickerSeen);

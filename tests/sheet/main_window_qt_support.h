@@ -43,7 +43,7 @@ inline int RunAsMainWindow(MainDialog& dialog, const std::function<void(QWidget&
         QWidget* window = ui::qt::QtBackend::WidgetOf(dialog);
         ASSERT_NE(window, nullptr);
         body(*window);
-        ExpectClosedInTime(window, "the main window");
+        RequireClosedInTime(window, "the main window");
     });
     const int result = dialog.DoModal();
     EXPECT_TRUE(ran);

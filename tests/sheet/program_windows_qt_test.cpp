@@ -38,7 +38,7 @@ void WithPicker(MainDialog& sheet, int selectButton, const std::function<void(QW
         ASSERT_NE(picker, nullptr) << "no modal window";
         seen = true;
         inside(picker);
-        ExpectClosedInTime(picker, "the picker");
+        RequireClosedInTime(picker, "the picker");
     });
     QTest::mouseClick(WidgetOf(sheet, selectButton), Qt::LeftButton);
     EXPECT_TRUE(seen);

@@ -79,7 +79,7 @@ TEST(WeaponPickerQt, AWeaponChosenByClicksReachesTheSlot) {
       }
       ASSERT_NE(decide, nullptr);
       QTest::mouseClick(decide, Qt::LeftButton);
-      ExpectClosedInTime(picker, "the weapon picker, after 決定,");
+      RequireClosedInTime(picker, "the weapon picker, after 決定,");
     });
     QTest::mouseClick(ui::qt::QtBackend::WidgetOf(*sheet.GetDlgItem(1110)), Qt::LeftButton);
 
@@ -91,7 +91,7 @@ TEST(WeaponPickerQt, AWeaponChosenByClicksReachesTheSlot) {
               "雷のロングソード+5");
     EXPECT_EQ(sheet.GetDlgItem(1047)->GetWindowText(), "444");
     ui::qt::QtBackend::WidgetOf(sheet)->close();
-    ExpectClosedInTime(ui::qt::QtBackend::WidgetOf(sheet), "the main window");
+    RequireClosedInTime(ui::qt::QtBackend::WidgetOf(sheet), "the main window");
   });
   EXPECT_EQ(sheet.DoModal(), ui::IDCANCEL);
   EXPECT_TRUE(pickerSeen);
