@@ -35,11 +35,8 @@ void PollShown(std::function<void(W*)> act, QDeadlineTimer deadline, const ::tes
       act(shown);
       return;
     }
-    if (deadline.hasExpired()) {
-      FAIL() << "no modal " << W::staticMetaObject.className() << " came up within " << kWindowWaitMs
-                    << " ms";
-      return;
-    }
+    if (deadline.hasExpired()) FAIL() << "no modal " << W::staticMetaObject.className() << " came up within "
+                                      << kWindowWaitMs << " ms";
     PollShown<W>(act, deadline, test, 10);  // not up yet
   });
 }
@@ -47,10 +44,7 @@ void PollShown(std::function<void(W*)> act, QDeadlineTimer deadline, const ::tes
 inline void PollGone(QPointer<QWidget> window, std::string what, QDeadlineTimer deadline,
                      const ::testing::TestInfo* test) {
   if (window.isNull() || !window->isVisible() || CurrentTest() != test) return;
-  if (deadline.hasExpired()) {
-    FAIL() << what << " is still open " << kWindowWaitMs << " ms later";
-    return;
-  }
+  if (deadline.hasExpired()) FAIL() << what << " is still open " << kWindowWaitMs << " ms later";
   QTimer::singleShot(10, window, [window, what, deadline, test] { PollGone(window, what, deadline, test); });
 }
 
