@@ -1,26 +1,65 @@
 #pragma once
 // Acting on the modal window Qt shows next (a file dialog, a message box, a
-// modal dialog), for tests that drive the real backend.
+// modal dialog), and waiting for a modal window to go, for tests that drive
+// the real backend. Every wait has a deadline: a window that does not come
+// or does not go fails the test with what was awaited, and that (fatal)
+// failure ends the test's modal runs (tests/qt_fail_fast.cpp), so nothing
+// hangs.
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <string>
+#include <gtest/gtest.h>
+
+// How long a test waits for a window to come up or to go.
+constexpr int kWindowWaitMs = 10000;
 
 template <class T>
 struct NotDeduced {
   using type = T;
 };
 
+namespace qt_wait {
+
+// The test running now; a wait left over from an earlier test stops.
+inline const ::testing::TestInfo* CurrentTest() { return ::testing::UnitTest::GetInstance()->current_test_info(); }
+
+template <class W>
+void PollShown(std::function<void(W*)> act, QDeadlineTimer deadline, const ::testing::TestInfo* test, int delayMs) {
+  QTimer::singleShot(delayMs, [act, deadline, test] {
+    if (CurrentTest() != test) return;
+    if (auto* shown = qobject_cast<W*>(QApplication::activeModalWidget())) {
+      act(shown);
+      return;
+    }
+    if (deadline.hasExpired()) FAIL() << "no modal " << W::staticMetaObject.className() << " came up within "
+                                      << kWindowWaitMs << " ms";
+    PollShown<W>(act, deadline, test, 10);  // not up yet
+  });
+}
+
+inline void PollGone(QPointer<QWidget> window, std::string what, QDeadlineTimer deadline,
+                     const ::testing::TestInfo* test) {
+  if (window.isNull() || !window->isVisible() || CurrentTest() != test) return;
+  if (deadline.hasExpired()) FAIL() << what << " is still open " << kWindowWaitMs << " ms later";
+  QTimer::singleShot(10, window, [window, what, deadline, test] { PollGone(window, what, deadline, test); });
+}
+
+}  // namespace qt_wait
+
 // Runs act on the modal window once one of type W is up; call before
 // opening it. Windows of other types shown first are waited out.
 template <class W = QWidget>
 void WhenShown(typename NotDeduced<std::function<void(W*)>>::type act) {
-  QTimer::singleShot(0, [act] {
-    auto* shown = qobject_cast<W*>(QApplication::activeModalWidget());
-    if (shown == nullptr) {
-      WhenShown<W>(act);  // not up yet
-      return;
-    }
-    act(shown);
-  });
+  qt_wait::PollShown<W>(std::move(act), QDeadlineTimer(kWindowWaitMs), qt_wait::CurrentTest(), 0);
+}
+
+// After the step meant to close a modal window (a click on its OK button),
+// requires the window to go (hidden or deleted) once the event loop runs
+// on; what names it in the failure.
+inline void RequireClosedInTime(QWidget* window, std::string what) {
+  qt_wait::PollGone(window, std::move(what), QDeadlineTimer(kWindowWaitMs), qt_wait::CurrentTest());
 }

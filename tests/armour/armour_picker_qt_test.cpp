@@ -14,6 +14,7 @@
 #include "resources/resources.h"
 #include "sheet/main_dialog.h"
 #include "tests/qt_list_click.h"
+#include "tests/qt_when_shown.h"
 #include "ui/application.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/qt/qt_backend_impl.h"
@@ -68,6 +69,7 @@ TEST(ArmourPickerQt, APieceChosenThroughQtReachesTheSlots) {
       ASSERT_NE(window, nullptr);
       EXPECT_TRUE(window->grab().toImage().save(QStringLiteral(SCREENSHOT_DIR "/armour_picker.png")));
       QTest::mouseClick(WidgetOf(*picker, ui::IDOK), Qt::LeftButton);  // "選択"
+      RequireClosedInTime(window, "the armour picker, after 選択,");
     });
     QTest::mouseClick(WidgetOf(dialog, 1114), Qt::LeftButton);
 
@@ -77,6 +79,7 @@ TEST(ArmourPickerQt, APieceChosenThroughQtReachesTheSlots) {
     EXPECT_EQ(dialog.armourPanels[Head]->GetDlgItem(1119)->GetWindowText(), "36");
     EXPECT_NE(dialog.GetDlgItem(1051)->GetWindowText(), physicalBefore);
     ui::qt::QtBackend::WidgetOf(dialog)->close();
+    RequireClosedInTime(ui::qt::QtBackend::WidgetOf(dialog), "the main window");
   });
   EXPECT_EQ(dialog.DoModal(), ui::IDCANCEL);
   EXPECT_TRUE(pickerSeen);

@@ -8,6 +8,7 @@
 
 #include "sheet/main_dialog.h"
 #include "tests/qt_start.h"
+#include "tests/qt_when_shown.h"
 #include "ui/application.h"
 #include "ui/qt/qt_backend_impl.h"
 
@@ -30,7 +31,8 @@ inline ui::Dialog* DialogShownIn(QWidget* window)
 }
 
 // Runs the sheet as the program's main window on Qt; body acts in it once
-// it is up. Returns what the modal run gave.
+// it is up and ends by closing it, and the window must be gone in time
+// after. Returns what the modal run gave.
 inline int RunAsMainWindow(MainDialog& dialog, const std::function<void(QWidget& window)>& body)
 {
     StartQtWithResources("planner_qt_test");
@@ -41,6 +43,7 @@ inline int RunAsMainWindow(MainDialog& dialog, const std::function<void(QWidget&
         QWidget* window = ui::qt::QtBackend::WidgetOf(dialog);
         ASSERT_NE(window, nullptr);
         body(*window);
+        RequireClosedInTime(window, "the main window");
     });
     const int result = dialog.DoModal();
     EXPECT_TRUE(ran);

@@ -28,8 +28,8 @@ namespace {
 
 ui::qt::QtBackend& Backend() { return static_cast<ui::qt::QtBackend&>(ui::CurrentBackend()); }
 
-// Opens a picker with a click on its select button, runs inside on it, and
-// returns once the picker has ended.
+// Opens a picker with a click on its select button, runs inside on it
+// (which ends by closing it), and returns once the picker has ended.
 void WithPicker(MainDialog& sheet, int selectButton, const std::function<void(QWidget*)>& inside)
 {
     bool seen = false;
@@ -38,6 +38,7 @@ void WithPicker(MainDialog& sheet, int selectButton, const std::function<void(QW
         ASSERT_NE(picker, nullptr) << "no modal window";
         seen = true;
         inside(picker);
+        RequireClosedInTime(picker, "the picker");
     });
     QTest::mouseClick(WidgetOf(sheet, selectButton), Qt::LeftButton);
     EXPECT_TRUE(seen);

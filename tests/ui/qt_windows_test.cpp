@@ -21,6 +21,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/qt_list_click.h"
 #include "tests/qt_when_shown.h"
 #include "tests/ui/test_templates.h"
 #include "ui/application.h"
@@ -29,6 +30,7 @@
 #include "ui/file_dialog.h"
 #include "ui/headless/headless_backend.h"
 #include "ui/message_box.h"
+#include "ui/message_map.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/qt/qt_backend_impl.h"
 #include <gtest/gtest.h>
@@ -224,38 +226,92 @@ TEST_F(QtWindowsTest, DroppedListsShowEveryItemWhole) {
 }
 
 // A window closed by a key the user pressed in it is deleted only after
-// that key is handled, so its widget outlives the dialog; what the window
-// system still sends it then (the window manager moving it, a close
-// request, a key, a repaint) must not reach the dialog that is gone.
+// that key is handled, so its widgets outlive the dialog; what the window
+// system still sends them then (the window manager moving it, a close
+// request, a key, a repaint, a key or a click in its list, a key in its
+// combo box) must not reach the dialog and controls that are gone.
 TEST_F(QtWindowsTest, AWindowOutlivingItsDialogPassesNothingOn) {
-  Dialog owner(kListTemplate);
+  Dialog owner(kFormTemplate);
   bool checked = false;
   QTimer::singleShot(0, [&] {
     // As a picker opened by a button of the main window and closed by Esc:
     // the whole modal run lies inside the click's handling.
-    QPointer<QWidget> left;
+    QPointer<QWidget> left, list, combo;
     static_cast<qt::QtBackend&>(CurrentBackend()).Input([&] {
-      Dialog modal(kFormTemplate, &owner);
+      Dialog modal(kListTemplate, &owner);
       QTimer::singleShot(0, [&] {
+        for (int id : {kList, kDropList}) {
+          for (const char* item : {"短剣", "直剣", "大剣"}) modal.GetDlgItem(id)->AddString(item);
+        }
         left = WidgetOf(modal);
+        list = WidgetOf(*modal.GetDlgItem(kList));
+        combo = WidgetOf(*modal.GetDlgItem(kDropList));
         QTest::keyClick(left, Qt::Key_Escape);
       });
       EXPECT_EQ(modal.DoModal(), IDCANCEL);
     });
-    if (!left.isNull()) {
+    if (!left.isNull() && !list.isNull() && !combo.isNull()) {
       checked = true;
+      // Shown again, so that it takes input and paints as on a screen.
+      // (Events are handled, but not the deferred deletion, which the
+      // waits of QTest would do.)
+      left->show();
+      QApplication::processEvents();
+      ASSERT_FALSE(left.isNull() || list.isNull() || combo.isNull()) << "deleted while shown";
+      EXPECT_TRUE(left->windowHandle() != nullptr && left->windowHandle()->isExposed()) << "a repaint paints";
       QMoveEvent moved(QPoint(10, 10), QPoint(0, 0));
       QApplication::sendEvent(left, &moved);
       QCloseEvent close;
       QApplication::sendEvent(left, &close);
       QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
       QApplication::sendEvent(left, &enter);
+      QTest::keyClick(list, Qt::Key_Down);
+      ClickListRow(list, 2);
+      QTest::keyClick(combo, Qt::Key_Down);
       left->repaint();
+      left->hide();
     }
     owner.EndDialog(IDOK);
   });
   EXPECT_EQ(owner.DoModal(), IDOK);
-  EXPECT_TRUE(checked) << "the widget went at once; nothing was checked";
+  EXPECT_TRUE(checked) << "the widgets went at once; nothing was checked";
+}
+
+// A dialog that closes its window when the user picks in its list or its
+// combo box.
+class ClosesOnSelection : public Dialog {
+ public:
+  ClosesOnSelection() : Dialog(kListTemplate) {}
+  const MessageMap& GetMessageMap() const override {
+    static const MessageMap map(Dialog::GetMessageMap(), {
+        MapNotify(LBN_SELCHANGE, kList, &ClosesOnSelection::OnSelection),
+        MapNotify(CBN_SELCHANGE, kDropList, &ClosesOnSelection::OnSelection),
+    });
+    return map;
+  }
+
+ private:
+  void OnSelection() { DestroyWindow(); }
+};
+
+// The window, and with it the control the user picked in, goes while the
+// selection is handled; the backend touches the control no more after.
+TEST_F(QtWindowsTest, ASelectionThatClosesItsWindowTouchesNothingAfter) {
+  for (int id : {kList, kDropList}) {
+    SCOPED_TRACE(id);
+    ClosesOnSelection dialog;
+    ASSERT_TRUE(dialog.Create(kListTemplate));
+    dialog.ShowWindow(SW_SHOW);
+    for (const char* item : {"短剣", "直剣", "大剣"}) dialog.GetDlgItem(id)->AddString(item);
+    QWidget* widget = WidgetOf(*dialog.GetDlgItem(id));
+    if (id == kList) {
+      ClickListRow(widget, 1);
+    } else {
+      QTest::keyClick(widget, Qt::Key_Down);
+    }
+    EXPECT_FALSE(dialog.HasWindow());
+  }
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Qt's own dialogs for the program: the Save dialog and a question.

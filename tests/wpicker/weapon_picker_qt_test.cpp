@@ -14,6 +14,7 @@
 #include "resources/resources.h"
 #include "sheet/main_dialog.h"
 #include "tests/qt_list_click.h"
+#include "tests/qt_when_shown.h"
 #include "ui/application.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/qt/qt_backend_impl.h"
@@ -78,6 +79,7 @@ TEST(WeaponPickerQt, AWeaponChosenByClicksReachesTheSlot) {
       }
       ASSERT_NE(decide, nullptr);
       QTest::mouseClick(decide, Qt::LeftButton);
+      RequireClosedInTime(picker, "the weapon picker, after 決定,");
     });
     QTest::mouseClick(ui::qt::QtBackend::WidgetOf(*sheet.GetDlgItem(1110)), Qt::LeftButton);
 
@@ -89,6 +91,7 @@ TEST(WeaponPickerQt, AWeaponChosenByClicksReachesTheSlot) {
               "雷のロングソード+5");
     EXPECT_EQ(sheet.GetDlgItem(1047)->GetWindowText(), "444");
     ui::qt::QtBackend::WidgetOf(sheet)->close();
+    RequireClosedInTime(ui::qt::QtBackend::WidgetOf(sheet), "the main window");
   });
   EXPECT_EQ(sheet.DoModal(), ui::IDCANCEL);
   EXPECT_TRUE(pickerSeen);

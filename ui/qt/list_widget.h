@@ -9,12 +9,16 @@ namespace ui::qt {
 class ListWidget : public QListWidget {
  public:
   explicit ListWidget(QWidget* parent) : QListWidget(parent) {}
-  // Called with the row the user chose (by mouse or keyboard).
+  // Called with the row the user chose (by mouse or keyboard); cleared
+  // when the window goes, so that a dying list reports nothing.
   std::function<void(int)> onUserSelect;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void Report(int row);
 };
 
 }  // namespace ui::qt

@@ -276,9 +276,11 @@ QWidget* QtBackend::MakeControlWidget(Control& control, QWidget* parent) {
       list->setSelectionMode(QAbstractItemView::SingleSelection);
       list->setVerticalScrollBarPolicy(control.HasStyle(kVScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
       list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-      list->onUserSelect = [this, c](int row) {
+      list->onUserSelect = [this, c, list](int row) {
         Input([c, row] { user::Select(*c, row); });
-        if (c->peer != nullptr) SyncControl(*c);
+        // The widget shows what the control holds; a handler may have
+        // destroyed the window, and the control with it.
+        if (controls_.value(list) == c) SyncControl(*c);
       };
       return list;
     }
@@ -293,9 +295,9 @@ QWidget* QtBackend::MakeControlWidget(Control& control, QWidget* parent) {
           Input([c, text] { user::Type(*c, text.toStdString()); });
         });
       }
-      QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), combo, [this, c](int index) {
+      QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), combo, [this, c, combo](int index) {
         Input([c, index] { user::Select(*c, index); });
-        if (c->peer != nullptr) SyncControl(*c);
+        if (controls_.value(combo) == c) SyncControl(*c);  // as for a list
       });
       return combo;
     }
@@ -422,8 +424,16 @@ void QtBackend::DestroyWindow(Dialog& dialog) {
   ++syncing_;
   widget->hide();
   --syncing_;
-  // Signals and events of the dying widgets must not reach the layer any more.
-  for (QWidget* child : widget->findChildren<QWidget*>()) child->disconnect();
+  // The widgets may outlive the dialog (see below) and still get input,
+  // such as a key or a click the window system delivers before they go:
+  // cut every path from them to the dialog and its controls, which are
+  // about to go. Their signals, the lists' selection callbacks and the
+  // dialog widget's own events; the focus watcher finds none of them in
+  // controls_ any more.
+  for (QWidget* child : widget->findChildren<QWidget*>()) {
+    child->disconnect();
+    if (auto* list = dynamic_cast<ListWidget*>(child)) list->onUserSelect = nullptr;
+  }
   widget->Detach();
   dialog.peer = nullptr;
   if (inputDepth_ > 0) {
