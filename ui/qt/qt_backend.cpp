@@ -23,6 +23,7 @@
 #include "ui/dialog_template.h"
 #include "ui/qt/dialog_font.h"
 #include "ui/qt/dialog_widget.h"
+#include "ui/qt/framed_edit.h"
 #include "ui/qt/japanese_dialogs.h"
 #include "ui/qt/list_widget.h"
 #include "ui/qt/qt_backend_impl.h"
@@ -91,11 +92,6 @@ void ShowFromStart(QLineEdit& edit, const QString& text) {
   edit.setCursorPosition(0);
 }
 
-// A framed edit keeps a pixel between its edge and its text, as the
-// platform's edits do: with no inner padding (see MakeControlWidget) the text
-// area is the box less the border and this inset on each side.
-constexpr int kFramedEditInset = 1;
-
 bool HasFrame(const Control& control) { return control.HasStyle(kStaticEdge) || control.HasStyle(kBorder); }
 
 // A figure stands right-aligned in a framed box. Our font runs a little
@@ -105,7 +101,7 @@ bool HasFrame(const Control& control) { return control.HasStyle(kStaticEdge) || 
 bool IsFigureBox(const Control& control) { return HasFrame(control) && control.HasStyle(kAlignRight); }
 
 QRect FigureBoxRect(const QLineEdit& edit, QRect rect, const QString& text) {
-  const int needed = edit.fontMetrics().horizontalAdvance(text) + 2 * (1 + kFramedEditInset);
+  const int needed = edit.fontMetrics().horizontalAdvance(text) + kFramedEditMargins;
   if (needed > rect.width()) rect.setLeft(rect.right() + 1 - needed);
   return rect;
 }
@@ -247,23 +243,19 @@ QWidget* QtBackend::MakeControlWidget(Control& control, QWidget* parent) {
         });
         return edit;
       }
-      auto* edit = new QLineEdit(parent);
+      // A thin edge and no inner padding, as the platform draws its edits:
+      // the narrowest figure boxes are only wide enough for two digits.
+      QLineEdit* edit = HasFrame(control) ? new FramedEdit(parent) : new QLineEdit(parent);
       edit->setReadOnly(control.IsReadOnly());
-      if (control.IsReadOnly()) {
-        // A read-only edit shows the dialog's face colour, as the platform draws it.
-        QPalette palette = edit->palette();
-        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-        edit->setPalette(palette);
-      }
-      if (HasFrame(control)) {
-        // A thin edge and no inner padding, as the platform draws its edits:
-        // the narrowest figure boxes are only wide enough for two digits.
-        edit->setStyleSheet(
-            "QLineEdit { border: 1px solid palette(mid); padding: 0px; background: palette(base); }");
-        // Qt keeps 2 pixels of its own inside the frame: leave the inset.
-        edit->setTextMargins(kFramedEditInset - 2, 0, kFramedEditInset - 2, 0);
-      } else {
+      if (!HasFrame(control)) {
         edit->setFrame(false);
+        // A read-only edit without an edge shows the dialog's face colour,
+        // as the platform draws it; a framed one keeps the base colour.
+        if (control.IsReadOnly()) {
+          QPalette palette = edit->palette();
+          palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+          edit->setPalette(palette);
+        }
       }
       edit->setAlignment(AlignmentOf(control));
       QObject::connect(edit, &QLineEdit::textEdited, edit, [this, c](const QString& text) {
