@@ -1,6 +1,8 @@
 #pragma once
 // Running the sheet as the program's main window on the Qt backend, for the
 // tests that drive it through Qt.
+#include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -49,4 +51,32 @@ inline int RunAsMainWindow(MainDialog& dialog, const std::function<void(QWidget&
     EXPECT_TRUE(ran);
     ui::SetMainWindow(nullptr);
     return result;
+}
+
+// Runs the main window on Qt with body inside it, then closes it through
+// its close box.
+inline void WithMainWindow(const std::function<void(MainDialog&, QWidget*)>& body)
+{
+    MainDialog sheet(nullptr);
+    EXPECT_EQ(RunAsMainWindow(sheet, [&](QWidget& main) {
+                  body(sheet, &main);
+                  main.close();
+              }),
+              ui::IDCANCEL);
+}
+
+// Opens a picker with a click on its select button, runs inside on it
+// (which ends by closing it), and returns once the picker has ended.
+inline void WithPicker(MainDialog& sheet, int selectButton, const std::function<void(QWidget*)>& inside)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* picker = QApplication::activeModalWidget();
+        ASSERT_NE(picker, nullptr) << "no modal window";
+        seen = true;
+        inside(picker);
+        RequireClosedInTime(picker, "the picker");
+    });
+    QTest::mouseClick(WidgetOf(sheet, selectButton), Qt::LeftButton);
+    EXPECT_TRUE(seen);
 }

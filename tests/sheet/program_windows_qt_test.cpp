@@ -28,22 +28,6 @@ namespace {
 
 ui::qt::QtBackend& Backend() { return static_cast<ui::qt::QtBackend&>(ui::CurrentBackend()); }
 
-// Opens a picker with a click on its select button, runs inside on it
-// (which ends by closing it), and returns once the picker has ended.
-void WithPicker(MainDialog& sheet, int selectButton, const std::function<void(QWidget*)>& inside)
-{
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* picker = QApplication::activeModalWidget();
-        ASSERT_NE(picker, nullptr) << "no modal window";
-        seen = true;
-        inside(picker);
-        RequireClosedInTime(picker, "the picker");
-    });
-    QTest::mouseClick(WidgetOf(sheet, selectButton), Qt::LeftButton);
-    EXPECT_TRUE(seen);
-}
-
 // Clicks the row of a list that shows text.
 void ClickRowShowing(ui::Dialog& dialog, int listId, const std::string& text)
 {
@@ -82,18 +66,6 @@ void ExpectEveryEditReadable(QWidget* window)
         }
         EXPECT_EQ(edit->cursorPosition(), 0);
     }
-}
-
-// Runs the main window on Qt with body inside it, then closes it through
-// its close box.
-void WithMainWindow(const std::function<void(MainDialog&, QWidget*)>& body)
-{
-    MainDialog sheet(nullptr);
-    EXPECT_EQ(RunAsMainWindow(sheet, [&](QWidget& main) {
-                  body(sheet, &main);
-                  main.close();
-              }),
-              ui::IDCANCEL);
 }
 
 }  // namespace

@@ -3,19 +3,12 @@
 #include <QPainter>
 
 namespace ui::qt {
-namespace {
-
-// What a frameless line edit of Qt keeps between its box and its text: 2
-// pixels left and right, 1 above and below.
-constexpr int kQtHorizontalMargin = 2;
-
-}  // namespace
 
 FramedEdit::FramedEdit(QWidget* parent) : QLineEdit(parent) {
   setFrame(false);
   // The edge takes a pixel of the box on every side; Qt's own margin beside
   // the text then stands for the edge and the inset.
-  setTextMargins(1 + kFramedEditInset - kQtHorizontalMargin, 1, 1 + kFramedEditInset - kQtHorizontalMargin, 1);
+  setTextMargins(1 + kFramedEditInset - kLineEditMargin, 1, 1 + kFramedEditInset - kLineEditMargin, 1);
 }
 
 void FramedEdit::paintEvent(QPaintEvent* event) {

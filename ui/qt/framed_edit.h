@@ -8,6 +8,9 @@
 
 namespace ui::qt {
 
+// What a line edit of Qt keeps between its contents and its text, left and
+// right (above and below it keeps 1).
+constexpr int kLineEditMargin = 2;
 // Pixels between the edge and the text on each side.
 constexpr int kFramedEditInset = 1;
 // The width the edges and insets take from a framed edit, both sides together.

@@ -16,7 +16,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWindow>
+#include <cmath>
 
 #include "ui/application.h"
 #include "ui/dialog.h"
@@ -103,6 +105,35 @@ bool IsFigureBox(const Control& control) { return HasFrame(control) && control.H
 QRect FigureBoxRect(const QLineEdit& edit, QRect rect, const QString& text) {
   const int needed = edit.fontMetrics().horizontalAdvance(text) + kFramedEditMargins;
   if (needed > rect.width()) rect.setLeft(rect.right() + 1 - needed);
+  return rect;
+}
+
+// A closed combo shows its text whole. Qt's own frame, padding and arrow
+// take more of the box than the template's font and platform left them, so
+// when the text lacks room the box widens to the right (the text keeps its
+// start, as a label's does); an editable box widens no further than its
+// longest item needs, whatever the user types.
+QRect ClosedComboRect(const QComboBox& combo, QRect rect, const QString& text) {
+  if (text.isEmpty()) return rect;
+  QStyleOptionComboBox option;
+  option.initFrom(&combo);
+  option.rect = QRect(QPoint(0, 0), rect.size());
+  option.editable = combo.isEditable();
+  option.frame = combo.hasFrame();
+  const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+  // Qt draws a closed list's text a pixel inside the field on either side;
+  // an editable box's edit keeps a line edit's margins.
+  const int room = field.width() - 2 * (combo.isEditable() ? kLineEditMargin : 1);
+  // Whole pixels: a text a fraction wider than its room loses a sliver.
+  const QFontMetricsF metrics(combo.font());
+  auto width = [&metrics](const QString& s) { return static_cast<int>(std::ceil(metrics.horizontalAdvance(s))); };
+  int needed = width(text);
+  if (needed > room && combo.isEditable()) {
+    int longestItem = 0;
+    for (int i = 0; i < combo.count(); ++i) longestItem = std::max(longestItem, width(combo.itemText(i)));
+    needed = std::min(needed, longestItem);
+  }
+  if (needed > room) rect.setWidth(rect.width() + needed - room);
   return rect;
 }
 
@@ -322,6 +353,7 @@ void QtBackend::SyncControl(Control& control) {
   if (auto* combo = qobject_cast<QComboBox*>(widget)) {
     // A template gives a combo its dropped-down height; closed it is one line.
     rect.setHeight(std::min(rect.height(), combo->sizeHint().height()));
+    rect = ClosedComboRect(*combo, rect, Q(control.GetWindowText()));
   }
   if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && !label->wordWrap()) {
     // Let a one-line label run past its right edge rather than lose its end.
@@ -332,7 +364,11 @@ void QtBackend::SyncControl(Control& control) {
   if (auto* edit = qobject_cast<QLineEdit*>(widget); edit != nullptr && IsFigureBox(control)) {
     rect = FigureBoxRect(*edit, rect, Q(control.GetWindowText()));
   }
-  if (widget->geometry() != rect) widget->setGeometry(rect);
+  if (widget->geometry() != rect) {
+    widget->setGeometry(rect);
+    // A box widened past its template stands above the neighbours it reaches.
+    if (qobject_cast<QComboBox*>(widget) && rect.width() > ToQRect(control.Placement()).width()) widget->raise();
+  }
   if (widget->isVisibleTo(widget->parentWidget()) != control.IsVisibleFlag()) {
     widget->setVisible(control.IsVisibleFlag());
   }
