@@ -74,7 +74,9 @@ void MainWindowAgainstPlainDialog(benchmark::State& state)
         mainTimes.push_back(main.seconds * 1e3);
         plainRss.push_back(plain.rssMiB);
         mainRss.push_back(main.rssMiB);
-        state.counters["widgets"] = static_cast<double>(main.fields["widgets"]);
+        // All widgets, Qt's own inner ones included (a combo's list, once made).
+        state.counters["plain_widgets"] = static_cast<double>(plain.fields["widgets"]);
+        state.counters["main_widgets"] = static_cast<double>(main.fields["widgets"]);
     }
     state.counters["plain_ms"] = Median(plainTimes);
     state.counters["main_ms"] = Median(mainTimes);

@@ -137,25 +137,33 @@ QRect ClosedComboRect(const QComboBox& combo, QRect rect, const QString& text) {
   return rect;
 }
 
+// How a list's items changed; while a list is filled, one item at a time
+// is appended.
+enum class ItemsChange { kNone, kOneAppended, kRebuilt };
+
 // A dropped list at least as wide as its longest item, whatever the width
-// of its closed box (Qt widens only some lists of its own accord).
-void FitDroppedList(QComboBox& combo) {
+// of its closed box (Qt widens only some lists of its own accord). Measured
+// as the list draws its items; after one appended item only that item is
+// measured, so that filling a list costs one measure an item.
+void FitDroppedList(QComboBox& combo, ItemsChange change) {
   QAbstractItemView* view = combo.view();
-  const int widestItem = view->sizeHintForColumn(0);  // as the list draws its items
-  view->setMinimumWidth(widestItem + 2 * view->frameWidth() +
-                        view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view));
+  const int edges = 2 * view->frameWidth() + view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+  const int widestItem =
+      change == ItemsChange::kOneAppended
+          ? std::max(view->minimumWidth() - edges, view->sizeHintForIndex(view->model()->index(combo.count() - 1, 0)).width())
+          : view->sizeHintForColumn(0);
+  view->setMinimumWidth(widestItem + edges);
 }
 
 // Makes a list or combo widget show the items; one appended item (the
-// usual change while a list is filled) is added without a rebuild. Returns
-// whether anything changed.
-bool SyncItems(QWidget* widget, const QStringList& items) {
+// usual change while a list is filled) is added without a rebuild.
+ItemsChange SyncItems(QWidget* widget, const QStringList& items) {
   auto* list = qobject_cast<QListWidget*>(widget);
   auto* combo = qobject_cast<QComboBox*>(widget);
   int count = list != nullptr ? list->count() : combo->count();
   QStringList shown;
   for (int i = 0; i < count; ++i) shown << (list != nullptr ? list->item(i)->text() : combo->itemText(i));
-  if (shown == items) return false;
+  if (shown == items) return ItemsChange::kNone;
   bool appended = items.size() == shown.size() + 1 && items.mid(0, shown.size()) == shown;
   if (list != nullptr) {
     if (!appended) list->clear();
@@ -164,7 +172,7 @@ bool SyncItems(QWidget* widget, const QStringList& items) {
     if (!appended) combo->clear();
     combo->addItems(appended ? QStringList{items.back()} : items);
   }
-  return true;
+  return appended ? ItemsChange::kOneAppended : ItemsChange::kRebuilt;
 }
 
 }  // namespace
@@ -351,8 +359,12 @@ void QtBackend::SyncControl(Control& control) {
   ++syncing_;
   QRect rect = ToQRect(control.Placement());
   if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-    // A template gives a combo its dropped-down height; closed it is one line.
-    rect.setHeight(std::min(rect.height(), combo->sizeHint().height()));
+    // A template gives a combo its dropped-down height; closed it is one
+    // line. Its height does not change with the items, but Qt measures every
+    // item for its size hint: it is taken once, while the box is empty.
+    static const char* const kClosedHeight = "closedHeight";
+    if (!combo->property(kClosedHeight).isValid()) combo->setProperty(kClosedHeight, combo->sizeHint().height());
+    rect.setHeight(std::min(rect.height(), combo->property(kClosedHeight).toInt()));
     rect = ClosedComboRect(*combo, rect, Q(control.GetWindowText()));
   }
   if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && !label->wordWrap()) {
@@ -388,13 +400,13 @@ void QtBackend::SyncControl(Control& control) {
   } else if (control.IsList() || control.IsCombo()) {
     QStringList items;
     for (const std::string& item : control.Items()) items << Q(item);
-    const bool itemsChanged = SyncItems(widget, items);
+    const ItemsChange itemsChange = SyncItems(widget, items);
     int selection = control.GetCurSel();
     if (auto* list = qobject_cast<QListWidget*>(widget)) {
       if (list->currentRow() != selection) list->setCurrentRow(selection);
       if (selection < 0) list->clearSelection();
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-      if (itemsChanged) FitDroppedList(*combo);
+      if (itemsChange != ItemsChange::kNone) FitDroppedList(*combo, itemsChange);
       if (combo->currentIndex() != selection) {
         combo->setCurrentIndex(selection);
         if (combo->isEditable()) combo->lineEdit()->setCursorPosition(0);
