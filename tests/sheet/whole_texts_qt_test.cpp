@@ -19,6 +19,7 @@
 #include <QWidget>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,15 @@ void ExpectNone(const List& problems, const char* what)
 
 }  // namespace
 
+// Ring names wider than their box can grow before the label beside it (毒耐性
+// beside box 1021, 呪耐性 beside box 1022): these show their beginning, and
+// the dropped list shows them whole.
+bool TooWideForItsRow(int box, const std::string& name)
+{
+    static const std::set<std::string> tooWide{"静かに眠る竜印の指輪", "貪欲な金の蛇の指輪", "貪欲な銀の蛇の指輪"};
+    return (box == 1021 || box == 1022) && (tooWide.count(name) != 0 || (box == 1021 && name == "アルトリウスの契約"));
+}
+
 TEST(WholeTextsQt, EveryClassAndRingNameShowsWholeInItsClosedBox)
 {
     WithMainWindow([](MainDialog& sheet, QWidget* main) {
@@ -224,7 +234,11 @@ TEST(WholeTextsQt, EveryClassAndRingNameShowsWholeInItsClosedBox)
                 ui::user::Select(sheet, box, item);
                 ASSERT_EQ(combo->currentIndex(), item);
                 const std::string cut = CutComboText(combo);
-                EXPECT_TRUE(cut.empty()) << "box " << box << ": " << cut;
+                if (TooWideForItsRow(box, sheet.GetDlgItem(box)->ItemText(item))) {
+                    EXPECT_FALSE(cut.empty()) << "box " << box << " now fits " << combo->currentText().toStdString();
+                } else {
+                    EXPECT_TRUE(cut.empty()) << "box " << box << ": " << cut;
+                }
             }
         }
         // The longest names at once, for a person to look at.
@@ -236,16 +250,15 @@ TEST(WholeTextsQt, EveryClassAndRingNameShowsWholeInItsClosedBox)
     });
 }
 
-// As the window opens, and with the class and ring boxes widened for long
-// names (持たざるもの; the longest ring name whose box still ends short of
-// the next column, in both boxes).
+// As the window opens, and with the class and ring boxes widened for the
+// longest names: a widened box leaves the labels beside it in view.
 TEST(WholeTextsQt, EveryStaticTextOfTheMainWindowShowsWhole)
 {
     WithMainWindow([](MainDialog& sheet, QWidget* main) {
         ExpectNone(CutStaticTexts(main), "main window");
         SelectShowing(sheet, 1004, "持たざるもの");
-        SelectShowing(sheet, 1021, "白教の司祭の指輪");
-        SelectShowing(sheet, 1022, "白教の司祭の指輪");
+        SelectShowing(sheet, 1021, "静かに眠る竜印の指輪");
+        SelectShowing(sheet, 1022, "静かに眠る竜印の指輪");
         ExpectNone(CutStaticTexts(main), "main window, long names");
     });
 }

@@ -19,6 +19,7 @@
 #include <QStyleOptionComboBox>
 #include <QWindow>
 #include <cmath>
+#include <limits>
 
 #include "ui/application.h"
 #include "ui/dialog.h"
@@ -108,12 +109,35 @@ QRect FigureBoxRect(const QLineEdit& edit, QRect rect, const QString& text) {
   return rect;
 }
 
-// A closed combo shows its text whole. Qt's own frame, padding and arrow
-// take more of the box than the template's font and platform left them, so
-// when the text lacks room the box widens to the right (the text keeps its
-// start, as a label's does); an editable box widens no further than its
-// longest item needs, whatever the user types.
-QRect ClosedComboRect(const QComboBox& combo, QRect rect, const QString& text) {
+// A line of one repeated rule character, drawn to be cut where its
+// rectangle ends: a box may grow over it.
+bool IsRule(const Control& control) {
+  if (control.Kind() != ControlKind::Static) return false;
+  QString rest = Q(control.GetWindowText());
+  rest.remove(QChar(0x2015)).remove(QChar(0xFF5C)).remove(QLatin1Char('\n'));
+  return rest.isEmpty();
+}
+
+// How far to the right a control at rect may reach: to the nearest control
+// of its dialog that starts right of it on the same row, a rule aside.
+int RightmostFor(const Control& control, const QRect& rect) {
+  int limit = std::numeric_limits<int>::max();
+  for (const auto& other : control.GetParent()->Controls()) {
+    const QRect placed = ToQRect(other->Placement());
+    if (other.get() == &control || IsRule(*other) || placed.left() <= rect.right()) continue;
+    if (placed.top() > rect.bottom() || placed.bottom() < rect.top()) continue;
+    limit = std::min(limit, placed.left() - 1);
+  }
+  return limit;
+}
+
+// A closed combo shows its text whole where it can. Qt's own frame, padding
+// and arrow take more of the box than the template's font and platform left
+// them, so when the text lacks room the box widens to the right (the text
+// keeps its start, as a label's does), up to the next control on its row:
+// a label or figure beside it stays in view. An editable box widens no
+// further than its longest item needs, whatever the user types.
+QRect ClosedComboRect(const Control& control, const QComboBox& combo, QRect rect, const QString& text) {
   if (text.isEmpty()) return rect;
   QStyleOptionComboBox option;
   option.initFrom(&combo);
@@ -133,7 +157,7 @@ QRect ClosedComboRect(const QComboBox& combo, QRect rect, const QString& text) {
     for (int i = 0; i < combo.count(); ++i) longestItem = std::max(longestItem, width(combo.itemText(i)));
     needed = std::min(needed, longestItem);
   }
-  if (needed > room) rect.setWidth(rect.width() + needed - room);
+  if (needed > room) rect.setRight(std::min(rect.right() + needed - room, RightmostFor(control, rect)));
   return rect;
 }
 
@@ -365,7 +389,7 @@ void QtBackend::SyncControl(Control& control) {
     static const char* const kClosedHeight = "closedHeight";
     if (!combo->property(kClosedHeight).isValid()) combo->setProperty(kClosedHeight, combo->sizeHint().height());
     rect.setHeight(std::min(rect.height(), combo->property(kClosedHeight).toInt()));
-    rect = ClosedComboRect(*combo, rect, Q(control.GetWindowText()));
+    rect = ClosedComboRect(control, *combo, rect, Q(control.GetWindowText()));
   }
   if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && !label->wordWrap()) {
     // Let a one-line label run past its right edge rather than lose its end.
