@@ -1,6 +1,7 @@
 #pragma once
 // Running the sheet as the program's main window on the Qt backend, for the
 // tests that drive it through Qt.
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -46,4 +47,25 @@ inline int RunAsMainWindow(MainDialog& dialog, const std::function<void(QWidget&
     EXPECT_TRUE(ran);
     ui::SetMainWindow(nullptr);
     return result;
+}
+
+// Runs the sheet as the program's main window on Qt with body inside it,
+// then closes it through its close box.
+inline void WithMainWindow(const std::function<void(MainDialog&, QWidget*)>& body)
+{
+    MainDialog sheet(nullptr);
+    EXPECT_EQ(RunAsMainWindow(sheet, [&](QWidget& main) {
+                  body(sheet, &main);
+                  main.close();
+              }),
+              ui::IDCANCEL);
+}
+
+// The push button of a window that shows text; null when there is none.
+inline QPushButton* ButtonShowing(QWidget* window, const QString& text)
+{
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->text() == text) return button;
+    }
+    return nullptr;
 }

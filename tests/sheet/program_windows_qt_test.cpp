@@ -57,14 +57,6 @@ void ClickRowShowing(ui::Dialog& dialog, int listId, const std::string& text)
     FAIL() << "no row " << text << " in list " << listId;
 }
 
-QPushButton* ButtonShowing(QWidget* window, const QString& text)
-{
-    for (QPushButton* button : window->findChildren<QPushButton*>()) {
-        if (button->text() == text) return button;
-    }
-    return nullptr;
-}
-
 // Every edit of a window, its panels included: a framed figure box (right-
 // aligned) is wide enough for its figure, and a text longer than its box
 // shows its beginning.
@@ -81,18 +73,6 @@ void ExpectEveryEditReadable(QWidget* window)
         }
         EXPECT_EQ(edit->cursorPosition(), 0);
     }
-}
-
-// Runs the main window on Qt with body inside it, then closes it through
-// its close box.
-void WithMainWindow(const std::function<void(MainDialog&, QWidget*)>& body)
-{
-    MainDialog sheet(nullptr);
-    EXPECT_EQ(RunAsMainWindow(sheet, [&](QWidget& main) {
-                  body(sheet, &main);
-                  main.close();
-              }),
-              ui::IDCANCEL);
 }
 
 }  // namespace

@@ -376,7 +376,6 @@ void QtBackend::SyncControl(Control& control) {
       if (combo->isEditable() && combo->currentText() != text) ShowFromStart(*combo->lineEdit(), text);
     }
   }
-  if (control.HasFocus() && !widget->hasFocus() && widget->isVisible()) widget->setFocus();
   --syncing_;
 }
 
@@ -412,6 +411,24 @@ void QtBackend::WindowChanged(Window& window) {
   } else if (auto* control = dynamic_cast<Control*>(&window)) {
     SyncControl(*control);
   }
+}
+
+void QtBackend::FocusChanged(Dialog& topLevel) {
+  Control* control = topLevel.GetFocus();
+  QWidget* widget = control != nullptr ? WidgetOf(*control) : nullptr;
+  if (widget == nullptr || widget->hasFocus()) return;
+  // In an inactive or hidden window this makes it the window's focus widget,
+  // which takes the focus when the window is activated.
+  ++syncing_;
+  widget->setFocus(Qt::OtherFocusReason);
+  --syncing_;
+}
+
+void QtBackend::Reactivate(Dialog& topLevel) {
+  QWidget* window = WidgetOf(topLevel);
+  if (window == nullptr || !window->isVisible()) return;
+  window->activateWindow();
+  FocusChanged(topLevel);
 }
 
 void QtBackend::DestroyWindow(Dialog& dialog) {
