@@ -1,7 +1,8 @@
 // The main window on the real backend (Qt, offscreen) as a user with the
 // keyboard meets it: when a picker, a file dialog or a message box closes,
 // the focus is on the button that opened it, so Space opens it again;
-// and updating the sheet never moves the focus.
+// updating the sheet never moves the focus; and while a picker is up the
+// sheet behind it stays drawn as it is but takes no input.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
@@ -249,4 +250,51 @@ TEST(KeyboardFocusQt, AfterAFileDialogOrAMessageBoxTheButtonHasTheFocus)
         ExpectFocusOn(sheet, kLoad, "a load");
     });
     std::system(("rm -rf '" + std::string(folder) + "'").c_str());
+}
+
+// While a picker is up the sheet behind it is drawn as it is, not greyed,
+// and takes no click, no key and no close request; afterwards it takes them.
+TEST(KeyboardFocusQt, TheSheetBehindAPickerIsDrawnAsItIsAndTakesNoInput)
+{
+    WithMainWindow([](MainDialog& sheet, QWidget* main) {
+        const std::string strength = sheet.GetDlgItem(kStrength)->GetWindowText();
+        bool seen = false;
+        OnNextModal(&seen, [&](QWidget* picker) {
+            EXPECT_FALSE(sheet.IsWindowEnabled()) << "the layer still disables the owner";
+            EXPECT_TRUE(main->isEnabled());
+            for (int id : {kRaiseStrength, kStrength, kClassBox, kSave}) {
+                SCOPED_TRACE(id);
+                QWidget* widget = WidgetOf(sheet, id);
+                EXPECT_TRUE(widget->isEnabled());
+                EXPECT_NE(widget->palette().currentColorGroup(), QPalette::Disabled);
+            }
+            QWidget* panelFigure = WidgetOf(*sheet.weaponPanels[RightWeapon1], kPhysicalAttack);
+            EXPECT_NE(panelFigure->palette().currentColorGroup(), QPalette::Disabled);
+
+            auto* raise = qobject_cast<QPushButton*>(WidgetOf(sheet, kRaiseStrength));
+            QTest::mousePress(raise, Qt::LeftButton);
+            EXPECT_FALSE(raise->isDown()) << "the button went down";
+            QTest::mouseRelease(raise, Qt::LeftButton);
+            QTest::mouseClick(raise, Qt::LeftButton);
+            QTest::keyClick(raise, Qt::Key_Space);
+            QTest::keyClick(main, Qt::Key_Escape);
+            auto* classBox = qobject_cast<QComboBox*>(WidgetOf(sheet, kClassBox));
+            QTest::mouseClick(classBox, Qt::LeftButton);
+            EXPECT_FALSE(classBox->view()->isVisible()) << "the class list dropped";
+            QTest::keyClick(classBox, Qt::Key_Down);
+            QCloseEvent close;
+            QApplication::sendEvent(main, &close);
+            EXPECT_EQ(sheet.GetDlgItem(kStrength)->GetWindowText(), strength);
+            EXPECT_EQ(sheet.classIndex, 0);
+            EXPECT_FALSE(sheet.IsModalLoopEnded());
+            EXPECT_TRUE(picker->isVisible());
+            EXPECT_EQ(QApplication::activeModalWidget(), picker);
+            PressKey(Qt::Key_Escape);
+        });
+        QTest::mouseClick(WidgetOf(sheet, kSelectArmour), Qt::LeftButton);
+        ASSERT_TRUE(seen);
+        EXPECT_TRUE(main->isVisible());
+        QTest::mouseClick(WidgetOf(sheet, kRaiseStrength), Qt::LeftButton);
+        EXPECT_NE(sheet.GetDlgItem(kStrength)->GetWindowText(), strength) << "the sheet takes input again";
+    });
 }

@@ -99,7 +99,8 @@ TEST(ProgramWindowsQt, EachPickerIsAModalDialogOfTheMainWindowWithItsOwnTitle)
                 EXPECT_EQ(picker->windowModality(), Qt::ApplicationModal);
                 EXPECT_EQ(picker->windowHandle()->transientParent(), main->windowHandle());
                 EXPECT_EQ(picker->windowTitle(), p.title);
-                EXPECT_FALSE(main->isEnabled());
+                EXPECT_FALSE(sheet.IsWindowEnabled());
+                EXPECT_TRUE(main->isEnabled()) << "the sheet behind is drawn as it is, not greyed";
                 EXPECT_TRUE(picker->grab().toImage().save(p.screenshot));
                 QTest::keyClick(picker, Qt::Key_Escape);  // Esc still closes a picker
             });

@@ -124,8 +124,9 @@ QWidget* OpenPicker(const QWidget* main)
 QPoint CentreOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
 
 // What the window manager knows of the picker, and where it keeps the
-// picker when the user clicks the greyed main window and its title bar.
-void ExpectKeptAboveTheMainWindow(QWidget* picker, QWidget* main, const std::string& title)
+// picker when the user clicks the disabled main window, one of its buttons
+// and its title bar: above, and the click changes nothing.
+void ExpectKeptAboveTheMainWindow(QWidget* picker, MainDialog& sheet, QWidget* main, const std::string& title)
 {
     ASSERT_TRUE(WaitUntil([&] { return StackPosition(picker) >= 0; })) << "the picker is not managed";
     EXPECT_NE(Property(picker, "WM_TRANSIENT_FOR").find("window id # " + Hex(main)), std::string::npos)
@@ -138,11 +139,14 @@ void ExpectKeptAboveTheMainWindow(QWidget* picker, QWidget* main, const std::str
     const QRect frame = main->frameGeometry();
     const QPoint clientSpot = main->mapToGlobal(QPoint(5, 5));
     const QPoint titleBar(frame.left() + 40, (frame.top() + main->geometry().top()) / 2);
-    for (const QPoint& spot : {clientSpot, titleBar}) {
+    const QPoint raiseStrength = CentreOf(ui::qt::QtBackend::WidgetOf(*sheet.GetDlgItem(1080)));
+    const std::string strength = sheet.GetDlgItem(1037)->GetWindowText();
+    for (const QPoint& spot : {clientSpot, raiseStrength, titleBar}) {
         ClickAt(spot);
         QTest::qWait(300);
         EXPECT_GT(StackPosition(picker), StackPosition(main)) << "clicked at " << spot.x() << "," << spot.y();
     }
+    EXPECT_EQ(sheet.GetDlgItem(1037)->GetWindowText(), strength) << "a click on the main window raised strength";
 }
 
 // The active window, the modal window and the focus widget, for a failure.
@@ -229,7 +233,7 @@ TEST(PickersUnderAWindowManager, EachPickerStaysAboveTheDisabledMainWindowAndEsc
                     return;
                 }
                 seen = true;
-                ExpectKeptAboveTheMainWindow(picker, main, p.title);
+                ExpectKeptAboveTheMainWindow(picker, sheet, main, p.title);
                 const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
                 EXPECT_TRUE(screen.toImage().save(p.screenshot));
 

@@ -24,6 +24,7 @@ class Dialog;
 namespace ui::qt {
 
 class DialogWidget;
+class InputBlocker;  // keeps input away from the windows of disabled dialogs
 
 class QtBackend : public Backend {
  public:
@@ -62,6 +63,7 @@ class QtBackend : public Backend {
   void SyncDialog(Dialog& dialog);
 
   std::unique_ptr<QObject> focusWatcher_;  // follows the keyboard focus into the layer
+  std::unique_ptr<InputBlocker> inputBlocker_;
   QHash<QWidget*, Control*> controls_;
   std::map<const Dialog*, QEventLoop*> loops_;
   QPainter* painter_ = nullptr;
