@@ -33,8 +33,15 @@ class Backend {
   /// Removes the counterpart of a dialog about to lose its controls.
   virtual void DestroyWindow(Dialog& dialog) = 0;
   /// Something a window shows changed: text, items, selection, placement,
-  /// visibility, enabled state, focus or icon.
+  /// visibility, enabled state or icon.
   virtual void WindowChanged(Window& window) = 0;
+  /// The focus of a top-level dialog moved to another control (or to none):
+  /// the platform's focus follows, at once in the active window, else when
+  /// the window is next activated. Nothing else moves the platform's focus.
+  virtual void FocusChanged(Dialog& topLevel) = 0;
+  /// A modal window the top-level dialog belonged to has closed: the dialog's
+  /// window is the active one again, with the focus on its focused control.
+  virtual void Reactivate(Dialog& topLevel) = 0;
   /// Screen position of a top-level dialog's client area.
   virtual Point ClientOrigin(const Dialog& topLevel) = 0;
   /// Whether a top-level dialog is minimised.

@@ -41,23 +41,16 @@ bool Dialog::IsChild() const { return hasWindow_ && child_; }
 int Dialog::DoModal() {
   if (hasWindow_) return -1;
   Dialog* owner = Owner();
-  bool ownerDisabled = false;
-  if (owner != nullptr && owner->IsWindowEnabled()) {
-    owner->EnableWindow(false);
-    ownerDisabled = true;
-  }
+  ModalOwner ownerWhileRunning(owner, true);
   result_ = -1;
-  if (!CreateWindowFor(templateId_, owner, true)) {
-    if (ownerDisabled) owner->EnableWindow(true);
-    return -1;
-  }
+  if (!CreateWindowFor(templateId_, owner, true)) return -1;
   if (hasWindow_ && !modalEnded_) {
     ShowWindow(SW_SHOW);
     CurrentBackend().RunModalLoop(*this);
   }
   int result = result_;
   if (hasWindow_) ShowWindow(SW_HIDE);
-  if (ownerDisabled && owner->HasWindow()) owner->EnableWindow(true);
+  ownerWhileRunning.Release();
   if (hasWindow_) DestroyWindowNow(true);
   modal_ = false;
   return result;
@@ -109,7 +102,8 @@ bool Dialog::CreateWindowFor(int templateId, Dialog* parent, bool modal) {
 
   bool focusFirst = OnInitDialog();
   if (!hasWindow_) return false;
-  if (focusFirst && focus_ == nullptr) FocusFirstTabStop();
+  // A panel shares its top-level window's focus and never takes it.
+  if (focusFirst && !child_ && focus_ == nullptr) FocusFirstTabStop();
   if (!modal && (dialogTemplate->styles & kVisible) != 0) ShowWindow(SW_SHOW);
   return true;
 }
@@ -139,6 +133,8 @@ void Dialog::DestroyWindowNow(bool dispatchDestroy) {
   if (dispatchDestroy) SendMessage(WM_DESTROY);
   // Child and owned windows left over go with their parent.
   while (!children_.empty()) children_.front()->DestroyWindowNow(true);
+  // A panel's control that had its window's focus goes: none has it now.
+  if (child_ && Holds(TopLevel()->focus_)) TopLevel()->focus_ = nullptr;
   if (modal_ && !modalEnded_) {
     modalEnded_ = true;
     CurrentBackend().EndModalLoop(*this);
@@ -180,15 +176,32 @@ Dialog* Dialog::FindChild(int templateId) const {
   return nullptr;
 }
 
-Control* Dialog::GetFocus() const { return focus_; }
+Dialog* Dialog::TopLevel() {
+  Dialog* dialog = this;
+  while (dialog->child_ && dialog->parent_ != nullptr) dialog = dialog->parent_;
+  return dialog;
+}
+
+const Dialog* Dialog::TopLevel() const { return const_cast<Dialog*>(this)->TopLevel(); }
+
+bool Dialog::Holds(const Control* control) const {
+  if (control == nullptr) return false;
+  for (const auto& own : controls_) {
+    if (own.get() == control) return true;
+  }
+  for (const Dialog* child : children_) {
+    if (child->child_ && child->Holds(control)) return true;
+  }
+  return false;
+}
+
+Control* Dialog::GetFocus() const { return TopLevel()->focus_; }
 
 void Dialog::SetFocus(Control* control) {
-  if (!hasWindow_ || control == focus_) return;
-  Control* previous = focus_;
-  focus_ = control;
-  Backend& backend = CurrentBackend();
-  if (previous != nullptr) backend.WindowChanged(*previous);
-  if (control != nullptr) backend.WindowChanged(*control);
+  Dialog* top = TopLevel();
+  if (!top->hasWindow_ || control == top->focus_) return;
+  top->focus_ = control;
+  CurrentBackend().FocusChanged(*top);
 }
 
 void Dialog::FocusFirstTabStop() {
@@ -301,6 +314,27 @@ const MessageMap& Dialog::GetMessageMap() const {
       MapMessage(WM_CLOSE, &Dialog::OnClose),
   });
   return map;
+}
+
+ModalOwner::ModalOwner(Dialog* owner, bool disable) {
+  if (owner == nullptr) return;
+  owner = owner->TopLevel();
+  if (!owner->HasWindow() || !owner->IsWindowEnabled()) return;
+  owner_ = owner;
+  focus_ = owner->focus_;
+  disabled_ = disable;
+  if (disable) owner->EnableWindow(false);
+}
+
+void ModalOwner::Release() {
+  Dialog* owner = owner_;
+  owner_ = nullptr;
+  if (owner == nullptr || !owner->HasWindow()) return;
+  if (disabled_) owner->EnableWindow(true);
+  // The focus may have moved meanwhile (the platform moves it out of a
+  // disabled window); a control that is gone gets nothing.
+  if (owner->Holds(focus_)) owner->SetFocus(focus_);
+  CurrentBackend().Reactivate(*owner);
 }
 
 void Dialog::Changed() {

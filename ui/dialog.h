@@ -6,12 +6,19 @@
 // Life cycle of the window:
 //  1. creation: controls from the template, then OnInitDialog (the base
 //     version writes the members into the controls with UpdateData(false));
-//     a true result puts the focus on the first tab-stop control;
+//     a true result puts the focus on the first tab-stop control of a
+//     top-level dialog (a child panel never takes the focus of its own
+//     accord);
 //  2. shown: always for DoModal, by Create only if the template is visible;
 //  3. destruction: WM_DESTROY reaches the message map (OnDestroy), then any
 //     child dialogs left are destroyed, then the controls go away.
 // DoModal disables the owner (the parent, or the application's main window)
-// while it runs and enables it again before the window is destroyed.
+// while it runs and enables it again before the window is destroyed; the
+// focus then goes back to the owner's control that had it.
+//
+// Keyboard focus: one per top-level window. The controls of its child
+// panels share it: GetFocus and SetFocus of a child panel are those of its
+// top-level dialog.
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,7 +77,10 @@ class Dialog : public Window {
   // application's main window (never the dialog itself); null if none.
   Dialog* GetOwner() const { return Owner(); }
 
+  // The control with the keyboard focus in this dialog's top-level window
+  // (a control of a child panel included); null when none has it.
   Control* GetFocus() const;
+  // Moves the focus of the top-level window to control (null: none).
   void SetFocus(Control* control);
 
   // Client area in its own coordinates (left and top 0).
@@ -132,6 +142,13 @@ class Dialog : public Window {
   void DestroyWindowNow(bool dispatchDestroy);
   Dialog* Owner() const;
   void FocusFirstTabStop();
+  // The top-level dialog this one lies in (itself when it is one).
+  Dialog* TopLevel();
+  const Dialog* TopLevel() const;
+  // Whether control is one of this dialog's or of its child panels'.
+  bool Holds(const Control* control) const;
+
+  friend class ModalOwner;
 
   int templateId_;
   Dialog* ownerParent_;
@@ -150,6 +167,27 @@ class Dialog : public Window {
   Control* focus_ = nullptr;
   Icon bigIcon_;
   Icon smallIcon_;
+};
+
+// What a modal window (a modal dialog, a file dialog, a message box) does to
+// the window it belongs to: while it is up, that window takes no input
+// (disable: it is disabled), and when it has closed, that window is the
+// active one again with the focus on the control that had it. Nothing
+// happens to an owner that was already disabled (it was not the window the
+// user worked in) or that is gone by then.
+class ModalOwner {
+ public:
+  ModalOwner(Dialog* owner, bool disable);
+  ModalOwner(const ModalOwner&) = delete;
+  ModalOwner& operator=(const ModalOwner&) = delete;
+  ~ModalOwner() { Release(); }
+  // The modal window has closed (the destructor does it too).
+  void Release();
+
+ private:
+  Dialog* owner_ = nullptr;  // null when there is nothing to give back
+  Control* focus_ = nullptr;
+  bool disabled_ = false;
 };
 
 }  // namespace ui

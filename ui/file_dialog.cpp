@@ -38,12 +38,9 @@ FileDialog::FileDialog(bool open, const std::string& defaultExtension, const std
 
 int FileDialog::DoModal() {
   request_.initialDir = initialDir;
-  Dialog* owner = parent_ != nullptr ? parent_ : GetMainWindow();
-  if (owner != nullptr && !owner->HasWindow()) owner = nullptr;
-  bool ownerWasEnabled = owner != nullptr && owner->IsWindowEnabled();
-  if (ownerWasEnabled) owner->EnableWindow(false);
+  ModalOwner owner(parent_ != nullptr ? parent_ : GetMainWindow(), true);
   std::optional<std::string> chosen = CurrentBackend().RunFileDialog(request_);
-  if (ownerWasEnabled) owner->EnableWindow(true);
+  owner.Release();
   if (!chosen || chosen->empty()) return IDCANCEL;
   path_ = *chosen;
   return IDOK;

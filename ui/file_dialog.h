@@ -37,7 +37,8 @@ class FileDialog {
   std::string initialDir;
 
   // Runs the dialog with its owner (the parent, or the application's main
-  // window) disabled; IDOK when the user confirmed a file, IDCANCEL otherwise.
+  // window) disabled; afterwards the owner's focus is where it was. IDOK
+  // when the user confirmed a file, IDCANCEL otherwise.
   int DoModal();
   // The chosen file's full path, and its last component.
   std::string GetPathName() const { return path_; }

@@ -2,6 +2,7 @@
 // Running the sheet as the program's main window on the Qt backend, for the
 // tests that drive it through Qt.
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -79,4 +80,13 @@ inline void WithPicker(MainDialog& sheet, int selectButton, const std::function<
     });
     QTest::mouseClick(WidgetOf(sheet, selectButton), Qt::LeftButton);
     EXPECT_TRUE(seen);
+}
+
+// The push button of a window that shows text; null when there is none.
+inline QPushButton* ButtonShowing(QWidget* window, const QString& text)
+{
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->text() == text) return button;
+    }
+    return nullptr;
 }

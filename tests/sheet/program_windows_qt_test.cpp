@@ -42,14 +42,6 @@ void ClickRowShowing(ui::Dialog& dialog, int listId, const std::string& text)
     FAIL() << "no row " << text << " in list " << listId;
 }
 
-QPushButton* ButtonShowing(QWidget* window, const QString& text)
-{
-    for (QPushButton* button : window->findChildren<QPushButton*>()) {
-        if (button->text() == text) return button;
-    }
-    return nullptr;
-}
-
 // Every edit of a window, its panels included: a framed figure box (right-
 // aligned) is wide enough for its figure, and a text longer than its box
 // shows its beginning.
@@ -92,7 +84,8 @@ TEST(ProgramWindowsQt, EachPickerIsAModalDialogOfTheMainWindowWithItsOwnTitle)
                 EXPECT_EQ(picker->windowModality(), Qt::ApplicationModal);
                 EXPECT_EQ(picker->windowHandle()->transientParent(), main->windowHandle());
                 EXPECT_EQ(picker->windowTitle(), p.title);
-                EXPECT_FALSE(main->isEnabled());
+                EXPECT_FALSE(sheet.IsWindowEnabled());
+                EXPECT_TRUE(main->isEnabled()) << "the sheet behind is drawn as it is, not greyed";
                 EXPECT_TRUE(picker->grab().toImage().save(p.screenshot));
                 QTest::keyClick(picker, Qt::Key_Escape);  // Esc still closes a picker
             });

@@ -10,6 +10,7 @@
 #include "ui/dialog.h"
 #include "ui/edit.h"
 #include "ui/headless/gtest_support.h"
+#include "ui/message_box.h"
 #include "ui/message_map.h"
 #include "ui/paint.h"
 #include "ui/user_input.h"
@@ -183,6 +184,83 @@ TEST_F(DialogTest, ModelessChildrenShowAsTheirTemplateSaysAndDieWithTheirParent)
   EXPECT_EQ(events, (std::vector<std::string>{"parent init, visible no", "panel init, visible no",
                                               "hidden init, visible no", "hidden destroy",
                                               "parent destroy", "panel destroy"}));
+}
+
+// One focus per top-level window: a panel's controls share it, the panel's
+// OnInitDialog returning true takes nothing, Enter clicks a focused button
+// of the panel, and the focus goes with the panel.
+TEST_F(DialogTest, APanelSharesItsWindowsFocusAndNeverTakesIt) {
+  Recorder window(kFormTemplate, "window");
+  ASSERT_TRUE(window.Create(kFormTemplate));
+  window.ShowWindow(SW_SHOW);
+  Control* first = window.GetDlgItem(kIntEdit);
+  EXPECT_EQ(window.GetFocus(), first);
+  Recorder panel(kPanelTemplate, "panel");
+  ASSERT_TRUE(panel.Create(kPanelTemplate, &window));
+  EXPECT_EQ(window.GetFocus(), first) << "the panel took the focus";
+  EXPECT_EQ(panel.GetFocus(), first) << "a panel answers for its window";
+  EXPECT_FALSE(panel.GetDlgItem(kIntEdit)->HasFocus());
+
+  ASSERT_TRUE(user::Click(panel, kApply));
+  Control* panelButton = panel.GetDlgItem(kApply);
+  EXPECT_EQ(window.GetFocus(), panelButton);
+  EXPECT_TRUE(panelButton->HasFocus());
+  EXPECT_FALSE(first->HasFocus());
+  EXPECT_FALSE(window.GetDlgItem(kApply)->HasFocus()) << "the window's own button of that id";
+  events.clear();
+  ASSERT_TRUE(user::PressEnter(window));
+  EXPECT_EQ(events, (std::vector<std::string>{"panel apply"}));
+
+  panel.DestroyWindow();
+  EXPECT_EQ(window.GetFocus(), nullptr) << "the focus went with its control";
+  ASSERT_TRUE(user::Focus(*window.GetDlgItem(kOther)));
+  EXPECT_EQ(window.GetFocus(), window.GetDlgItem(kOther));
+}
+
+// Whatever moved the focus of the window the user works in while a modal
+// dialog or a message box was up, it is back on the control that had it
+// when they close; a control gone meanwhile gets nothing.
+TEST_F(DialogTest, AfterAModalWindowTheFocusIsBackWhereItWas) {
+  Recorder owner(kFormTemplate, "owner");
+  ASSERT_TRUE(owner.Create(kFormTemplate));
+  owner.ShowWindow(SW_SHOW);
+  SetMainWindow(&owner);
+  ASSERT_TRUE(user::Focus(*owner.GetDlgItem(kOther)));
+  auto moveFocus = [](Dialog& dialog) {
+    return [&dialog](const MessageBoxRequest&) {
+      dialog.GetDlgItem(kTextEdit)->SetFocus();
+      return IDOK;
+    };
+  };
+
+  Recorder picker(kFormTemplate, "picker");
+  headless::Script([&](Dialog& d) {
+    EXPECT_EQ(d.GetFocus(), d.GetDlgItem(kIntEdit)) << "the picker's first tab stop";
+    EXPECT_EQ(owner.GetFocus(), owner.GetDlgItem(kOther));
+    ASSERT_TRUE(user::Focus(*d.GetDlgItem(kApply)));
+    headless::AnswerMessageBox(moveFocus(d));
+    MessageBox("箱", MB_OK);
+    EXPECT_EQ(d.GetFocus(), d.GetDlgItem(kApply)) << "a box over the picker gives the picker's back";
+    owner.GetDlgItem(kTextEdit)->SetFocus();
+    d.EndDialog(IDOK);
+  });
+  EXPECT_EQ(picker.DoModal(), IDOK);
+  EXPECT_EQ(owner.GetFocus(), owner.GetDlgItem(kOther));
+
+  headless::AnswerMessageBox(moveFocus(owner));
+  MessageBox("箱", MB_OK);
+  EXPECT_EQ(owner.GetFocus(), owner.GetDlgItem(kOther));
+
+  Recorder panel(kPanelTemplate, "panel");
+  ASSERT_TRUE(panel.Create(kPanelTemplate, &owner));
+  ASSERT_TRUE(user::Focus(*panel.GetDlgItem(kIntEdit)));
+  headless::Script([&panel](Dialog& d) {
+    panel.DestroyWindow();
+    d.EndDialog(IDOK);
+  });
+  EXPECT_EQ(picker.DoModal(), IDOK);
+  EXPECT_EQ(owner.GetFocus(), nullptr);
+  SetMainWindow(nullptr);
 }
 
 TEST_F(DialogTest, DestroyingAgainFromOnDestroyIsRefused) {

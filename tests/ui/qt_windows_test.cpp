@@ -5,6 +5,7 @@
 // Qt draws for the program speak Japanese.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMoveEvent>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -93,7 +95,8 @@ TEST_F(QtWindowsTest, AnOwnedWindowIsADialogAboveItsOwnerAndModalWhileItRuns) {
     EXPECT_EQ(widget->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(widget->windowHandle()->transientParent(), ownerWidget->windowHandle());
     EXPECT_EQ(widget->windowTitle(), QStringLiteral("一覧"));
-    EXPECT_FALSE(ownerWidget->isEnabled());
+    EXPECT_FALSE(owner.IsWindowEnabled());
+    EXPECT_TRUE(ownerWidget->isEnabled()) << "the owner is drawn as it is, not greyed";
   });
 
   // A hidden window made for its figures belongs to its owner too, but
@@ -105,6 +108,62 @@ TEST_F(QtWindowsTest, AnOwnedWindowIsADialogAboveItsOwnerAndModalWhileItRuns) {
   EXPECT_FALSE(WidgetOf(hidden)->isVisible());
   hidden.DestroyWindow();
   owner.DestroyWindow();
+}
+
+// Counts the clicks on its "適用".
+class ClickCounter : public Dialog {
+ public:
+  ClickCounter() : Dialog(kFormTemplate) {}
+  int clicks = 0;
+  const MessageMap& GetMessageMap() const override {
+    static const MessageMap map(Dialog::GetMessageMap(), {MapClicked(kApply, &ClickCounter::OnApply)});
+    return map;
+  }
+
+ private:
+  void OnApply() { ++clicks; }
+};
+
+// A window the layer disables (here with no modal window over it) is drawn
+// as it is, a control the program disabled greyed as ever, and takes no
+// click, key or close request until it is enabled again.
+TEST_F(QtWindowsTest, ADisabledWindowIsDrawnAsItIsAndTakesNoInput) {
+  ClickCounter form;
+  ASSERT_TRUE(form.Create(kFormTemplate));
+  form.ShowWindow(SW_SHOW);
+  form.GetDlgItem(kOther)->EnableWindow(false);
+  form.EnableWindow(false);
+  QWidget* window = WidgetOf(form);
+  auto* apply = qobject_cast<QPushButton*>(WidgetOf(*form.GetDlgItem(kApply)));
+  auto* edit = qobject_cast<QLineEdit*>(WidgetOf(*form.GetDlgItem(kTextEdit)));
+  ASSERT_NE(apply, nullptr);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_TRUE(window->isEnabled());
+  EXPECT_TRUE(apply->isEnabled());
+  EXPECT_NE(apply->palette().currentColorGroup(), QPalette::Disabled);
+  EXPECT_NE(edit->palette().currentColorGroup(), QPalette::Disabled);
+  EXPECT_EQ(WidgetOf(*form.GetDlgItem(kOther))->palette().currentColorGroup(), QPalette::Disabled);
+
+  QTest::mousePress(apply, Qt::LeftButton);
+  EXPECT_FALSE(apply->isDown()) << "the button went down";
+  QTest::mouseRelease(apply, Qt::LeftButton);
+  QTest::mouseClick(apply, Qt::LeftButton);
+  QTest::keyClick(apply, Qt::Key_Space);
+  QTest::keyClicks(edit, QStringLiteral("12"));
+  QTest::keyClick(window, Qt::Key_Escape);
+  QCloseEvent close;
+  QApplication::sendEvent(window, &close);
+  EXPECT_EQ(form.clicks, 0);
+  EXPECT_EQ(edit->text(), QString());
+  EXPECT_EQ(form.GetDlgItem(kTextEdit)->GetWindowText(), "");
+  EXPECT_TRUE(form.IsWindowVisible()) << "Esc or the close request reached the dialog";
+
+  form.EnableWindow(true);
+  QTest::mouseClick(apply, Qt::LeftButton);
+  QTest::keyClicks(edit, QStringLiteral("12"));
+  EXPECT_EQ(form.clicks, 1);
+  EXPECT_EQ(form.GetDlgItem(kTextEdit)->GetWindowText(), "12");
+  form.DestroyWindow();
 }
 
 TEST_F(QtWindowsTest, AnEmptyCaptionShowsNoTextNotTheProgramsName) {

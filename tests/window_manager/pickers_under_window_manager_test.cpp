@@ -3,8 +3,11 @@
 // picker, read back with xprop, and what happens when the user clicks the
 // disabled main window while a picker is open or presses Esc, done with
 // xdotool; then Esc and the window manager's close request in the main
-// window. A screenshot of the whole screen goes into the build folder.
+// window. Then the keys a user presses: a picker and the Save dialog
+// opened, closed and opened again with Space, the focus back on the button
+// each time. Screenshots of the whole screen go into the build folder.
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
@@ -77,6 +80,17 @@ int StackPosition(const QWidget* window)
     return -1;
 }
 
+// The window the window manager has made the active one ("0x..."), or "".
+std::string ActiveWindow()
+{
+    const std::string line = Output("xprop -root _NET_ACTIVE_WINDOW");
+    const auto hash = line.find("# ");
+    if (hash == std::string::npos) return "";
+    std::string id = line.substr(hash + 2);
+    id.erase(id.find_last_not_of(" \n") + 1);
+    return id.substr(0, id.find(','));
+}
+
 bool WaitUntil(const std::function<bool()>& done, int milliseconds = 10000)
 {
     QElapsedTimer clock;
@@ -107,9 +121,12 @@ QWidget* OpenPicker(const QWidget* main)
     return nullptr;
 }
 
+QPoint CentreOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
+
 // What the window manager knows of the picker, and where it keeps the
-// picker when the user clicks the greyed main window and its title bar.
-void ExpectKeptAboveTheMainWindow(QWidget* picker, QWidget* main, const std::string& title)
+// picker when the user clicks the disabled main window, one of its buttons
+// and its title bar: above, and the click changes nothing.
+void ExpectKeptAboveTheMainWindow(QWidget* picker, MainDialog& sheet, QWidget* main, const std::string& title)
 {
     ASSERT_TRUE(WaitUntil([&] { return StackPosition(picker) >= 0; })) << "the picker is not managed";
     EXPECT_NE(Property(picker, "WM_TRANSIENT_FOR").find("window id # " + Hex(main)), std::string::npos)
@@ -122,11 +139,68 @@ void ExpectKeptAboveTheMainWindow(QWidget* picker, QWidget* main, const std::str
     const QRect frame = main->frameGeometry();
     const QPoint clientSpot = main->mapToGlobal(QPoint(5, 5));
     const QPoint titleBar(frame.left() + 40, (frame.top() + main->geometry().top()) / 2);
-    for (const QPoint& spot : {clientSpot, titleBar}) {
+    const QPoint raiseStrength = CentreOf(ui::qt::QtBackend::WidgetOf(*sheet.GetDlgItem(1080)));
+    const std::string strength = sheet.GetDlgItem(1037)->GetWindowText();
+    for (const QPoint& spot : {clientSpot, raiseStrength, titleBar}) {
         ClickAt(spot);
         QTest::qWait(300);
         EXPECT_GT(StackPosition(picker), StackPosition(main)) << "clicked at " << spot.x() << "," << spot.y();
     }
+    EXPECT_EQ(sheet.GetDlgItem(1037)->GetWindowText(), strength) << "a click on the main window raised strength";
+}
+
+// The active window, the modal window and the focus widget, for a failure.
+std::string WhatIsUp()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* focus = QApplication::focusWidget();
+    std::string up = "active window " + ActiveWindow() + ", modal window ";
+    up += modal != nullptr ? Hex(modal) + " " + modal->windowTitle().toStdString() : "none";
+    up += ", focus ";
+    up += focus != nullptr ? std::string(focus->metaObject()->className()) + " " +
+                                 focus->property("text").toString().toStdString() + " in " + Hex(focus->window())
+                           : "none";
+    return up;
+}
+
+// What a user does, step by step: each step waits until the screen shows
+// what it expects (ten seconds at most, for a loaded machine), then acts.
+// A timer runs the steps, since an action may open a modal window whose
+// loop runs until a later step closes it.
+struct UserStep {
+    std::string expected;
+    std::function<bool()> shown;
+    std::function<void()> act;
+};
+
+void RunUserSteps(const std::vector<UserStep>& steps)
+{
+    size_t next = 0;
+    bool failed = false;
+    QElapsedTimer sinceLast;
+    sinceLast.start();
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (next == steps.size() || failed) return;
+        if (steps[next].shown()) {
+            sinceLast.restart();
+            if (steps[next].act) steps[next].act();
+            ++next;
+        } else if (sinceLast.elapsed() > 10000) {
+            ADD_FAILURE() << "not shown: " << steps[next].expected << " (" << WhatIsUp() << ")";
+            failed = true;
+            // A modal window left open would hold the test inside its loop.
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                    dialog->reject();
+                } else if (ui::Dialog* picker = DialogShownIn(modal)) {
+                    picker->EndDialog(ui::IDCANCEL);
+                }
+            }
+        }
+    });
+    timer.start(50);
+    WaitUntil([&] { return next == steps.size() || failed; }, 120000);
 }
 
 }  // namespace
@@ -159,7 +233,7 @@ TEST(PickersUnderAWindowManager, EachPickerStaysAboveTheDisabledMainWindowAndEsc
                     return;
                 }
                 seen = true;
-                ExpectKeptAboveTheMainWindow(picker, main, p.title);
+                ExpectKeptAboveTheMainWindow(picker, sheet, main, p.title);
                 const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
                 EXPECT_TRUE(screen.toImage().save(p.screenshot));
 
@@ -185,6 +259,59 @@ TEST(PickersUnderAWindowManager, EachPickerStaysAboveTheDisabledMainWindowAndEsc
             ADD_FAILURE() << "the close request did not end the main window";
             sheet.EndDialog(ui::IDOK);  // not the close box's result
         }
+    });
+    EXPECT_EQ(result, ui::IDCANCEL);
+}
+
+// Keys as a user presses them: 足甲's × clicked, Tab moves the focus on to
+// 選択 of the armour, Space opens the picker, Enter confirms it, and the
+// focus is back on 選択 (a screenshot shows it), so Space opens it again and
+// Esc closes it; Save, clicked, alike with its file dialog. What is up is
+// read from the window manager's active window and Qt's focus widget.
+TEST(PickersUnderAWindowManager, TheFocusReturnsToTheButtonThatOpenedAWindow)
+{
+    MainDialog sheet(nullptr);
+    const int result = RunAsMainWindow(sheet, [&](QWidget& mainWindow) {
+        QWidget* main = &mainWindow;
+        QWidget* selectArmour = ui::qt::QtBackend::WidgetOf(*sheet.GetDlgItem(1114));
+        QWidget* save = ui::qt::QtBackend::WidgetOf(*sheet.GetDlgItem(1132));
+        QWidget* clearLegs = ui::qt::QtBackend::WidgetOf(*sheet.GetDlgItem(1130));
+        const std::string legsBefore = sheet.GetDlgItem(1095)->GetWindowText();
+        auto isActive = [](const QWidget* window) { return ActiveWindow() == Hex(window); };
+        auto modalUp = [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            return modal != nullptr && modal->isVisible() && isActive(modal) &&
+                   StackPosition(modal) > StackPosition(main);
+        };
+        auto focusBackOn = [&](QWidget* button) {
+            return [&, button] {
+                return QApplication::activeModalWidget() == nullptr && isActive(main) &&
+                       QApplication::focusWidget() == button;
+            };
+        };
+        auto press = [](const std::string& key) { return [key] { Xdotool("key " + key); }; };
+        const std::vector<UserStep> steps = {
+            {"the main window is active", [&] { return isActive(main); }, [&] { ClickAt(CentreOf(clearLegs)); }},
+            {"足甲's × has the focus", focusBackOn(clearLegs), press("Tab")},
+            {"選択, next in the tab order, has the focus", focusBackOn(selectArmour), press("space")},
+            {"Space opened the armour picker", modalUp, press("Return")},
+            {"Enter confirmed the picker and the focus is on 選択",
+             [&] { return focusBackOn(selectArmour)() && sheet.GetDlgItem(1095)->GetWindowText() != legsBefore; },
+             [&] {
+                 QTest::qWait(300);  // the focus drawn
+                 const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+                 EXPECT_TRUE(screen.toImage().save(QStringLiteral(SCREENSHOT_DIR "/focus_after_armour_picker.png")));
+                 Xdotool("key space");
+             }},
+            {"Space opened the armour picker again", modalUp, press("Escape")},
+            {"Esc closed it and the focus is on 選択", focusBackOn(selectArmour), [&] { ClickAt(CentreOf(save)); }},
+            {"the Save dialog is up and active", modalUp, press("Escape")},
+            {"Esc closed it and the focus is on Save", focusBackOn(save), press("space")},
+            {"Space opened the Save dialog again", modalUp, press("Escape")},
+            {"Esc closed it and the focus is on Save", focusBackOn(save), nullptr},
+        };
+        RunUserSteps(steps);
+        main->close();
     });
     EXPECT_EQ(result, ui::IDCANCEL);
 }

@@ -174,6 +174,10 @@ void HeadlessBackend::DestroyWindow(Dialog& dialog) { S().iconic.erase(&dialog);
 
 void HeadlessBackend::WindowChanged(Window& /*window*/) {}
 
+void HeadlessBackend::FocusChanged(Dialog& /*topLevel*/) {}
+
+void HeadlessBackend::Reactivate(Dialog& /*topLevel*/) {}
+
 Point HeadlessBackend::ClientOrigin(const Dialog& topLevel) {
   const Rect& frame = topLevel.Placement();
   return Point{frame.left + kBorder, frame.top + kBorder + CaptionHeight(topLevel)};

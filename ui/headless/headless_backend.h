@@ -91,6 +91,8 @@ class HeadlessBackend : public Backend {
   bool CreateWindow(Dialog& dialog) override;
   void DestroyWindow(Dialog& dialog) override;
   void WindowChanged(Window& window) override;
+  void FocusChanged(Dialog& topLevel) override;
+  void Reactivate(Dialog& topLevel) override;
   Point ClientOrigin(const Dialog& topLevel) override;
   bool IsIconic(const Dialog& topLevel) override;
   void RunModalLoop(Dialog& dialog) override;

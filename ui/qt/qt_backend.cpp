@@ -201,7 +201,53 @@ ItemsChange SyncItems(QWidget* widget, const QStringList& items) {
 
 }  // namespace
 
-QtBackend::QtBackend() : focusWatcher_(std::make_unique<QObject>()) {
+class InputBlocker : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// A top-level window whose dialog is disabled takes no input: mouse, wheel,
+// keys and the like meant for it or any widget in it go no further, so no
+// button goes down and no list drops. Its widgets stay enabled, so that it
+// is drawn as it is (a disabled Qt window greys every control and loses
+// its focus widget). Qt's own modality blocks the same input while a modal
+// window is up; this covers every other moment the layer disables one.
+bool InputBlocker::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+    case QEvent::HoverLeave:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::InputMethod:
+      break;
+    default:
+      return false;
+  }
+  if (!watched->isWidgetType()) return false;
+  auto* window = dynamic_cast<DialogWidget*>(static_cast<QWidget*>(watched)->window());
+  return window != nullptr && window->GetDialog() != nullptr && !window->GetDialog()->IsWindowEnabled();
+}
+
+QtBackend::QtBackend() : focusWatcher_(std::make_unique<QObject>()), inputBlocker_(std::make_unique<InputBlocker>()) {
+  qApp->installEventFilter(inputBlocker_.get());
   QObject::connect(qApp, &QApplication::focusChanged, focusWatcher_.get(), [this](QWidget*, QWidget* now) {
     if (Syncing()) return;
     Control* control = ControlOf(now);
@@ -438,7 +484,6 @@ void QtBackend::SyncControl(Control& control) {
       if (combo->isEditable() && combo->currentText() != text) ShowFromStart(*combo->lineEdit(), text);
     }
   }
-  if (control.HasFocus() && !widget->hasFocus() && widget->isVisible()) widget->setFocus();
   --syncing_;
 }
 
@@ -453,7 +498,9 @@ void QtBackend::SyncDialog(Dialog& dialog) {
   } else if (widget->geometry() != ToQRect(dialog.Placement())) {
     widget->setGeometry(ToQRect(dialog.Placement()));
   }
-  widget->setEnabled(dialog.IsWindowEnabled());
+  // A disabled window (the owner of a modal window) stays drawn as it is and
+  // keeps its focus widget; the input blocker keeps input away from it.
+  if (!widget->isWindow()) widget->setEnabled(dialog.IsWindowEnabled());
   bool visible = dialog.IsVisibleFlag();
   if (widget->isVisibleTo(widget->parentWidget()) != visible || (widget->isWindow() && widget->isVisible() != visible)) {
     widget->setVisible(visible);
@@ -474,6 +521,24 @@ void QtBackend::WindowChanged(Window& window) {
   } else if (auto* control = dynamic_cast<Control*>(&window)) {
     SyncControl(*control);
   }
+}
+
+void QtBackend::FocusChanged(Dialog& topLevel) {
+  Control* control = topLevel.GetFocus();
+  QWidget* widget = control != nullptr ? WidgetOf(*control) : nullptr;
+  if (widget == nullptr || widget->hasFocus()) return;
+  // In an inactive or hidden window this makes it the window's focus widget,
+  // which takes the focus when the window is activated.
+  ++syncing_;
+  widget->setFocus(Qt::OtherFocusReason);
+  --syncing_;
+}
+
+void QtBackend::Reactivate(Dialog& topLevel) {
+  QWidget* window = WidgetOf(topLevel);
+  if (window == nullptr || !window->isVisible()) return;
+  window->activateWindow();
+  FocusChanged(topLevel);
 }
 
 void QtBackend::DestroyWindow(Dialog& dialog) {

@@ -24,6 +24,7 @@ class Dialog;
 namespace ui::qt {
 
 class DialogWidget;
+class InputBlocker;  // keeps input away from the windows of disabled dialogs
 
 class QtBackend : public Backend {
  public:
@@ -34,6 +35,8 @@ class QtBackend : public Backend {
   bool CreateWindow(Dialog& dialog) override;
   void DestroyWindow(Dialog& dialog) override;
   void WindowChanged(Window& window) override;
+  void FocusChanged(Dialog& topLevel) override;
+  void Reactivate(Dialog& topLevel) override;
   Point ClientOrigin(const Dialog& topLevel) override;
   bool IsIconic(const Dialog& topLevel) override;
   void RunModalLoop(Dialog& dialog) override;
@@ -60,6 +63,7 @@ class QtBackend : public Backend {
   void SyncDialog(Dialog& dialog);
 
   std::unique_ptr<QObject> focusWatcher_;  // follows the keyboard focus into the layer
+  std::unique_ptr<InputBlocker> inputBlocker_;
   QHash<QWidget*, Control*> controls_;
   std::map<const Dialog*, QEventLoop*> loops_;
   QPainter* painter_ = nullptr;

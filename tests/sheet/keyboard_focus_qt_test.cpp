@@ -1,0 +1,300 @@
+// The main window on the real backend (Qt, offscreen) as a user with the
+// keyboard meets it: when a picker, a file dialog or a message box closes,
+// the focus is on the button that opened it, so Space opens it again;
+// updating the sheet never moves the focus; and while a picker is up the
+// sheet behind it stays drawn as it is but takes no input.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPalette>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "sheet/main_dialog.h"
+#include "tests/qt_when_shown.h"
+#include "tests/sheet/main_window_qt_support.h"
+#include "ui/application.h"
+#include "ui/qt/qt_backend_impl.h"
+
+namespace {
+
+constexpr int kSelectWeapon = 1110, kClearWeapon = 1123, kSelectArmour = 1114;
+constexpr int kSave = 1132, kLoad = 1134, kRaiseStrength = 1080, kStrength = 1037;
+constexpr int kClassBox = 1004, kRing1 = 1021;
+constexpr int kPhysicalAttack = 1081;  // in a weapon panel
+
+// Qt's focus widget once the window system has settled: a window is
+// activated a little after the one above it has gone.
+QWidget* SettledFocus(QWidget* expected)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (QApplication::focusWidget() != expected && clock.elapsed() < 10000) QTest::qWait(20);
+    QApplication::processEvents();
+    return QApplication::focusWidget();
+}
+
+// Where the focus is, in Qt and in the layer, after something closed.
+void ExpectFocusOn(MainDialog& sheet, int id, const char* after)
+{
+    QWidget* widget = WidgetOf(sheet, id);
+    EXPECT_EQ(SettledFocus(widget), widget) << "Qt's focus after " << after;
+    EXPECT_EQ(sheet.GetFocus(), sheet.GetDlgItem(id)) << "the layer's focus after " << after;
+}
+
+// Waits until the window system has activated the window that should be
+// (the last modal window shown, else the sheet) and a widget in it has the
+// focus; that widget.
+QWidget* SettledKeyboardFocus()
+{
+    auto settled = [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr && (modal == nullptr || focus->window() == modal);
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (!settled() && clock.elapsed() < 10000) QTest::qWait(20);
+    return QApplication::focusWidget();
+}
+
+// A key pressed as on a screen: it goes to the widget with the focus.
+void PressKey(Qt::Key key)
+{
+    QWidget* focus = SettledKeyboardFocus();
+    ASSERT_NE(focus, nullptr) << "no widget has the focus";
+    QTest::keyClick(focus, key);
+}
+
+// Does act on the next modal window once it is up; seen tells it was. A
+// window that act left open is closed after a while, failing the test.
+void OnNextModal(bool* seen, const std::function<void(QWidget*)>& act)
+{
+    *seen = false;
+    WhenShown([seen, act](QWidget* window) {
+        *seen = true;
+        act(window);
+        QTimer::singleShot(20000, [left = QPointer<QWidget>(window)] {
+            if (left.isNull() || !left->isVisible()) return;
+            ADD_FAILURE() << "the modal window stayed open";
+            if (auto* dialog = qobject_cast<QDialog*>(left.data())) {
+                dialog->reject();
+            } else if (ui::Dialog* picker = DialogShownIn(left)) {
+                picker->EndDialog(ui::IDCANCEL);
+            }
+        });
+    });
+}
+
+}  // namespace
+
+// 選択 of the armour, Enter in the picker (its 選択), Space on the sheet
+// opens the picker again, Esc closes it; the weapon picker alike with 決定
+// and Esc.
+TEST(KeyboardFocusQt, AfterAPickerClosesTheButtonThatOpenedItHasTheFocus)
+{
+    WithMainWindow([](MainDialog& sheet, QWidget*) {
+        const struct {
+            int selectButton;
+            std::function<void(QWidget*)> confirm;
+        } pickers[] = {
+            {kSelectArmour, [](QWidget*) { PressKey(Qt::Key_Return); }},
+            {kSelectWeapon,
+             [](QWidget* picker) {
+                 QPushButton* decide = ButtonShowing(picker, QStringLiteral("決定"));
+                 ASSERT_NE(decide, nullptr);
+                 SettledKeyboardFocus();
+                 decide->setFocus(Qt::TabFocusReason);
+                 PressKey(Qt::Key_Space);
+             }},
+        };
+        for (const auto& p : pickers) {
+            SCOPED_TRACE(p.selectButton);
+            bool seen = false;
+            OnNextModal(&seen, p.confirm);
+            QTest::mouseClick(WidgetOf(sheet, p.selectButton), Qt::LeftButton);
+            ASSERT_TRUE(seen);
+            ExpectFocusOn(sheet, p.selectButton, "the picker was confirmed");
+
+            OnNextModal(&seen, [](QWidget*) { PressKey(Qt::Key_Escape); });
+            PressKey(Qt::Key_Space);
+            EXPECT_TRUE(seen) << "Space on the sheet opened no picker";
+            ExpectFocusOn(sheet, p.selectButton, "Esc closed the picker");
+        }
+    });
+}
+
+// A figure of 右 武器1's panel clicked first: neither the picker's 決定, nor
+// ×, nor any update of the panel brings the focus back to that figure.
+TEST(KeyboardFocusQt, UpdatingTheSheetNeverMovesTheFocus)
+{
+    WithMainWindow([](MainDialog& sheet, QWidget*) {
+        const ui::Dialog& panel = *sheet.weaponPanels[RightWeapon1];
+        QWidget* figure = WidgetOf(panel, kPhysicalAttack);
+        QTest::mouseClick(figure, Qt::LeftButton);
+        ASSERT_EQ(SettledFocus(figure), figure);
+        EXPECT_EQ(sheet.GetFocus(), panel.GetDlgItem(kPhysicalAttack)) << "the panel shares the window's focus";
+        EXPECT_EQ(panel.GetFocus(), panel.GetDlgItem(kPhysicalAttack));
+
+        const std::string emptySlot = panel.GetDlgItem(1077)->GetWindowText();
+        bool seen = false;
+        OnNextModal(&seen, [](QWidget* picker) {
+            QPushButton* decide = ButtonShowing(picker, QStringLiteral("決定"));
+            ASSERT_NE(decide, nullptr);
+            QTest::mouseClick(decide, Qt::LeftButton);
+        });
+        QTest::mouseClick(WidgetOf(sheet, kSelectWeapon), Qt::LeftButton);
+        ASSERT_TRUE(seen);
+        ASSERT_NE(panel.GetDlgItem(1077)->GetWindowText(), emptySlot) << "決定 put a weapon into the slot";
+        ExpectFocusOn(sheet, kSelectWeapon, "決定");
+
+        // Acted on by the mouse or the keyboard: the focus stays on what the
+        // user acted on while the panels and figures follow.
+        QTest::mouseClick(figure, Qt::LeftButton);
+        QTest::mouseClick(WidgetOf(sheet, kClearWeapon), Qt::LeftButton);
+        EXPECT_EQ(panel.GetDlgItem(1077)->GetWindowText(), emptySlot);
+        ExpectFocusOn(sheet, kClearWeapon, "×");
+
+        const std::string strength = sheet.GetDlgItem(kStrength)->GetWindowText();
+        QTest::mouseClick(WidgetOf(sheet, kRaiseStrength), Qt::LeftButton);
+        EXPECT_NE(sheet.GetDlgItem(kStrength)->GetWindowText(), strength);
+        ExpectFocusOn(sheet, kRaiseStrength, "an attribute");
+
+        for (int box : {kClassBox, kRing1}) {
+            SCOPED_TRACE(box);
+            const int before = sheet.GetDlgItem(box)->GetCurSel();
+            WidgetOf(sheet, box)->setFocus(Qt::TabFocusReason);
+            PressKey(Qt::Key_Down);
+            EXPECT_EQ(sheet.GetDlgItem(box)->GetCurSel(), before + 1);
+            ExpectFocusOn(sheet, box, "a class or a ring");
+        }
+    });
+}
+
+// Save and Load cancelled, a load refused with a message, a save and a load
+// that work: the focus is back on the button each time, and Space opens its
+// dialog again.
+TEST(KeyboardFocusQt, AfterAFileDialogOrAMessageBoxTheButtonHasTheFocus)
+{
+    char folder[] = "/tmp/focus-qt-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string notABuild = std::string(folder) + "/note.txt";
+    std::ofstream(notABuild) << "not a build\n";
+
+    WithMainWindow([&](MainDialog& sheet, QWidget*) {
+        for (int button : {kSave, kLoad}) {
+            SCOPED_TRACE(button);
+            bool seen = false;
+            OnNextModal(&seen, [](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+            QTest::mouseClick(WidgetOf(sheet, button), Qt::LeftButton);
+            ASSERT_TRUE(seen);
+            ExpectFocusOn(sheet, button, "the file dialog was cancelled");
+
+            OnNextModal(&seen, [](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+            PressKey(Qt::Key_Space);
+            EXPECT_TRUE(seen) << "Space opened no file dialog";
+            ExpectFocusOn(sheet, button, "the file dialog was cancelled again");
+        }
+
+        bool chosen = false, told = false;
+        OnNextModal(&chosen, [&](QWidget* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            ASSERT_NE(files, nullptr);
+            files->selectFile(QString::fromStdString(notABuild));
+            static_cast<QDialog*>(files)->accept();
+            OnNextModal(&told, [](QWidget* box) {
+                ASSERT_NE(qobject_cast<QMessageBox*>(box), nullptr);
+                PressKey(Qt::Key_Return);
+            });
+        });
+        PressKey(Qt::Key_Space);
+        EXPECT_TRUE(chosen);
+        EXPECT_TRUE(told) << "the load was not refused with a message";
+        ExpectFocusOn(sheet, kLoad, "the message box");
+
+        // A build saved and loaded back: the load fills every panel through
+        // two hidden pickers, and the focus stays on Load.
+        const std::string build = std::string(folder) + "/build.txt";
+        const std::string saved = sheet.GetDlgItem(kStrength)->GetWindowText();
+        auto answerWithTheBuild = [&] {
+            OnNextModal(&chosen, [&](QWidget* dialog) {
+                qobject_cast<QFileDialog*>(dialog)->selectFile(QString::fromStdString(build));
+                static_cast<QDialog*>(dialog)->accept();
+            });
+        };
+        answerWithTheBuild();
+        QTest::mouseClick(WidgetOf(sheet, kSave), Qt::LeftButton);
+        EXPECT_TRUE(chosen);
+        ExpectFocusOn(sheet, kSave, "a save");
+        QTest::mouseClick(WidgetOf(sheet, kRaiseStrength), Qt::LeftButton);
+        ASSERT_NE(sheet.GetDlgItem(kStrength)->GetWindowText(), saved);
+        answerWithTheBuild();
+        QTest::mouseClick(WidgetOf(sheet, kLoad), Qt::LeftButton);
+        EXPECT_TRUE(chosen);
+        EXPECT_EQ(sheet.GetDlgItem(kStrength)->GetWindowText(), saved) << "the build was not loaded back";
+        ExpectFocusOn(sheet, kLoad, "a load");
+    });
+    std::system(("rm -rf '" + std::string(folder) + "'").c_str());
+}
+
+// While a picker is up the sheet behind it is drawn as it is, not greyed,
+// and takes no click, no key and no close request; afterwards it takes them.
+TEST(KeyboardFocusQt, TheSheetBehindAPickerIsDrawnAsItIsAndTakesNoInput)
+{
+    WithMainWindow([](MainDialog& sheet, QWidget* main) {
+        const std::string strength = sheet.GetDlgItem(kStrength)->GetWindowText();
+        bool seen = false;
+        OnNextModal(&seen, [&](QWidget* picker) {
+            EXPECT_FALSE(sheet.IsWindowEnabled()) << "the layer still disables the owner";
+            EXPECT_TRUE(main->isEnabled());
+            for (int id : {kRaiseStrength, kStrength, kClassBox, kSave}) {
+                SCOPED_TRACE(id);
+                QWidget* widget = WidgetOf(sheet, id);
+                EXPECT_TRUE(widget->isEnabled());
+                EXPECT_NE(widget->palette().currentColorGroup(), QPalette::Disabled);
+            }
+            QWidget* panelFigure = WidgetOf(*sheet.weaponPanels[RightWeapon1], kPhysicalAttack);
+            EXPECT_NE(panelFigure->palette().currentColorGroup(), QPalette::Disabled);
+
+            auto* raise = qobject_cast<QPushButton*>(WidgetOf(sheet, kRaiseStrength));
+            QTest::mousePress(raise, Qt::LeftButton);
+            EXPECT_FALSE(raise->isDown()) << "the button went down";
+            QTest::mouseRelease(raise, Qt::LeftButton);
+            QTest::mouseClick(raise, Qt::LeftButton);
+            QTest::keyClick(raise, Qt::Key_Space);
+            QTest::keyClick(main, Qt::Key_Escape);
+            auto* classBox = qobject_cast<QComboBox*>(WidgetOf(sheet, kClassBox));
+            QTest::mouseClick(classBox, Qt::LeftButton);
+            EXPECT_FALSE(classBox->view()->isVisible()) << "the class list dropped";
+            QTest::keyClick(classBox, Qt::Key_Down);
+            QCloseEvent close;
+            QApplication::sendEvent(main, &close);
+            EXPECT_EQ(sheet.GetDlgItem(kStrength)->GetWindowText(), strength);
+            EXPECT_EQ(sheet.classIndex, 0);
+            EXPECT_FALSE(sheet.IsModalLoopEnded());
+            EXPECT_TRUE(picker->isVisible());
+            EXPECT_EQ(QApplication::activeModalWidget(), picker);
+            PressKey(Qt::Key_Escape);
+        });
+        QTest::mouseClick(WidgetOf(sheet, kSelectArmour), Qt::LeftButton);
+        ASSERT_TRUE(seen);
+        EXPECT_TRUE(main->isVisible());
+        QTest::mouseClick(WidgetOf(sheet, kRaiseStrength), Qt::LeftButton);
+        EXPECT_NE(sheet.GetDlgItem(kStrength)->GetWindowText(), strength) << "the sheet takes input again";
+    });
+}
