@@ -5,6 +5,7 @@
 // widget's painting shows: inside the widget's text area and every parent,
 // less what a sibling stacked above paints over it. CTest runs these at the
 // default scale and again with QT_SCALE_FACTOR=1.5.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
@@ -315,3 +316,29 @@ TEST(WholeTextsQt, EveryStaticTextOfBothPickersShowsWhole)
     });
 }
 
+
+// A name too wide even for the widened box shows its beginning, also when
+// the user chooses it through Qt (its dropped list, a key, Enter).
+TEST(WholeTextsQt, ATooWideRingNameChosenByTheUserShowsItsBeginning)
+{
+    WithMainWindow([](MainDialog& sheet, QWidget*) {
+        for (int box : {1021, 1022}) {
+            SCOPED_TRACE(box);
+            auto* combo = qobject_cast<QComboBox*>(WidgetOf(sheet, box));
+            ASSERT_NE(combo, nullptr);
+            const int wide = combo->findText(QStringLiteral("静かに眠る竜印の指輪"));
+            ASSERT_GT(wide, 0);
+            ui::user::Select(sheet, box, wide - 1);
+            // As a user does: the list dropped, one row down, Enter.
+            combo->showPopup();
+            QTest::keyClick(combo->view(), Qt::Key_Down);
+            QTest::keyClick(combo->view(), Qt::Key_Return);
+            ASSERT_EQ(sheet.GetDlgItem(box)->GetCurSel(), wide);
+            if (QLineEdit* edit = combo->lineEdit()) {
+                EXPECT_EQ(edit->cursorPosition(), 0);
+                EXPECT_LT(CursorRect(edit).left(), edit->fontMetrics().averageCharWidth());
+            }
+            EXPECT_FALSE(CutComboText(combo).empty());  // moves the cursor: last
+        }
+    });
+}

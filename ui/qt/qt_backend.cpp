@@ -398,7 +398,10 @@ QWidget* QtBackend::MakeControlWidget(Control& control, QWidget* parent) {
       }
       QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), combo, [this, c, combo](int index) {
         Input([c, index] { user::Select(*c, index); });
-        if (controls_.value(combo) == c) SyncControl(*c);  // as for a list
+        if (controls_.value(combo) != c) return;
+        SyncControl(*c);  // as for a list
+        // A name the user chose shows its beginning too, as one the program set.
+        if (QLineEdit* edit = combo->lineEdit()) edit->setCursorPosition(0);
       });
       return combo;
     }
