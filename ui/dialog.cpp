@@ -31,7 +31,7 @@ Dialog::~Dialog() {
 
 Dialog* Dialog::Owner() const {
   Dialog* owner = ownerParent_ != nullptr ? ownerParent_ : GetMainWindow();
-  while (owner != nullptr && owner->IsChild()) owner = owner->GetParent();
+  if (owner != nullptr) owner = owner->TopLevel();
   if (owner == this || owner == nullptr || !owner->HasWindow()) return nullptr;
   return owner;
 }

@@ -509,10 +509,7 @@ void QtBackend::SyncDialog(Dialog& dialog) {
     widget->setVisible(visible);
     if (visible && widget->isWindow()) {
       widget->raise();
-      widget->activateWindow();
-      if (Control* focus = dialog.GetFocus()) {
-        if (auto* focusWidget = static_cast<QWidget*>(focus->peer)) focusWidget->setFocus();
-      }
+      Reactivate(dialog);
     }
   }
   --syncing_;
