@@ -7,6 +7,7 @@
 #include "ui/backend.h"
 #include "ui/data_exchange.h"
 #include "ui/message_map.h"
+#include "ui/modal_owner.h"
 
 namespace ui {
 namespace {
@@ -29,12 +30,7 @@ Dialog::~Dialog() {
   if (GetMainWindow() == this) SetMainWindow(nullptr);
 }
 
-Dialog* Dialog::Owner() const {
-  Dialog* owner = ownerParent_ != nullptr ? ownerParent_ : GetMainWindow();
-  if (owner != nullptr) owner = owner->TopLevel();
-  if (owner == this || owner == nullptr || !owner->HasWindow()) return nullptr;
-  return owner;
-}
+Dialog* Dialog::Owner() const { return ModalOwnerOf(ownerParent_, this); }
 
 bool Dialog::IsChild() const { return hasWindow_ && child_; }
 
@@ -314,27 +310,6 @@ const MessageMap& Dialog::GetMessageMap() const {
       MapMessage(WM_CLOSE, &Dialog::OnClose),
   });
   return map;
-}
-
-ModalOwner::ModalOwner(Dialog* owner, bool disable) {
-  if (owner == nullptr) return;
-  owner = owner->TopLevel();
-  if (!owner->HasWindow() || !owner->IsWindowEnabled()) return;
-  owner_ = owner;
-  focus_ = owner->focus_;
-  disabled_ = disable;
-  if (disable) owner->EnableWindow(false);
-}
-
-void ModalOwner::Release() {
-  Dialog* owner = owner_;
-  owner_ = nullptr;
-  if (owner == nullptr || !owner->HasWindow()) return;
-  if (disabled_) owner->EnableWindow(true);
-  // The focus may have moved meanwhile (the platform moves it out of a
-  // disabled window); a control that is gone gets nothing.
-  if (owner->Holds(focus_)) owner->SetFocus(focus_);
-  CurrentBackend().Reactivate(*owner);
 }
 
 void Dialog::Changed() {

@@ -12,8 +12,7 @@
 //  2. shown: always for DoModal, by Create only if the template is visible;
 //  3. destruction: WM_DESTROY reaches the message map (OnDestroy), then any
 //     child dialogs left are destroyed, then the controls go away.
-// DoModal disables the owner (the parent, or the application's main window)
-// while it runs and enables it again before the window is destroyed; the
+// DoModal disables the owner (GetOwner) while it runs and enables it again before the window is destroyed; the
 // focus then goes back to the owner's control that had it.
 //
 // Keyboard focus: one per top-level window. The controls of its child
@@ -73,8 +72,9 @@ class Dialog : public Window {
   // A modal run was ended by EndDialog (or the window destroyed).
   bool IsModalLoopEnded() const { return modalEnded_; }
   bool IsChild() const;
-  // The window a modal run disables: the parent given, else the
-  // application's main window (never the dialog itself); null if none.
+  // The top-level window a modal run disables: the parent's, else the
+  // window the user works in (the main window, or the innermost modal
+  // dialog running over it), never the dialog itself; null if none.
   Dialog* GetOwner() const { return Owner(); }
 
   // The control with the keyboard focus in this dialog's top-level window
@@ -149,6 +149,7 @@ class Dialog : public Window {
   bool Holds(const Control* control) const;
 
   friend class ModalOwner;
+  friend Dialog* ModalOwnerOf(Dialog* parent, const Dialog* window);
 
   int templateId_;
   Dialog* ownerParent_;
@@ -167,27 +168,6 @@ class Dialog : public Window {
   Control* focus_ = nullptr;
   Icon bigIcon_;
   Icon smallIcon_;
-};
-
-// What a modal window (a modal dialog, a file dialog, a message box) does to
-// the window it belongs to: while it is up, that window takes no input
-// (disable: it is disabled), and when it has closed, that window is the
-// active one again with the focus on the control that had it. Nothing
-// happens to an owner that was already disabled (it was not the window the
-// user worked in) or that is gone by then.
-class ModalOwner {
- public:
-  ModalOwner(Dialog* owner, bool disable);
-  ModalOwner(const ModalOwner&) = delete;
-  ModalOwner& operator=(const ModalOwner&) = delete;
-  ~ModalOwner() { Release(); }
-  // The modal window has closed (the destructor does it too).
-  void Release();
-
- private:
-  Dialog* owner_ = nullptr;  // null when there is nothing to give back
-  Control* focus_ = nullptr;
-  bool disabled_ = false;
 };
 
 }  // namespace ui

@@ -2,7 +2,7 @@
 
 #include "ui/application.h"
 #include "ui/backend.h"
-#include "ui/dialog.h"
+#include "ui/modal_owner.h"
 
 namespace ui {
 
@@ -38,9 +38,8 @@ FileDialog::FileDialog(bool open, const std::string& defaultExtension, const std
 
 int FileDialog::DoModal() {
   request_.initialDir = initialDir;
-  ModalOwner owner(parent_ != nullptr ? parent_ : GetMainWindow(), true);
+  ModalOwner owner(ModalOwnerOf(parent_, nullptr), true);
   std::optional<std::string> chosen = CurrentBackend().RunFileDialog(request_);
-  owner.Release();
   if (!chosen || chosen->empty()) return IDCANCEL;
   path_ = *chosen;
   return IDOK;

@@ -36,8 +36,8 @@ class FileDialog {
   // Folder the dialog starts in; empty leaves it to the system.
   std::string initialDir;
 
-  // Runs the dialog with its owner (the parent, or the application's main
-  // window) disabled; afterwards the owner's focus is where it was. IDOK
+  // Runs the dialog with its owner (the parent's window, else the window the
+  // user works in) disabled; afterwards the owner's focus is where it was. IDOK
   // when the user confirmed a file, IDCANCEL otherwise.
   int DoModal();
   // The chosen file's full path, and its last component.

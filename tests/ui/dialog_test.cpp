@@ -114,6 +114,36 @@ TEST_F(DialogTest, ModalRunDisablesItsOwnerAndGivesBackTheResult) {
   SetMainWindow(nullptr);
 }
 
+// One rule for every modal window: without a parent, it belongs to the
+// window the user works in, the innermost modal dialog when one runs.
+TEST_F(DialogTest, AModalDialogWithoutAParentBelongsToTheWindowInUse) {
+  Recorder owner(kFormTemplate, "owner");
+  ASSERT_TRUE(owner.Create(kFormTemplate));
+  owner.ShowWindow(SW_SHOW);
+  SetMainWindow(&owner);
+  Recorder picker(kFormTemplate, "picker");
+  Recorder inner(kFormTemplate, "inner");
+  headless::Script([&](Dialog& d) {
+    ASSERT_EQ(&d, &picker);
+    EXPECT_EQ(picker.GetOwner(), &owner) << "a running dialog is not its own owner";
+    ASSERT_TRUE(user::Focus(*d.GetDlgItem(kApply)));
+    EXPECT_EQ(inner.DoModal(), IDOK);
+    EXPECT_TRUE(picker.IsWindowEnabled());
+    EXPECT_EQ(picker.GetFocus(), picker.GetDlgItem(kApply)) << "back where it was in the picker";
+    d.EndDialog(IDOK);
+  });
+  headless::Script([&](Dialog& d) {
+    ASSERT_EQ(&d, &inner);
+    EXPECT_EQ(inner.GetOwner(), &picker);
+    EXPECT_FALSE(picker.IsWindowEnabled()) << "the picker it runs over takes no input";
+    picker.GetDlgItem(kTextEdit)->SetFocus();
+    d.EndDialog(IDOK);
+  });
+  EXPECT_EQ(picker.DoModal(), IDOK);
+  EXPECT_TRUE(owner.IsWindowEnabled());
+  SetMainWindow(nullptr);
+}
+
 TEST_F(DialogTest, NestedModalRunsFollowOneScript) {
   class Opener : public Recorder {
    public:
