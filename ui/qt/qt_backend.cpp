@@ -19,7 +19,11 @@
 #include <QStyleOptionComboBox>
 #include <QWindow>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "ui/application.h"
 #include "ui/dialog.h"
@@ -42,10 +46,53 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace ui {
 
+namespace {
+
+// What Qt says while the application object is made waits here, so that a
+// start without a display ends in one line of the program's own instead of
+// Qt's, which would advise reinstalling and abort.
+struct StartUp {
+  std::string program;
+  std::vector<std::string> held;
+  QtMessageHandler previous = nullptr;
+};
+StartUp* startUp = nullptr;
+
+std::string EnvironmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string(name) + " is not set" : std::string(name) + "=\"" + value + "\"";
+}
+
+// The only fatal message while the application object is made is Qt's: no
+// window system could be reached.
+void HoldStartUpMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type != QtFatalMsg) {
+    startUp->held.push_back(qFormatLogMessage(type, context, text).toStdString());
+    return;
+  }
+  std::string tried = EnvironmentValue("DISPLAY");
+  if (std::getenv("WAYLAND_DISPLAY") != nullptr) tried += ", " + EnvironmentValue("WAYLAND_DISPLAY");
+  if (std::getenv("QT_QPA_PLATFORM") != nullptr) tried += ", " + EnvironmentValue("QT_QPA_PLATFORM");
+  const std::string line = startUp->program + ": needs a graphical display, and none could be opened (" +
+                           tried + "); start it in a desktop session.\n";
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+}  // namespace
+
 void UseQtBackend(int& argc, char** argv) {
   if (QApplication::instance() == nullptr) {
+    const std::string path = argc > 0 && argv[0] != nullptr ? argv[0] : "planner";
+    StartUp held{path.substr(path.find_last_of('/') + 1), {}, nullptr};
+    startUp = &held;
+    held.previous = qInstallMessageHandler(HoldStartUpMessage);
     // Lives as long as the program; windows need it until the very end.
     new QApplication(argc, argv);
+    qInstallMessageHandler(held.previous);
+    startUp = nullptr;
+    for (const std::string& line : held.held) std::fprintf(stderr, "%s\n", line.c_str());
     // The program speaks Japanese whatever the user's locale, and so do the
     // dialogs Qt draws for it (file dialogs, the buttons of its questions).
     qt::SpeakJapaneseInQtDialogs();
