@@ -61,7 +61,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 updated=false
-install() {
+install_packages() {
   echo "Installing: $*"
   if ! $updated; then
     "${as_root[@]}" apt-get update -qq || return 1
@@ -69,9 +69,9 @@ install() {
   fi
   DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "$@"
 }
-if [ ${#missing[@]} -gt 0 ] && ! install "${missing[@]}"; then
+if [ ${#missing[@]} -gt 0 ] && ! install_packages "${missing[@]}"; then
   stop "apt-get could not install the missing packages"
 fi
-if [ ${#missing_tools[@]} -gt 0 ] && ! install "${missing_tools[@]}"; then
+if [ ${#missing_tools[@]} -gt 0 ] && ! install_packages "${missing_tools[@]}"; then
   warn "apt-get could not install the window-manager test's tools"
 fi
