@@ -324,40 +324,124 @@ TEST_F(BuildFileIo, SaveNamesTheCauseOfAFailureItKnows) {
 }
 
 // A save through a link writes the file the link names, making it when it is
-// missing, as a text editor does; every link stays as it was.
+// missing, as a text editor does; every link stays as it was. In a sticky
+// folder anyone may write to, as /tmp, a link is followed only when it is
+// the saver's own or the folder owner's: one another user planted there is
+// refused, and nothing is made or changed anywhere.
 TEST_F(BuildFileIo, SaveThroughALinkWritesTheLinkedFileAndKeepsTheLink) {
   const std::string target = dir_ + "/real.txt";
   ASSERT_EQ(SaveBuildFileBytes(target, "old").outcome, SaveOutcome::Saved);
-  ASSERT_EQ(::mkdir((dir_ + "/sub").c_str(), 0755), 0);
+  ASSERT_EQ(SaveBuildFileBytes(dir_ + "/mine.txt", "mine").outcome, SaveOutcome::Saved);
+  // Folders under dir_ with the mode each ends with: "sticky" is the
+  // saver's, "theirs" the other user's; "open" is not sticky and "closed"
+  // not writable by all, so another user's link in either is followed.
+  const std::pair<const char*, mode_t> folders[] = {
+      {"sub", 0755}, {"sticky", 01777}, {"theirs", 01777}, {"open", 0777}, {"closed", 01755}};
+  for (const auto& [name, mode] : folders) {
+    const std::string folder = dir_ + "/" + name;
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);  // until the other user's links are made
+  }
+  struct Link {
+    std::string name, text;
+    bool theirs = false;  // made by another user
+  };
   const struct {
     const char* what;
-    std::vector<std::pair<std::string, std::string>> links;  // name, text
-    std::string written;  // the file the save writes
-    int added;            // names new in the folder
+    std::vector<Link> links;
+    std::string written;  // the file the save writes, or keeps when refused
+    int error;            // refused with it
+    int added;            // names new in dir_
   } cases[] = {
-      {"a link to a file", {{"link.txt", target}}, target, 0},
-      {"a link to a missing file", {{"dangling.txt", "made.txt"}}, dir_ + "/made.txt", 1},
+      {"a link to a file", {{"link.txt", target}}, target, 0, 0},
+      {"a link to a missing file", {{"dangling.txt", "made.txt"}}, dir_ + "/made.txt", 0, 1},
       // A relative text is taken from its own link's folder.
       {"a chain through a subfolder",
        {{"chain.txt", "sub/next.txt"}, {"sub/next.txt", "../end.txt"}},
-       dir_ + "/end.txt",
-       1},
+       dir_ + "/end.txt", 0, 1},
+      {"the saver's own link in a sticky folder",
+       {{"sticky/own.txt", "../own.txt"}}, dir_ + "/own.txt", 0, 1},
+      {"the saver's own link in another user's sticky folder",
+       {{"theirs/own.txt", target}}, target, 0, 0},
+      {"another user's link in a sticky folder to a missing file",
+       {{"sticky/planted-new.txt", dir_ + "/wanted.txt", true}}, dir_ + "/wanted.txt", EACCES, 0},
+      {"another user's link in a sticky folder to a file of the saver's",
+       {{"sticky/planted.txt", dir_ + "/mine.txt", true}}, dir_ + "/mine.txt", EACCES, 0},
+      {"a chain on through another user's link in a sticky folder",
+       {{"via.txt", "sticky/planted-next.txt"}, {"sticky/planted-next.txt", "../mine.txt", true}},
+       dir_ + "/mine.txt", EACCES, 0},
+      {"a link of the sticky folder's owner",
+       {{"theirs/owner.txt", dir_ + "/theirs.txt", true}}, dir_ + "/theirs.txt", 0, 1},
+      {"another user's link in a folder without the sticky bit",
+       {{"open/planted.txt", target, true}}, target, 0, 0},
+      {"another user's link in a sticky folder only its owner writes to",
+       {{"closed/planted.txt", target, true}}, target, 0, 0},
   };
-  for (const auto& c : cases) {
-    for (const auto& [name, text] : c.links)
-      ASSERT_EQ(::symlink(text.c_str(), (dir_ + "/" + name).c_str()), 0) << c.what;
-    const Seen seen = SaveAndLook(dir_ + "/" + c.links.front().first, dir_);
-    EXPECT_EQ(seen.result.outcome, SaveOutcome::Saved) << c.what;
-    EXPECT_EQ(seen.added, c.added) << c.what;
-    EXPECT_EQ(Read(c.written), "new") << c.what;
-    for (const auto& [name, text] : c.links) {
-      char read[256] = {};
-      EXPECT_EQ(::readlink((dir_ + "/" + name).c_str(), read, sizeof read - 1),
-                static_cast<ssize_t>(text.size()))
-          << c.what << ": " << name;
-      EXPECT_EQ(std::string(read), text) << c.what << ": " << name;
+
+  // Another user's links are made by nobody, when the tests run as root; no
+  // other user can make a link someone else owns.
+  std::string why;
+  const auto other = as_user::Unprivileged(why);
+  bool planted = other && other->forked;
+  if (!planted)
+    why = ::geteuid() != 0 ? "only root can have another user make a link"
+                           : "there is no user nobody to make a link";
+  if (planted) {
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    ASSERT_TRUE(as_user::GiveTo(*other, dir_ + "/theirs"));
+    const auto failed = as_user::Run(
+        *other,
+        [&] {
+          std::string failed;
+          for (const auto& c : cases)
+            for (const Link& link : c.links)
+              if (link.theirs &&
+                  ::symlink(link.text.c_str(), (dir_ + "/" + link.name).c_str()) != 0)
+                failed += link.name + ": " + std::strerror(errno) + "\n";
+          return failed;
+        },
+        why);
+    planted = failed.has_value();
+    if (planted) {
+      ASSERT_EQ(*failed, "");
     }
   }
+  for (const auto& [name, mode] : folders) ASSERT_EQ(::chmod((dir_ + "/" + name).c_str(), mode), 0);
+
+  int left = 0;
+  for (const auto& c : cases) {
+    const bool theirs =
+        std::any_of(c.links.begin(), c.links.end(), [](const Link& l) { return l.theirs; });
+    if (theirs && !planted) {
+      ++left;
+      continue;
+    }
+    for (const Link& link : c.links) {
+      if (!link.theirs) {
+        ASSERT_EQ(::symlink(link.text.c_str(), (dir_ + "/" + link.name).c_str()), 0) << c.what;
+      }
+    }
+    const std::string before = Read(c.written);
+    const std::string path = dir_ + "/" + c.links.front().name;
+    const Seen seen = SaveAndLook(path, dir_);
+    EXPECT_EQ(seen.result.outcome, c.error ? SaveOutcome::CannotCreate : SaveOutcome::Saved) << c.what;
+    EXPECT_EQ(seen.result.error, c.error) << c.what;
+    EXPECT_EQ(SaveFailureMessage(seen.result, path),
+              c.error ? path + " を作成できません。\nｱｸｾｽが拒否されました。" : "")
+        << c.what;
+    EXPECT_EQ(seen.added, c.added) << c.what;
+    // Read where it is: the kernel itself may refuse to follow another
+    // user's link. A file made would show in `added`.
+    EXPECT_EQ(Read(c.written), c.error ? before : "new") << c.what;
+    for (const Link& link : c.links) {
+      char read[256] = {};
+      EXPECT_EQ(::readlink((dir_ + "/" + link.name).c_str(), read, sizeof read - 1),
+                static_cast<ssize_t>(link.text.size()))
+          << c.what << ": " << link.name;
+      EXPECT_EQ(std::string(read), link.text) << c.what << ": " << link.name;
+    }
+  }
+  if (left > 0) GTEST_SKIP() << left << " cases of another user's link: " << why;
 }
 
 TEST_F(BuildFileIo, FailureMessagesNameTheFileAndTheCauseWhereKnown) {
