@@ -91,23 +91,45 @@ SaveResult Failed(int error) {
 // The kernel's own bound on the links it follows in one path.
 constexpr int kMaxLinkHops = 40;
 
+// Whether a link may be followed where it sits. A link in a sticky folder
+// anyone may write to (/tmp) may have been planted there by another user to
+// turn a save onto a file of the saver's: as the kernel's protected_symlinks
+// rule does, it is followed only when it is the saver's own or the folder
+// owner's, root included. False with the error when it may not.
+bool MayFollow(const std::string& link, const struct stat& st, int& error) {
+  if (st.st_uid == ::geteuid()) return true;
+  struct stat folder {};
+  if (::stat(FolderOf(link).c_str(), &folder) != 0) {
+    error = errno;
+    return false;
+  }
+  const mode_t shared = S_ISVTX | S_IWOTH;
+  if ((folder.st_mode & shared) != shared || folder.st_uid == st.st_uid) return true;
+  error = EACCES;
+  return false;
+}
+
 // The file a save through links writes: each link's text, a relative one
 // taken from the link's own folder, until a name that is no link, whether it
-// exists or not. False with errno set when a link cannot be read or the
-// chain goes on too long (a loop).
-bool FollowLinks(std::string& path) {
+// exists or not. False with the error when a link cannot be read, may not be
+// followed or the chain goes on too long (a loop).
+bool FollowLinks(std::string& path, int& error) {
   for (int hops = 0;; ++hops) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
     if (hops == kMaxLinkHops) {
-      errno = ELOOP;
+      error = ELOOP;
       return false;
     }
+    if (!MayFollow(path, st, error)) return false;
     std::vector<char> text(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
     const ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
-    if (n < 0) return false;
+    if (n < 0) {
+      error = errno;
+      return false;
+    }
     if (static_cast<size_t>(n) == text.size()) {  // the link grew since lstat
-      errno = ENAMETOOLONG;
+      error = ENAMETOOLONG;
       return false;
     }
     const std::string target(text.data(), static_cast<size_t>(n));
@@ -120,8 +142,10 @@ bool FollowLinks(std::string& path) {
 SaveResult SaveBuildFileBytes(const std::string& requested, const std::string& bytes) {
   // Saving through a link replaces the file it points to, not the link, and
   // makes that file when it does not exist yet, as a text editor does.
+  // A link someone else planted in a shared folder is refused (MayFollow).
   std::string path = requested;
-  if (!FollowLinks(path)) return {SaveOutcome::CannotCreate, errno};
+  int linkError = 0;
+  if (!FollowLinks(path, linkError)) return {SaveOutcome::CannotCreate, linkError};
   struct stat st {};
 
   mode_t mode = 0644;

@@ -11,7 +11,8 @@ namespace buildfile {
 enum class SaveOutcome {
   Saved,
   CannotCreate,  // folder missing, target read-only or not a file, access denied,
-                 // a folder that takes no new file, a name too long, a link loop
+                 // a folder that takes no new file, a name too long, a link loop,
+                 // another user's link in a shared folder
   DiskFull,      // no space or no inode left while writing or beside an existing file
   WriteFailed,   // any other error
 };
@@ -22,7 +23,10 @@ struct SaveResult {
 };
 
 // A link is followed to the file it names, which is made when missing; the
-// link stays.
+// link stays. As the kernel's protected_symlinks rule has it, a link in a
+// sticky folder anyone may write to (/tmp) is followed only when its owner
+// is the saver (effective uid) or the folder's owner, root included; any
+// other is refused (CannotCreate, EACCES) and nothing is made.
 SaveResult SaveBuildFileBytes(const std::string& path, const std::string& bytes);
 
 // The message a failed save shows, naming the file; empty when it was saved.

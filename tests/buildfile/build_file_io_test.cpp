@@ -2,15 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,12 +16,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <functional>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/buildfile/as_user.h"
 
 namespace buildfile {
 namespace {
@@ -82,62 +78,24 @@ void ExpectSeen(const Seen& seen, const Want& want) {
   EXPECT_EQ(seen.added, want.added) << want.what;
 }
 
-// Runs look in a forked child once setUp has made the child's world (another
-// user, or a mount that ends with the child) and returns what look saw.
-// When setUp cannot, it says why: the result is then empty, with `why` set.
-std::optional<std::vector<Seen>> InChild(const std::function<std::string()>& setUp,
-                                         const std::function<std::vector<Seen>()>& look,
-                                         std::string& why) {
-  int fds[2];
-  if (::pipe(fds) != 0) {
-    ADD_FAILURE() << "no pipe";
-    return std::nullopt;
+// What saves saw, as a forked child sends it, and back.
+std::string Sent(const std::vector<Seen>& seen) {
+  std::vector<std::string> parts;
+  for (const Seen& one : seen) {
+    parts.insert(parts.end(), {std::to_string(static_cast<int>(one.result.outcome)),
+                               std::to_string(one.result.error), std::to_string(one.added),
+                               one.bytes});
   }
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
-    std::ostringstream out;
-    const std::string reason = setUp();
-    if (!reason.empty()) {
-      out << 'S' << reason;
-    } else {
-      out << 'R';
-      for (const Seen& seen : look()) {
-        out << static_cast<int>(seen.result.outcome) << ' ' << seen.result.error << ' '
-            << seen.added << ' ' << seen.bytes.size() << ' ' << seen.bytes;
-      }
-    }
-    const std::string text = out.str();
-    const bool sent = ::write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ::_exit(sent ? 0 : 1);
-  }
-  ::close(fds[1]);
-  std::string text;
-  char buf[4096];
-  ssize_t n;
-  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (pid < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) {
-    ADD_FAILURE() << "the child failed, status " << status;
-    return std::nullopt;
-  }
-  if (text[0] == 'S') {
-    why = text.substr(1);
-    return std::nullopt;
-  }
+  return as_user::Pack(parts);
+}
+
+std::vector<Seen> Received(const std::string& sent) {
+  const std::vector<std::string> parts = as_user::Unpack(sent);
   std::vector<Seen> seen;
-  std::istringstream in(text.substr(1));
-  int outcome = 0;
-  size_t size = 0;
-  Seen one;
-  while (in >> outcome >> one.result.error >> one.added >> size) {
-    in.get();  // the blank before the bytes
-    one.result.outcome = static_cast<SaveOutcome>(outcome);
-    one.bytes.assign(size, '\0');
-    in.read(one.bytes.data(), static_cast<std::streamsize>(size));
-    seen.push_back(one);
+  for (size_t i = 0; i + 3 < parts.size(); i += 4) {
+    seen.push_back({{static_cast<SaveOutcome>(std::stoi(parts[i])), std::stoi(parts[i + 1])},
+                    parts[i + 3],
+                    std::stoi(parts[i + 2])});
   }
   return seen;
 }
@@ -249,15 +207,24 @@ TEST_F(BuildFileIo, SaveThatCannotCreateItsFileTellsWhyAndChangesNothing) {
   ASSERT_EQ(::stat(pipe.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
   EXPECT_EQ(FilesInDir(), 1);
-  if (::geteuid() != 0) {  // root may write anywhere
-    const std::string path = dir_ + "/locked.txt";
-    ASSERT_EQ(SaveBuildFileBytes(path, "old").outcome, SaveOutcome::Saved);
-    ::chmod(path.c_str(), 0444);
-    const SaveResult locked = SaveBuildFileBytes(path, "new");
-    EXPECT_EQ(locked.outcome, SaveOutcome::CannotCreate);
-    EXPECT_EQ(locked.error, EACCES);
-    EXPECT_EQ(Read(path), "old");
-  }
+
+  // A read-only file of the user's, in a folder of the user's that takes a
+  // new file: the save must not replace it.
+  std::string why;
+  const auto user = as_user::Unprivileged(why);
+  if (!user) GTEST_SKIP() << "a read-only file: " << why;
+  const std::string path = dir_ + "/locked.txt";
+  ASSERT_EQ(SaveBuildFileBytes(path, "old").outcome, SaveOutcome::Saved);
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  ASSERT_TRUE(as_user::GiveTo(*user, dir_) && as_user::GiveTo(*user, path));
+  const auto sent = as_user::Run(*user, [&] { return Sent({SaveAndLook(path, dir_)}); }, why);
+  if (!sent && !why.empty()) GTEST_SKIP() << "a read-only file: " << why;
+  ASSERT_TRUE(sent);
+  const std::vector<Seen> seen = Received(*sent);
+  ASSERT_EQ(seen.size(), 1u);
+  ExpectSeen(seen[0], {"a read-only file", path, SaveOutcome::CannotCreate, EACCES,
+                       path + " を作成できません。\nｱｸｾｽが拒否されました。", "old", 0});
+  EXPECT_EQ(Read(path), "old");
 }
 
 // A writable file of the user's in a folder that takes no new file: the
@@ -268,40 +235,28 @@ TEST_F(BuildFileIo, AWritableFileInALockedFolderIsAccessDenied) {
                     other = folder + "/other.txt";
   ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
   ASSERT_EQ(SaveBuildFileBytes(path, "old").outcome, SaveOutcome::Saved);
-  std::function<std::string()> becomeUser = [] { return std::string(); };
-  if (::geteuid() == 0) {
-    const passwd* nobody = ::getpwnam("nobody");
-    if (nobody == nullptr || nobody->pw_uid == 0)
-      GTEST_SKIP() << "root writes into any folder, and there is no user nobody to be";
-    const uid_t uid = nobody->pw_uid;
-    const gid_t gid = nobody->pw_gid;
-    // The file is nobody's; the folder stays root's.
-    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
-    ASSERT_EQ(::chown(path.c_str(), uid, gid), 0);
-    becomeUser = [uid, gid] {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
-        return std::string("root cannot become nobody: ") + std::strerror(errno);
-      return std::string();
-    };
-  } else {
-    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
-  }
-
   std::string why;
-  const auto seen = InChild(becomeUser, [&] {
-    return std::vector<Seen>{SaveAndLook(path, folder), SaveAndLook(other, folder)};
-  }, why);
+  const auto user = as_user::Unprivileged(why);
+  if (!user) GTEST_SKIP() << why;
+  // The file and its folder are the user's; the folder is made read-only.
+  for (const std::string& mine : {dir_, folder, path})
+    ASSERT_TRUE(as_user::GiveTo(*user, mine)) << mine;
+  ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+
+  const auto sent = as_user::Run(
+      *user, [&] { return Sent({SaveAndLook(path, folder), SaveAndLook(other, folder)}); }, why);
   ::chmod(folder.c_str(), 0755);
-  if (!seen && !why.empty()) GTEST_SKIP() << why;
-  ASSERT_TRUE(seen);
-  ASSERT_EQ(seen->size(), 2u);
+  if (!sent && !why.empty()) GTEST_SKIP() << why;
+  ASSERT_TRUE(sent);
+  const std::vector<Seen> seen = Received(*sent);
+  ASSERT_EQ(seen.size(), 2u);
   const Want wants[] = {
       {"the file in it", path, SaveOutcome::CannotCreate, EACCES,
        path + " を作成できません。\nｱｸｾｽが拒否されました。", "old", 0},
       {"a new file in it", other, SaveOutcome::CannotCreate, EACCES,
        other + " を作成できません。\nｱｸｾｽが拒否されました。", "", 0},
   };
-  for (size_t i = 0; i < 2; ++i) ExpectSeen((*seen)[i], wants[i]);
+  for (size_t i = 0; i < 2; ++i) ExpectSeen(seen[i], wants[i]);
   EXPECT_EQ(Read(path), "old");
 }
 
@@ -313,11 +268,11 @@ TEST_F(BuildFileIo, NoInodeOrNoSpaceLeftIsAFullDisk) {
   const std::string disk = dir_ + "/disk", path = disk + "/build.txt", other = disk + "/new.txt";
   ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
   std::string why;
-  const auto seen = InChild(
+  const auto sent = as_user::InChild(
       [&] { return MountSmallDisk(disk, "size=64k,nr_inodes=16,mode=0755"); },
       [&] {
         std::vector<Seen> seen;
-        if (SaveBuildFileBytes(path, "old").outcome != SaveOutcome::Saved) return seen;
+        if (SaveBuildFileBytes(path, "old").outcome != SaveOutcome::Saved) return Sent(seen);
         Fill(disk, true);
         seen.push_back(SaveAndLook(path, disk));
         seen.push_back(SaveAndLook(other, disk));
@@ -325,15 +280,16 @@ TEST_F(BuildFileIo, NoInodeOrNoSpaceLeftIsAFullDisk) {
         Fill(disk, false);
         seen.push_back(SaveAndLook(path, disk));
         seen.push_back(SaveAndLook(other, disk));
-        return seen;
+        return Sent(seen);
       },
       why);
   // Nothing stays mounted out here.
   EXPECT_EQ(ReadFile("/proc/self/mounts").find(disk), std::string::npos);
   EXPECT_EQ(NamesIn(disk), 0);
-  if (!seen && !why.empty()) GTEST_SKIP() << why;
-  ASSERT_TRUE(seen);
-  ASSERT_EQ(seen->size(), 4u) << "the old file could not be written on the small disk";
+  if (!sent && !why.empty()) GTEST_SKIP() << why;
+  ASSERT_TRUE(sent);
+  const std::vector<Seen> seen = Received(*sent);
+  ASSERT_EQ(seen.size(), 4u) << "the old file could not be written on the small disk";
   const std::string fullWhileWriting = " へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。";
   const Want wants[] = {
       {"no inode, over a file", path, SaveOutcome::DiskFull, ENOSPC, path + fullWhileWriting, "old", 0},
@@ -342,7 +298,7 @@ TEST_F(BuildFileIo, NoInodeOrNoSpaceLeftIsAFullDisk) {
       {"no space, over a file", path, SaveOutcome::DiskFull, ENOSPC, path + fullWhileWriting, "old", 0},
       {"no space, a new file", other, SaveOutcome::DiskFull, ENOSPC, other + fullWhileWriting, "", 0},
   };
-  for (size_t i = 0; i < 4; ++i) ExpectSeen((*seen)[i], wants[i]);
+  for (size_t i = 0; i < 4; ++i) ExpectSeen(seen[i], wants[i]);
 }
 
 // Causes a save meets on any disk: the box names each, and nothing is made.
@@ -368,40 +324,124 @@ TEST_F(BuildFileIo, SaveNamesTheCauseOfAFailureItKnows) {
 }
 
 // A save through a link writes the file the link names, making it when it is
-// missing, as a text editor does; every link stays as it was.
+// missing, as a text editor does; every link stays as it was. In a sticky
+// folder anyone may write to, as /tmp, a link is followed only when it is
+// the saver's own or the folder owner's: one another user planted there is
+// refused, and nothing is made or changed anywhere.
 TEST_F(BuildFileIo, SaveThroughALinkWritesTheLinkedFileAndKeepsTheLink) {
   const std::string target = dir_ + "/real.txt";
   ASSERT_EQ(SaveBuildFileBytes(target, "old").outcome, SaveOutcome::Saved);
-  ASSERT_EQ(::mkdir((dir_ + "/sub").c_str(), 0755), 0);
+  ASSERT_EQ(SaveBuildFileBytes(dir_ + "/mine.txt", "mine").outcome, SaveOutcome::Saved);
+  // Folders under dir_ with the mode each ends with: "sticky" is the
+  // saver's, "theirs" the other user's; "open" is not sticky and "closed"
+  // not writable by all, so another user's link in either is followed.
+  const std::pair<const char*, mode_t> folders[] = {
+      {"sub", 0755}, {"sticky", 01777}, {"theirs", 01777}, {"open", 0777}, {"closed", 01755}};
+  for (const auto& [name, mode] : folders) {
+    const std::string folder = dir_ + "/" + name;
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);  // until the other user's links are made
+  }
+  struct Link {
+    std::string name, text;
+    bool theirs = false;  // made by another user
+  };
   const struct {
     const char* what;
-    std::vector<std::pair<std::string, std::string>> links;  // name, text
-    std::string written;  // the file the save writes
-    int added;            // names new in the folder
+    std::vector<Link> links;
+    std::string written;  // the file the save writes, or keeps when refused
+    int error;            // refused with it
+    int added;            // names new in dir_
   } cases[] = {
-      {"a link to a file", {{"link.txt", target}}, target, 0},
-      {"a link to a missing file", {{"dangling.txt", "made.txt"}}, dir_ + "/made.txt", 1},
+      {"a link to a file", {{"link.txt", target}}, target, 0, 0},
+      {"a link to a missing file", {{"dangling.txt", "made.txt"}}, dir_ + "/made.txt", 0, 1},
       // A relative text is taken from its own link's folder.
       {"a chain through a subfolder",
        {{"chain.txt", "sub/next.txt"}, {"sub/next.txt", "../end.txt"}},
-       dir_ + "/end.txt",
-       1},
+       dir_ + "/end.txt", 0, 1},
+      {"the saver's own link in a sticky folder",
+       {{"sticky/own.txt", "../own.txt"}}, dir_ + "/own.txt", 0, 1},
+      {"the saver's own link in another user's sticky folder",
+       {{"theirs/own.txt", target}}, target, 0, 0},
+      {"another user's link in a sticky folder to a missing file",
+       {{"sticky/planted-new.txt", dir_ + "/wanted.txt", true}}, dir_ + "/wanted.txt", EACCES, 0},
+      {"another user's link in a sticky folder to a file of the saver's",
+       {{"sticky/planted.txt", dir_ + "/mine.txt", true}}, dir_ + "/mine.txt", EACCES, 0},
+      {"a chain on through another user's link in a sticky folder",
+       {{"via.txt", "sticky/planted-next.txt"}, {"sticky/planted-next.txt", "../mine.txt", true}},
+       dir_ + "/mine.txt", EACCES, 0},
+      {"a link of the sticky folder's owner",
+       {{"theirs/owner.txt", dir_ + "/theirs.txt", true}}, dir_ + "/theirs.txt", 0, 1},
+      {"another user's link in a folder without the sticky bit",
+       {{"open/planted.txt", target, true}}, target, 0, 0},
+      {"another user's link in a sticky folder only its owner writes to",
+       {{"closed/planted.txt", target, true}}, target, 0, 0},
   };
-  for (const auto& c : cases) {
-    for (const auto& [name, text] : c.links)
-      ASSERT_EQ(::symlink(text.c_str(), (dir_ + "/" + name).c_str()), 0) << c.what;
-    const Seen seen = SaveAndLook(dir_ + "/" + c.links.front().first, dir_);
-    EXPECT_EQ(seen.result.outcome, SaveOutcome::Saved) << c.what;
-    EXPECT_EQ(seen.added, c.added) << c.what;
-    EXPECT_EQ(Read(c.written), "new") << c.what;
-    for (const auto& [name, text] : c.links) {
-      char read[256] = {};
-      EXPECT_EQ(::readlink((dir_ + "/" + name).c_str(), read, sizeof read - 1),
-                static_cast<ssize_t>(text.size()))
-          << c.what << ": " << name;
-      EXPECT_EQ(std::string(read), text) << c.what << ": " << name;
+
+  // Another user's links are made by nobody, when the tests run as root; no
+  // other user can make a link someone else owns.
+  std::string why;
+  const auto other = as_user::Unprivileged(why);
+  bool planted = other && other->forked;
+  if (!planted)
+    why = ::geteuid() != 0 ? "only root can have another user make a link"
+                           : "there is no user nobody to make a link";
+  if (planted) {
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    ASSERT_TRUE(as_user::GiveTo(*other, dir_ + "/theirs"));
+    const auto failed = as_user::Run(
+        *other,
+        [&] {
+          std::string failed;
+          for (const auto& c : cases)
+            for (const Link& link : c.links)
+              if (link.theirs &&
+                  ::symlink(link.text.c_str(), (dir_ + "/" + link.name).c_str()) != 0)
+                failed += link.name + ": " + std::strerror(errno) + "\n";
+          return failed;
+        },
+        why);
+    planted = failed.has_value();
+    if (planted) {
+      ASSERT_EQ(*failed, "");
     }
   }
+  for (const auto& [name, mode] : folders) ASSERT_EQ(::chmod((dir_ + "/" + name).c_str(), mode), 0);
+
+  int left = 0;
+  for (const auto& c : cases) {
+    const bool theirs =
+        std::any_of(c.links.begin(), c.links.end(), [](const Link& l) { return l.theirs; });
+    if (theirs && !planted) {
+      ++left;
+      continue;
+    }
+    for (const Link& link : c.links) {
+      if (!link.theirs) {
+        ASSERT_EQ(::symlink(link.text.c_str(), (dir_ + "/" + link.name).c_str()), 0) << c.what;
+      }
+    }
+    const std::string before = Read(c.written);
+    const std::string path = dir_ + "/" + c.links.front().name;
+    const Seen seen = SaveAndLook(path, dir_);
+    EXPECT_EQ(seen.result.outcome, c.error ? SaveOutcome::CannotCreate : SaveOutcome::Saved) << c.what;
+    EXPECT_EQ(seen.result.error, c.error) << c.what;
+    EXPECT_EQ(SaveFailureMessage(seen.result, path),
+              c.error ? path + " を作成できません。\nｱｸｾｽが拒否されました。" : "")
+        << c.what;
+    EXPECT_EQ(seen.added, c.added) << c.what;
+    // Read where it is: the kernel itself may refuse to follow another
+    // user's link. A file made would show in `added`.
+    EXPECT_EQ(Read(c.written), c.error ? before : "new") << c.what;
+    for (const Link& link : c.links) {
+      char read[256] = {};
+      EXPECT_EQ(::readlink((dir_ + "/" + link.name).c_str(), read, sizeof read - 1),
+                static_cast<ssize_t>(link.text.size()))
+          << c.what << ": " << link.name;
+      EXPECT_EQ(std::string(read), link.text) << c.what << ": " << link.name;
+    }
+  }
+  if (left > 0) GTEST_SKIP() << left << " cases of another user's link: " << why;
 }
 
 TEST_F(BuildFileIo, FailureMessagesNameTheFileAndTheCauseWhereKnown) {
@@ -467,14 +507,28 @@ TEST_F(BuildFileIo, LoadTakesOnlyRegularFilesAndNeverWaits) {
   ::alarm(0);
   ::close(listening);
 
-  if (::geteuid() != 0) {  // root reads anything
-    const std::string locked = dir_ + "/locked.txt";
-    std::ofstream(locked, std::ios::binary) << "x";
-    ::chmod(locked.c_str(), 0);
-    const LoadedFile loaded = LoadBuildFileBytes(locked);
-    EXPECT_EQ(loaded.outcome, LoadOutcome::CannotOpen);
-    EXPECT_EQ(loaded.error, EACCES);
-  }
+
+  // A file of the user's without read permission.
+  std::string why;
+  const auto user = as_user::Unprivileged(why);
+  if (!user) GTEST_SKIP() << "an unreadable file: " << why;
+  const std::string locked = dir_ + "/locked.txt";
+  std::ofstream(locked, std::ios::binary) << "x";
+  ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+  ASSERT_TRUE(as_user::GiveTo(*user, dir_) && as_user::GiveTo(*user, locked));
+  const auto sent = as_user::Run(
+      *user,
+      [&] {
+        const LoadedFile loaded = LoadBuildFileBytes(locked);
+        return as_user::Pack({std::to_string(static_cast<int>(loaded.outcome)),
+                              std::to_string(loaded.error), loaded.bytes});
+      },
+      why);
+  if (!sent && !why.empty()) GTEST_SKIP() << "an unreadable file: " << why;
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(as_user::Unpack(*sent),
+            (std::vector<std::string>{std::to_string(static_cast<int>(LoadOutcome::CannotOpen)),
+                                      std::to_string(EACCES), ""}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/sheet/main_window_fixture.h"
 
@@ -40,6 +41,18 @@ protected:
     {
         ui::headless::AnswerFileDialog(path);
         Click(d, kLoadButton);
+    }
+
+    // The boxes shown after the first `boxes`: how many, then the last one's
+    // text, icon and caption, as strings a forked child can send back.
+    static std::vector<std::string> BoxesSince(size_t boxes)
+    {
+        const std::vector<ui::MessageBoxRequest>& shown = ui::headless::MessageBoxesShown();
+        if (shown.size() <= boxes)
+            return {"0", "", "", ""};
+        const ui::MessageBoxRequest& last = shown.back();
+        return {std::to_string(shown.size() - boxes), last.text,
+                std::to_string(last.type & ui::MB_ICON_MASK), last.caption};
     }
 
     static std::string ReadFile(const std::string& path)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "buildfile/build_file_format.h"
+#include "tests/buildfile/as_user.h"
 #include "tests/buildfile/button_test_fixture.h"
 #include "tests/buildfile/sample_builds.h"
 #include "tests/buildfile/start_up_file.h"
@@ -238,33 +239,76 @@ TEST_F(LoadButtonTest, CancelChangesNothingAndAFileThatCannotBeOpenedIsReported)
         std::string path;
         std::string cause;
     };
-    std::vector<Case> cases = {
+    // Loads each case's path: per case, whether the sheet stayed as it was,
+    // then the boxes it showed (BoxesSince).
+    const auto loadEach = [this](MainDialog& d, const std::vector<Case>& cases) {
+        const std::string before = SheetState(d);
+        std::vector<std::string> shown;
+        for (const Case& c : cases) {
+            const size_t boxes = MessageBoxesShown().size();
+            Load(d, c.path);
+            shown.push_back(SheetState(d) == before ? "kept" : "changed");
+            for (const std::string& part : BoxesSince(boxes))
+                shown.push_back(part);
+        }
+        return shown;
+    };
+    const auto expectReported = [](const std::vector<Case>& cases, const std::vector<std::string>& shown) {
+        ASSERT_EQ(shown.size(), 5 * cases.size());
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const Case& c = cases[i];
+            EXPECT_EQ(shown[5 * i], "kept") << c.what;
+            EXPECT_EQ(shown[5 * i + 1], "1") << c.what;
+            EXPECT_EQ(shown[5 * i + 2], c.path + " を開けません。" + c.cause) << c.what;
+            EXPECT_EQ(shown[5 * i + 3], std::to_string(ui::MB_ICONSTOP)) << c.what;
+        }
+    };
+
+    const std::vector<Case> cases = {
         {"a missing file", PathOf("none.txt"), "\nﾌｧｲﾙが見つかりません。"},
         {"a missing folder", PathOf("none/build.txt"), "\nﾌｧｲﾙが見つかりません。"},
     };
-    if (::geteuid() != 0) {  // root reads anything
-        WriteFile(PathOf("locked.txt"), buildfile::kStartUpFile);
-        ::chmod(PathOf("locked.txt").c_str(), 0);
-        cases.push_back({"a file without read permission", PathOf("locked.txt"), "\nｱｸｾｽが拒否されました。"});
-    }
+    std::vector<std::string> shown;
     WithMainWindow([&](MainDialog& d) {
         Click(d, 1074, 2);
         const std::string before = SheetState(d);
         ui::headless::CancelFileDialog();
         Click(d, kLoadButton);
         EXPECT_TRUE(MessageBoxesShown().empty()) << "a cancelled load says nothing";
+        EXPECT_EQ(SheetState(d), before);
         ASSERT_EQ(ui::headless::FileDialogsShown().size(), 1u);
         EXPECT_TRUE(ui::headless::FileDialogsShown()[0].open);
-        for (const Case& c : cases) {
-            const size_t boxes = MessageBoxesShown().size();
-            Load(d, c.path);
-            EXPECT_EQ(SheetState(d), before) << c.what;
-            ASSERT_EQ(MessageBoxesShown().size(), boxes + 1) << c.what;
-            const ui::MessageBoxRequest& box = MessageBoxesShown().back();
-            EXPECT_EQ(box.text, c.path + " を開けません。" + c.cause) << c.what;
-            EXPECT_EQ(box.type & ui::MB_ICON_MASK, ui::MB_ICONSTOP) << c.what;
-        }
+        shown = loadEach(d, cases);
     });
+    expectReported(cases, shown);
+
+    // A file of the user's without read permission.
+    std::string why;
+    const auto user = as_user::Unprivileged(why);
+    if (!user)
+        GTEST_SKIP() << why;
+    const std::string locked = PathOf("locked.txt");
+    WriteFile(locked, buildfile::kStartUpFile);
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    ASSERT_TRUE(as_user::GiveTo(*user, dir) && as_user::GiveTo(*user, locked));
+    const std::vector<Case> locks = {
+        {"a file without read permission", locked, "\nｱｸｾｽが拒否されました。"},
+    };
+    const auto sent = as_user::Run(
+        *user,
+        [&] {
+            std::vector<std::string> shown;
+            WithMainWindow([&](MainDialog& d) {
+                Click(d, 1074, 2);  // a sheet the file would change
+                shown = loadEach(d, locks);
+            });
+            return as_user::Pack(shown);
+        },
+        why);
+    if (!sent && !why.empty())
+        GTEST_SKIP() << why;
+    ASSERT_TRUE(sent);
+    expectReported(locks, as_user::Unpack(*sent));
 }
 
 // A folder or a named pipe without a writer is no build file: refused at

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/application.h"
+#include "tests/buildfile/as_user.h"
 #include "tests/buildfile/button_test_fixture.h"
 #include "tests/buildfile/start_up_file.h"
 
@@ -111,49 +112,83 @@ TEST_F(SaveButtonTest, CancelEndsSilentlyAndAFileThatCannotBeCreatedIsReported)
         bool replaces;  // the file dialog asks first
         std::string cause;
     };
-    std::vector<Case> cases = {
-        {"a missing folder", PathOf("no-folder/build.txt"), false, "\nﾌｫﾙﾀﾞが見つかりません。"},
-        {"a folder", folder, true, ""},
-        {"a named pipe", pipe, true, ""},
-    };
-    const std::string locked = PathOf("locked.txt"), lockedFolder = PathOf("locked");
-    if (::geteuid() != 0) {  // root writes anywhere
-        WriteFile(locked, "the old build");
-        ::chmod(locked.c_str(), 0444);
-        ::mkdir(lockedFolder.c_str(), 0555);
-        cases.push_back({"a read-only file", locked, true, "\nｱｸｾｽが拒否されました。"});
-        cases.push_back({"a read-only folder", lockedFolder + "/build.txt", false, "\nｱｸｾｽが拒否されました。"});
-    }
-    WithMainWindow([&](MainDialog& d) {
-        ui::headless::CancelFileDialog();
-        Click(d, kSaveButton);
-        EXPECT_TRUE(MessageBoxesShown().empty()) << "a cancelled save says nothing";
-        Click(d, 1074);
+    // Saves to each case's path: per case, the boxes it showed (BoxesSince).
+    const auto saveEach = [this](MainDialog& d, const std::vector<Case>& cases) {
+        std::vector<std::string> shown;
         for (const Case& c : cases) {
             const size_t boxes = MessageBoxesShown().size();
             if (c.replaces)
                 ui::headless::AnswerMessageBox(ui::IDYES);
             Save(d, c.path);
-            ASSERT_EQ(MessageBoxesShown().size(), boxes + (c.replaces ? 2 : 1)) << c.what;
-            const ui::MessageBoxRequest& report = MessageBoxesShown().back();
-            EXPECT_EQ(report.text, c.path + " を作成できません。" + c.cause) << c.what;
-            EXPECT_EQ(report.type & ui::MB_ICON_MASK, ui::MB_ICONSTOP) << c.what;
-            EXPECT_EQ(report.caption, ui::ApplicationName()) << c.what;
+            for (const std::string& part : BoxesSince(boxes))
+                shown.push_back(part);
         }
+        return shown;
+    };
+    const auto expectReported = [](const std::vector<Case>& cases, const std::vector<std::string>& shown) {
+        ASSERT_EQ(shown.size(), 4 * cases.size());
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const Case& c = cases[i];
+            EXPECT_EQ(shown[4 * i], c.replaces ? "2" : "1") << c.what;
+            EXPECT_EQ(shown[4 * i + 1], c.path + " を作成できません。" + c.cause) << c.what;
+            EXPECT_EQ(shown[4 * i + 2], std::to_string(ui::MB_ICONSTOP)) << c.what;
+            EXPECT_EQ(shown[4 * i + 3], ui::ApplicationName()) << c.what;
+        }
+    };
+
+    const std::vector<Case> cases = {
+        {"a missing folder", PathOf("no-folder/build.txt"), false, "\nﾌｫﾙﾀﾞが見つかりません。"},
+        {"a folder", folder, true, ""},
+        {"a named pipe", pipe, true, ""},
+    };
+    std::vector<std::string> shown;
+    WithMainWindow([&](MainDialog& d) {
+        ui::headless::CancelFileDialog();
+        Click(d, kSaveButton);
+        EXPECT_TRUE(MessageBoxesShown().empty()) << "a cancelled save says nothing";
+        Click(d, 1074);
+        shown = saveEach(d, cases);
         EXPECT_EQ(d.vitality, 12);  // the window goes on as it was
     });
-
+    expectReported(cases, shown);
     struct stat st {};
     EXPECT_TRUE(::stat(pipe.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
     EXPECT_EQ(std::system(("test -z \"$(ls -A '" + folder + "')\"").c_str()), 0) << "the folder was written";
     EXPECT_EQ(std::system(("test ! -e '" + PathOf("no-folder") + "'").c_str()), 0);
-    if (::geteuid() != 0) {
-        EXPECT_EQ(ReadFile(locked), "the old build");
-        EXPECT_EQ(std::system(("test -z \"$(ls -A '" + lockedFolder + "')\"").c_str()), 0);
-    }
     // Nothing beside them either: no temporary file was left.
-    EXPECT_EQ(std::system(("test $(ls -A '" + dir + "' | wc -l) -eq " +
-                           std::to_string(::geteuid() != 0 ? 4 : 2)).c_str()), 0);
+    EXPECT_EQ(std::system(("test $(ls -A '" + dir + "' | wc -l) -eq 2").c_str()), 0);
+
+    // A read-only file and a read-only folder of the user's, in a folder of
+    // the user's that takes a new file.
+    std::string why;
+    const auto user = as_user::Unprivileged(why);
+    if (!user)
+        GTEST_SKIP() << why;
+    const std::string locked = PathOf("locked.txt"), lockedFolder = PathOf("locked");
+    WriteFile(locked, "the old build");
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+    ASSERT_EQ(::mkdir(lockedFolder.c_str(), 0555), 0);
+    for (const std::string& mine : {dir, locked, lockedFolder})
+        ASSERT_TRUE(as_user::GiveTo(*user, mine)) << mine;
+    const std::vector<Case> locks = {
+        {"a read-only file", locked, true, "\nｱｸｾｽが拒否されました。"},
+        {"a read-only folder", lockedFolder + "/build.txt", false, "\nｱｸｾｽが拒否されました。"},
+    };
+    const auto sent = as_user::Run(
+        *user,
+        [&] {
+            std::vector<std::string> shown;
+            WithMainWindow([&](MainDialog& d) { shown = saveEach(d, locks); });
+            return as_user::Pack(shown);
+        },
+        why);
+    if (!sent && !why.empty())
+        GTEST_SKIP() << why;
+    ASSERT_TRUE(sent);
+    expectReported(locks, as_user::Unpack(*sent));
+    EXPECT_EQ(ReadFile(locked), "the old build");
+    EXPECT_EQ(std::system(("test -z \"$(ls -A '" + lockedFolder + "')\"").c_str()), 0);
+    EXPECT_EQ(std::system(("test $(ls -A '" + dir + "' | wc -l) -eq 4").c_str()), 0);
 }
 
 TEST_F(SaveButtonTest, AFailedWriteIsReportedAndTheOldFileKept)
