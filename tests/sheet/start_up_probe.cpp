@@ -7,8 +7,9 @@
 //
 // Prints one line once the window is on screen and painted:
 //   visible_us=N max_rss_kb=N widgets=N QLineEdit=N QComboBox=N ...
-// visible_us runs from just after the application object exists (the same
-// for both) to the painted window; max_rss_kb is the process's peak.
+// visible_us runs from just before the application object is made (the same
+// point for both; the main window's start loads Qt's Japanese translation
+// on the way) to the painted window; max_rss_kb is the process's peak.
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -163,12 +164,12 @@ int main(int argc, char** argv)
         return 2;
     }
     QElapsedTimer clock;
+    clock.start();
     std::unique_ptr<MainDialog> sheet;
     std::unique_ptr<QWidget> plain;
     QWidget* window = nullptr;
     if (mode == "main") {
         ui::UseQtBackend(argc, argv);
-        clock.start();
         RegisterResources();
         sheet = std::make_unique<MainDialog>(nullptr);
         ui::SetMainWindow(sheet.get());
@@ -177,7 +178,6 @@ int main(int argc, char** argv)
         window = ui::qt::QtBackend::WidgetOf(*sheet);
     } else {
         new QApplication(argc, argv);  // lives as long as the process
-        clock.start();
         RegisterResources();
         plain.reset(BuildPlainDialog());
         plain->show();
