@@ -1,5 +1,7 @@
 #include "ui/file_dialog.h"
 
+#include <sys/stat.h>
+
 #include "ui/application.h"
 #include "ui/backend.h"
 #include "ui/modal_owner.h"
@@ -56,6 +58,22 @@ std::string WithDefaultExtension(const std::string& path, const std::string& def
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   if (name.find('.') != std::string::npos) return path;
   return path + "." + defaultExtension;
+}
+
+namespace {
+
+// Whatever the folder holds under the name, a dangling link included.
+bool Exists(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+std::string ChosenFile(const FileDialogRequest& request, const std::string& path) {
+  const std::string withExtension = WithDefaultExtension(path, request.defaultExtension);
+  if (request.open && withExtension != path && !Exists(withExtension) && Exists(path)) return path;
+  return withExtension;
 }
 
 }  // namespace ui

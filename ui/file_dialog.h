@@ -20,7 +20,7 @@ std::vector<FileType> ParseFileFilter(const std::string& filter);
 
 struct FileDialogRequest {
   bool open = true;
-  std::string defaultExtension;  // without the period; appended to a name typed without one
+  std::string defaultExtension;  // without the period; for a name typed without one (ChosenFile)
   std::string fileName;          // initial name
   unsigned flags = 0;            // OFN_*
   std::vector<FileType> types;
@@ -53,5 +53,12 @@ class FileDialog {
 // Rules of the dialog for a backend without them built in: the name gets
 // "." + defaultExtension when it has no extension of its own.
 std::string WithDefaultExtension(const std::string& path, const std::string& defaultExtension);
+
+// The file a name confirmed in the dialog (a full path) stands for, the one
+// rule of every backend: the name with the default extension; but an open
+// takes the name as typed when only that exists, so that a file without an
+// extension (or a device) is opened by the name the user gave rather than
+// reported missing under one the user never typed.
+std::string ChosenFile(const FileDialogRequest& request, const std::string& path);
 
 }  // namespace ui

@@ -1,12 +1,16 @@
 // Load and save on the real backend (Qt, offscreen): the file dialogs are
 // Qt's, the two pickers are made hidden and gone after the load, and the
-// save writes what was loaded; a pipe or a folder is refused at once.
+// save writes what was loaded; a pipe or a folder is refused at once; names
+// typed into the dialogs: too long for their folder, or without extension.
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -41,6 +45,19 @@ void AnswerFileDialogWith(const QString& path)
     });
 }
 
+// Types `path` into the next file dialog's name box and presses Enter, as a
+// user does (the name as pasted); the dialog must close then.
+void TypeIntoFileDialog(const std::string& path)
+{
+    WhenShown<QFileDialog>([path](QFileDialog* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QString::fromStdString(path));
+        QTest::keyClick(edit, Qt::Key_Return);
+        RequireClosedInTime(dialog, "the file dialog, Enter pressed on " + path);
+    });
+}
+
 // Presses OK in the next message box as soon as it is up, keeping its text
 // and icon.
 void AnswerMessageBox(QString* text, QMessageBox::Icon* icon)
@@ -52,10 +69,41 @@ void AnswerMessageBox(QString* text, QMessageBox::Icon* icon)
     });
 }
 
+// Clicks button for a step that shows no message: a message box that comes
+// up all the same fails the test with its text and is closed, so that the
+// step does not wait on it.
+void ClickShowingNoMessage(QWidget* button)
+{
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "a message came up: " << box->text().toStdString();
+            box->reject();
+        }
+    });
+    watch.start(10);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// 騎士 with vitality 16 (two raises), 雷のロングソード+5 and アイアンヘルム+7,
+// written as the program writes it: the level shows 7, the armour 444.
+std::string KnightBuildBytes()
+{
+    const std::string build =
+        "素性\r\n1,騎士\r\n体力\r\n16\r\n記憶力\r\n10\r\n持久力\r\n10\r\n筋力\r\n11\r\n"
+        "技量\r\n11\r\n耐久度\r\n10\r\n理力\r\n9\r\n信仰\r\n11\r\n人間性\r\n0\r\n"
+        "強化\r\n2,0,0\r\n指輪１\r\n0,-\r\n指輪２\r\n0,-\r\n"
+        "右手武器１\r\n1,1,1,5,雷のロングソード+5\r\n右手武器２\r\n-1,-1,-1,-1,-\r\n"
+        "左手武器１\r\n-1,-1,-1,-1,-\r\n左手武器２\r\n-1,-1,-1,-1,-\r\n"
+        "防具：頭\r\n0,7,アイアンヘルム+7\r\n防具：体\r\n-1,0,\r\n防具：手甲\r\n-1,0,\r\n"
+        "防具：足甲\r\n-1,0,\r\n";
+    return buildfile::Utf8ToCp932(build).value();
 }
 
 int VisibleTopLevels()
@@ -73,17 +121,7 @@ TEST(BuildFileQt, LoadThroughQtThenSaveWritesTheSameBytes)
     char tmpl[] = "/tmp/build-qt-XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     const std::string dir = tmpl;
-    // 騎士 with vitality 16 (two raises), 雷のロングソード+5 and アイアンヘルム+7,
-    // written as the program writes it.
-    const std::string build =
-        "素性\r\n1,騎士\r\n体力\r\n16\r\n記憶力\r\n10\r\n持久力\r\n10\r\n筋力\r\n11\r\n"
-        "技量\r\n11\r\n耐久度\r\n10\r\n理力\r\n9\r\n信仰\r\n11\r\n人間性\r\n0\r\n"
-        "強化\r\n2,0,0\r\n指輪１\r\n0,-\r\n指輪２\r\n0,-\r\n"
-        "右手武器１\r\n1,1,1,5,雷のロングソード+5\r\n右手武器２\r\n-1,-1,-1,-1,-\r\n"
-        "左手武器１\r\n-1,-1,-1,-1,-\r\n左手武器２\r\n-1,-1,-1,-1,-\r\n"
-        "防具：頭\r\n0,7,アイアンヘルム+7\r\n防具：体\r\n-1,0,\r\n防具：手甲\r\n-1,0,\r\n"
-        "防具：足甲\r\n-1,0,\r\n";
-    const std::string bytes = buildfile::Utf8ToCp932(build).value();
+    const std::string bytes = KnightBuildBytes();
     const std::string loadPath = dir + "/knight.txt", savePath = dir + "/saved.txt";
     std::ofstream(loadPath, std::ios::binary) << bytes;
 
@@ -143,5 +181,80 @@ TEST(BuildFileQt, APipeOrAFolderIsRefusedAtOnceThroughQt)
         window.close();
     }), ui::IDCANCEL);
     ::alarm(0);
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// A name longer than its folder takes, typed into Qt's Save or Load dialog
+// and confirmed with Enter, gets the message of a name too long, in ASCII
+// letters (which Qt refused in silence: it counts characters) as in
+// Japanese ones of the same byte length; nothing is written.
+TEST(BuildFileQt, ANameTooLongForItsFolderIsReportedThroughQt)
+{
+    char tmpl[] = "/tmp/build-qt-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    std::string japanese;
+    for (int i = 0; i < 100; ++i) japanese += "あ";  // 300 bytes
+    const std::string names[] = {std::string(300, 'L') + ".txt", japanese + ".txt"};
+
+    MainDialog dialog(nullptr);
+    EXPECT_EQ(RunAsMainWindow(dialog, [&](QWidget& window) {
+        for (const std::string& name : names) {
+            const std::string path = dir + "/" + name;
+            SCOPED_TRACE(path);
+            QString text;
+            QMessageBox::Icon icon = QMessageBox::NoIcon;
+            TypeIntoFileDialog(path);
+            AnswerMessageBox(&text, &icon);
+            QTest::mouseClick(WidgetOf(dialog, 1132), Qt::LeftButton);
+            EXPECT_EQ(text.toStdString(), path + " を作成できません。\nﾌｧｲﾙ名が長すぎます。");
+            EXPECT_EQ(icon, QMessageBox::Critical);
+
+            text.clear();
+            TypeIntoFileDialog(path);
+            AnswerMessageBox(&text, &icon);
+            QTest::mouseClick(WidgetOf(dialog, 1134), Qt::LeftButton);
+            EXPECT_EQ(text.toStdString(), path + " を開けません。");
+            EXPECT_EQ(icon, QMessageBox::Critical);
+        }
+        window.close();
+    }), ui::IDCANCEL);
+    EXPECT_TRUE(QDir(QString::fromStdString(dir)).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        << "a save wrote something";
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// In Qt's Load dialog a name typed without an extension opens as typed when
+// only that exists: a build saved as "noext" loads, and /dev/zero is refused
+// as a device, not reported missing as "/dev/zero.txt". Save still gives
+// the name the extension.
+TEST(BuildFileQt, TheLoadDialogOpensANameAsTypedWhenOnlyThatExists)
+{
+    char tmpl[] = "/tmp/build-qt-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    const std::string bytes = KnightBuildBytes();
+    std::ofstream(dir + "/noext", std::ios::binary) << bytes;
+
+    MainDialog dialog(nullptr);
+    EXPECT_EQ(RunAsMainWindow(dialog, [&](QWidget& window) {
+        TypeIntoFileDialog(dir + "/noext");
+        ClickShowingNoMessage(WidgetOf(dialog, 1134));
+        EXPECT_EQ(dialog.GetDlgItem(1042)->GetWindowText(), "7");
+        EXPECT_EQ(dialog.GetDlgItem(1047)->GetWindowText(), "444");
+
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        TypeIntoFileDialog("/dev/zero");
+        AnswerMessageBox(&text, &icon);
+        QTest::mouseClick(WidgetOf(dialog, 1134), Qt::LeftButton);
+        EXPECT_EQ(text.toStdString(), "/dev/zero は正しいビルドファイルではないため、読み込みませんでした。");
+        EXPECT_EQ(dialog.GetDlgItem(1042)->GetWindowText(), "7");
+
+        TypeIntoFileDialog(dir + "/noext");
+        ClickShowingNoMessage(WidgetOf(dialog, 1132));
+        EXPECT_EQ(ReadFile(dir + "/noext.txt"), bytes);
+        window.close();
+    }), ui::IDCANCEL);
     std::system(("rm -rf '" + dir + "'").c_str());
 }

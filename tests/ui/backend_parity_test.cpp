@@ -2,15 +2,18 @@
 // user_input.h, the Qt one driven by real mouse and key events.
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +51,8 @@ class Driver {
   virtual void CloseBox(Dialog& dialog) = 0;
   // Runs the dialog modally while the steps are done in it, in order.
   virtual int RunModal(Dialog& dialog, std::vector<Step> steps) = 0;
+  // Types name into the next file dialog and confirms it with Enter.
+  virtual void AnswerFileDialog(const std::string& name) = 0;
 };
 
 class HeadlessDriver : public Driver {
@@ -64,6 +69,7 @@ class HeadlessDriver : public Driver {
     for (Step& step : steps) headless::Script(step);
     return dialog.DoModal();
   }
+  void AnswerFileDialog(const std::string& name) override { headless::AnswerFileDialog(name); }
 };
 
 QWidget* WidgetOf(const Window& window) { return qt::QtBackend::WidgetOf(window); }
@@ -131,6 +137,20 @@ class QtDriver : public Driver {
     int result = dialog.DoModal();
     run->running = false;
     return result;
+  }
+  void AnswerFileDialog(const std::string& name) override {
+    WhenShown<QFileDialog>([name](QFileDialog* dialog) {
+      auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      auto* buttons = dialog->findChild<QDialogButtonBox*>();
+      ASSERT_TRUE(edit != nullptr && buttons != nullptr);
+      edit->setText(QString::fromStdString(name));  // as pasted
+      QPushButton* confirm = buttons->button(dialog->acceptMode() == QFileDialog::AcceptOpen ? QDialogButtonBox::Open
+                                                                                              : QDialogButtonBox::Save);
+      ASSERT_NE(confirm, nullptr);
+      EXPECT_TRUE(confirm->isEnabled()) << "the button is greyed out for " << name;
+      QTest::keyClick(edit, Qt::Key_Return);
+      RequireClosedInTime(dialog, "the file dialog, Enter pressed on " + name);
+    });
   }
 
  private:
@@ -335,6 +355,44 @@ TEST_P(BackendTest, APanelLiesExactlyOverItsFrameAndHearsItsOwnButtons) {
   EXPECT_EQ(events, (std::vector<std::string>{"parent init", "panel init", "panel apply"}));
   EXPECT_EQ(parent.clicks, 0);
   EXPECT_EQ(panel.clicks, 1);
+}
+
+// A name typed into the file dialog: a save always gives a name without an
+// extension the default one; an open does too, unless only the name as
+// typed exists (a file saved without an extension, a device). A name too
+// long for its folder comes back as typed, for the save or load to report.
+TEST_P(BackendTest, ATypedNameStandsForTheFileItNames) {
+  QTemporaryDir temporary;
+  ASSERT_TRUE(temporary.isValid());
+  const std::string folder = temporary.path().toStdString();
+  for (const char* name : {"noext", "both", "both.txt", "only.txt"}) std::ofstream(folder + "/" + name) << "x";
+  const std::string tooLong = std::string(300, 'L') + ".txt";
+  struct Case {
+    bool open;
+    std::string typed;
+    std::string chosen;  // in the folder unless it starts with "/"
+  };
+  const Case cases[] = {
+      {true, "noext", "noext"},
+      {true, "only", "only.txt"},
+      {true, "both", "both.txt"},
+      {true, "missing", "missing.txt"},
+      {true, "/dev/zero", "/dev/zero"},
+      {true, "noext.sav", "noext.sav"},
+      {true, tooLong, tooLong},
+      {false, "noext", "noext.txt"},
+      {false, "missing", "missing.txt"},
+      {false, tooLong, tooLong},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.open ? "open " : "save ") + c.typed);
+    FileDialog dialog(c.open, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                      "グロームヴェイルミラクスSimファイル(*.txt)|*.txt|");
+    dialog.initialDir = folder;
+    driver->AnswerFileDialog(c.typed);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.GetPathName(), c.chosen[0] == '/' ? c.chosen : folder + "/" + c.chosen);
+  }
 }
 
 // The Qt backend's own file dialog and message box, answered through Qt.

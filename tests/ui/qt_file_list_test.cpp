@@ -1,7 +1,9 @@
 // The file list of Qt's Save dialog reads in Japanese on a system whose
 // locale is C, as a fresh desktop or a bare session has it: sizes, types
-// and dates, each whole; and the Japanese default locale this takes leaves
+// and dates, each whole, the types clear of the dates; the list header's
+// menu names the columns; and the Japanese default locale this takes leaves
 // the program's own figures as they are.
+#include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 
@@ -87,6 +90,8 @@ TEST_F(QtFileListTest, TheSaveDialogListsSizesTypesAndDatesInJapaneseOnACLocale)
   QStringList headers;
   QMap<QString, Row> rows;
   QStringList cut;
+  QStringList menu;  // the header's menu, "✓" after a ticked entry
+  int typeGap = 0, characterWidth = 0;
   bool listed = false;
   WhenShown<QFileDialog>([&](QFileDialog* dialog) {
     auto* view = dialog->findChild<QTreeView*>();
@@ -112,6 +117,17 @@ TEST_F(QtFileListTest, TheSaveDialogListsSizesTypesAndDatesInJapaneseOnACLocale)
     for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
       const int dateEnd = view->header()->sectionViewportPosition(3) + view->sizeHintForIndex(cell(row, 3)).width();
       if (dateEnd > view->viewport()->width()) cut << cell(row, 0).data().toString() + ": the date lies out of view";
+    }
+    // Between the longest type ("平文テキストドキュメント") and the dates
+    // beside it, at least a full-width character's room.
+    int widestType = 0;
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+      widestType = std::max(widestType, view->fontMetrics().horizontalAdvance(cell(row, 2).data().toString()));
+    }
+    typeGap = view->columnWidth(2) - widestType;
+    characterWidth = view->fontMetrics().horizontalAdvance(QChar(0x3000));
+    for (QAction* action : view->header()->actions()) {
+      menu << action->text() + (action->isCheckable() && action->isChecked() ? "✓" : "");
     }
     for (int column = 0; column < 4; ++column) headers << model->headerData(column, Qt::Horizontal).toString();
     for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
@@ -142,6 +158,9 @@ TEST_F(QtFileListTest, TheSaveDialogListsSizesTypesAndDatesInJapaneseOnACLocale)
     EXPECT_FALSE(rows[name].type.contains(latinLetters)) << rows[name].type.toStdString();
   }
   EXPECT_TRUE(cut.isEmpty()) << "cut: " << cut.join(" | ").toStdString();
+  EXPECT_GE(typeGap, characterWidth) << "the types run into the dates";
+  // The columns' names alone, not "表示サイズ", each ticked while it shows.
+  EXPECT_EQ(menu, (QStringList{"サイズ✓", "タイプ✓", "更新日✓"}));
 }
 
 class FiguresDialog : public Dialog {

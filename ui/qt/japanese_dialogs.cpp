@@ -25,7 +25,10 @@ const QLocale& Japanese() {
 // Qt 6 asks for the type column's words for a folder, a drive, a link and
 // an unknown entry under a context its Japanese catalogue does not have;
 // the catalogue holds them only under the file dialog's context, where
-// Qt 5 asked for them. These are the catalogue's own words.
+// Qt 5 asked for them. These are the catalogue's own words. And the file
+// list's header menu puts "Show " before each column's name, which the
+// catalogue makes "表示サイズ"; it reads the column's name alone, ticked
+// while the column shows.
 class MissingWordsTranslator : public QTranslator {
  public:
   using QTranslator::QTranslator;
@@ -43,11 +46,12 @@ class MissingWordsTranslator : public QTranslator {
         {"QAbstractFileIconProvider", "Drive", "ドライブ"},
         {"QAbstractFileIconProvider", "Shortcut", "ショートカット"},
         {"QAbstractFileIconProvider", "Unknown", "不明"},
+        {"QFileDialog", "Show ", ""},
     };
     if (context == nullptr || sourceText == nullptr) return QString();
     for (const auto& word : kWords) {
       if (std::strcmp(context, word.context) == 0 && std::strcmp(sourceText, word.source) == 0) {
-        return QString::fromUtf8(word.japanese);
+        return QString::fromUtf8(word.japanese);  // "" is a word too: empty, not null
       }
     }
     return QString();  // the next catalogue answers
@@ -62,7 +66,7 @@ constexpr int kDateColumn = 3;
 
 // Qt's file list writes sizes and dates in the system's locale, whatever
 // the default locale is; this list writes them in Japanese: "443 バイト",
-// "4.88 KB" (in units of 1,024 bytes, as the platform's file lists count),
+// "4.88 KB" (kilobytes of 1,024 bytes: 5,000 bytes are 4.88 KB),
 // "2024/03/05 9:07". Everything else passes through unchanged.
 class JapaneseFileList : public QIdentityProxyModel {
  public:
@@ -85,11 +89,15 @@ class JapaneseFileList : public QIdentityProxyModel {
 // a Japanese size, type or date would be cut; each of those columns widens
 // to what it shows, and a column the user made wider keeps its width. The
 // name column gives up the room its names do not need, so that the dates
-// show without scrolling.
+// show without scrolling. The type column keeps a full-width character's
+// room after its longest word ("平文テキストドキュメント"), which would
+// otherwise run into the date beside it.
 void FitColumns(QTreeView& view) {
   QAbstractItemView& items = view;  // the measure of a column's items is public there
+  const int typeGap = view.fontMetrics().horizontalAdvance(QChar(0x3000));  // "　"
   const auto needed = [&](int column) {
-    return std::max(items.sizeHintForColumn(column), view.header()->sectionSizeHint(column));
+    const int gap = column == kTypeColumn ? typeGap : 0;
+    return std::max(items.sizeHintForColumn(column) + gap, view.header()->sectionSizeHint(column));
   };
   int others = 0;
   for (int column : {kSizeColumn, kTypeColumn, kDateColumn}) {
