@@ -38,13 +38,23 @@ constexpr int kSave = 1132, kLoad = 1134, kRaiseStrength = 1080, kStrength = 103
 constexpr int kClassBox = 1004, kRing1 = 1021;
 constexpr int kPhysicalAttack = 1081;  // in a weapon panel
 
-// Qt's focus widget once the window system has settled: a window is
-// activated a little after the one above it has gone.
-QWidget* SettledFocus(QWidget* expected)
+// Waits until settled holds: a window is activated a little after the one
+// above it has gone. Ten seconds at most, for a loaded machine; once the
+// test has failed (a focus rule is broken, and every later check would wait
+// out its ten seconds too), only a moment, so that the test ends with all
+// its messages well inside its time limit.
+void WaitUntilSettled(const std::function<bool()>& settled)
 {
+    const int deadline = ::testing::Test::HasFailure() ? 200 : kWindowWaitMs;
     QElapsedTimer clock;
     clock.start();
-    while (QApplication::focusWidget() != expected && clock.elapsed() < 10000) QTest::qWait(20);
+    while (!settled() && clock.elapsed() < deadline) QTest::qWait(20);
+}
+
+// Qt's focus widget once the window system has settled.
+QWidget* SettledFocus(QWidget* expected)
+{
+    WaitUntilSettled([expected] { return QApplication::focusWidget() == expected; });
     QApplication::processEvents();
     return QApplication::focusWidget();
 }
@@ -67,9 +77,7 @@ QWidget* SettledKeyboardFocus()
         QWidget* focus = QApplication::focusWidget();
         return focus != nullptr && (modal == nullptr || focus->window() == modal);
     };
-    QElapsedTimer clock;
-    clock.start();
-    while (!settled() && clock.elapsed() < 10000) QTest::qWait(20);
+    WaitUntilSettled(settled);
     return QApplication::focusWidget();
 }
 

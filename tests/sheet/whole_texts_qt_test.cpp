@@ -1,7 +1,8 @@
 // Whole texts on the Qt backend (offscreen), measured with the dialog font
 // against the room each control really gives: every class and ring name in
-// its closed box, every static text of the main window, its panels and both
-// pickers, and every figure clear of its box's edges. The room is where the
+// its closed box (and the box's arrow in view), every static text of the
+// main window, its panels and both pickers, and every figure clear of its
+// box's edges. The room is where the
 // widget's painting shows: inside the widget's text area and every parent,
 // less what a sibling stacked above paints over it. CTest runs these at the
 // default scale and again with QT_SCALE_FACTOR=1.5.
@@ -12,12 +13,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QRegion>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <set>
@@ -121,6 +124,44 @@ std::vector<std::string> CutStaticTexts(QWidget* window)
     return cut;
 }
 
+// Where the style puts a part of a closed box, in the box's coordinates.
+QRect PartOf(const QComboBox* combo, QStyle::SubControl part)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    return combo->style()->subControlRect(QStyle::CC_ComboBox, &option, part, combo);
+}
+
+// Where a closed list's text stands: Qt draws it a pixel inside the edit
+// field, and cuts it there.
+QRect TextAreaOf(const QComboBox* combo) { return PartOf(combo, QStyle::SC_ComboBoxEditField).adjusted(1, 0, -1, 0); }
+
+// Where the ink of text drawn from x (in window coordinates) ends, as the
+// window draws it: its font, its pixel ratio, the same fraction of a device
+// pixel. The font's own bounds are no measure of the ink: they run to the
+// advance, blank side of the last glyph included.
+int InkEnd(const QWidget* widget, const QString& text, int x)
+{
+    const QFontMetrics metrics = widget->fontMetrics();
+    const qreal ratio = widget->devicePixelRatioF();
+    QImage image(QSize(x + metrics.horizontalAdvance(text) + metrics.height(), metrics.height()) * ratio,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setFont(widget->font());
+    painter.drawText(QPoint(x, metrics.ascent()), text);
+    painter.end();
+    for (int column = image.width() - 1; column >= 0; --column) {
+        for (int row = 0; row < image.height(); ++row) {
+            if (qAlpha(image.pixel(column, row)) != 0) return static_cast<int>(std::ceil((column + 1) / ratio));
+        }
+    }
+    return x;
+}
+
 // The closed box's text, or why it does not show whole.
 std::string CutComboText(QComboBox* combo)
 {
@@ -142,17 +183,38 @@ std::string CutComboText(QComboBox* combo)
         }
         return {};
     }
-    // Qt draws the closed box's text a pixel inside the edit field.
-    QStyleOptionComboBox option;
-    option.initFrom(combo);
-    option.editable = false;
-    option.frame = combo->hasFrame();
-    option.currentText = text;
-    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-    const QRect area = field.adjusted(1, 0, -1, 0);
-    const QRect local = metrics.boundingRect(area, static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter), text);
+    // From the start of the text to the end of its ink.
+    const QRect area = TextAreaOf(combo);
+    QRect need = InWindow(combo, metrics.boundingRect(area, static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter), text));
+    need.setRight(InkEnd(combo, text, need.left()) - 1);
     const QRegion room = ShownPart(combo, area);
-    if (!Inside(InWindow(combo, local), room)) return Describe(text, InWindow(combo, local), room);
+    if (!Inside(need, room)) return Describe(text, need, room);
+    return {};
+}
+
+// Whether a closed box shows the beginning of its text as it stands: its
+// first character in the room the box gives it (an edit's cursor at the
+// start, where Qt scrolls to show it).
+bool BeginningShown(QComboBox* combo)
+{
+    const QString first = combo->currentText().left(1);
+    if (QLineEdit* edit = combo->lineEdit()) {
+        const QRect cursor = CursorRect(edit);
+        const QRect need(cursor.center().x(), cursor.top(), edit->fontMetrics().horizontalAdvance(first), cursor.height());
+        return edit->cursorPosition() == 0 && Inside(InWindow(edit, need), ShownPart(edit, edit->rect()));
+    }
+    const QRect area = TextAreaOf(combo);
+    const QRect need = combo->fontMetrics().boundingRect(area, static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter), first);
+    return Inside(InWindow(combo, need), ShownPart(combo, area));
+}
+
+// Why the closed box's arrow does not show whole (a neighbour drawn over
+// it); empty when it does.
+std::string CoveredArrow(QComboBox* combo)
+{
+    const QRect arrow = PartOf(combo, QStyle::SC_ComboBoxArrow);
+    const QRegion room = ShownPart(combo, arrow);
+    if (!Inside(InWindow(combo, arrow), room)) return Describe(QStringLiteral("the arrow"), InWindow(combo, arrow), room);
     return {};
 }
 
@@ -215,14 +277,16 @@ void ExpectNone(const List& problems, const char* what)
 }  // namespace
 
 // Ring names wider than their box can grow before the label beside it (毒耐性
-// beside box 1021, 呪耐性 beside box 1022): these show their beginning, and
-// the dropped list shows them whole.
+// beside box 1021, 呪耐性 beside box 1022): these show whole, or at least
+// their beginning, and the dropped list shows them whole.
 bool TooWideForItsRow(int box, const std::string& name)
 {
     static const std::set<std::string> tooWide{"静かに眠る竜印の指輪", "貪欲な金の蛇の指輪", "貪欲な銀の蛇の指輪"};
-    return (box == 1021 || box == 1022) && (tooWide.count(name) != 0 || (box == 1021 && name == "アルトリウスの契約"));
+    return (box == 1021 || box == 1022) && tooWide.count(name) != 0;
 }
 
+// Each name chosen in turn; a box widened for it stands above the rule
+// line it reaches, so that its arrow shows whole.
 TEST(WholeTextsQt, EveryClassAndRingNameShowsWholeInItsClosedBox)
 {
     WithMainWindow([](MainDialog& sheet, QWidget* main) {
@@ -234,12 +298,16 @@ TEST(WholeTextsQt, EveryClassAndRingNameShowsWholeInItsClosedBox)
             for (int item = 0; item < count; ++item) {
                 ui::user::Select(sheet, box, item);
                 ASSERT_EQ(combo->currentIndex(), item);
+                const bool beginningShown = BeginningShown(combo);  // before CutComboText moves an edit's cursor
                 const std::string cut = CutComboText(combo);
                 if (TooWideForItsRow(box, sheet.GetDlgItem(box)->ItemText(item))) {
-                    EXPECT_FALSE(cut.empty()) << "box " << box << " now fits " << combo->currentText().toStdString();
+                    EXPECT_TRUE(cut.empty() || beginningShown) << "box " << box << " shows not even the beginning: " << cut;
                 } else {
                     EXPECT_TRUE(cut.empty()) << "box " << box << ": " << cut;
                 }
+                const std::string arrow = CoveredArrow(combo);
+                EXPECT_TRUE(arrow.empty()) << "box " << box << " showing " << combo->currentText().toStdString() << ": "
+                                           << arrow;
             }
         }
         // The longest names at once, for a person to look at.
@@ -338,7 +406,38 @@ TEST(WholeTextsQt, ATooWideRingNameChosenByTheUserShowsItsBeginning)
                 EXPECT_EQ(edit->cursorPosition(), 0);
                 EXPECT_LT(CursorRect(edit).left(), edit->fontMetrics().averageCharWidth());
             }
-            EXPECT_FALSE(CutComboText(combo).empty());  // moves the cursor: last
+            EXPECT_TRUE(BeginningShown(combo));
         }
+    });
+}
+
+// A name the user types in the editable ring box widens it no further than
+// its longest item needs, however long. With the names that take the box up
+// to the label beside it taken out, the longest item left stops short of
+// that label, and so does a longer name typed there.
+TEST(WholeTextsQt, ANameTypedInTheEditableRingBoxWidensItNoFurtherThanItsLongestItem)
+{
+    WithMainWindow([](MainDialog& sheet, QWidget*) {
+        ui::Control& box = *sheet.GetDlgItem(1022);
+        auto* combo = qobject_cast<QComboBox*>(WidgetOf(sheet, 1022));
+        ASSERT_NE(combo, nullptr);
+        std::vector<int> widths;
+        for (int item = 0; item < box.GetCount(); ++item) {
+            ui::user::Select(sheet, 1022, item);
+            widths.push_back(combo->width());
+        }
+        const int rowEnd = *std::max_element(widths.begin(), widths.end());
+        int longestItem = 0;
+        for (int item = box.GetCount() - 1; item >= 0; --item) {
+            if (widths[item] == rowEnd) {
+                box.DeleteString(item);
+            } else {
+                longestItem = std::max(longestItem, widths[item]);
+            }
+        }
+        ASSERT_LT(longestItem, rowEnd);
+        ASSERT_TRUE(ui::user::Type(sheet, 1022, "静かに眠る竜印の指輪と貪欲な金の蛇の指輪"));
+        EXPECT_EQ(combo->width(), longestItem);
+        EXPECT_TRUE(BeginningShown(combo));
     });
 }

@@ -254,6 +254,60 @@ TEST_F(QtWindowsTest, AFigureBoxShowsItsFigureWhole) {
   form.DestroyWindow();
 }
 
+// Four drop lists, each with a neighbour on its row (a rule line of ―, one
+// of ｜, a label still empty, a frame) and a label further right.
+constexpr int kRowsTemplate = 9102;
+constexpr int kRowList = 400, kRowNeighbour = 410, kRowEnd = 420;
+
+void RegisterRowsTemplate() {
+  DialogTemplate rows{kRowsTemplate, 0, 0, 120, 90, "行", "ＭＳ Ｐゴシック", 9, kPopup | kCaption, {}};
+  const struct {
+    const char* text;
+    unsigned styles;
+  } neighbours[] = {{"―", 0}, {"｜\n｜", 0}, {"", 0}, {"", kBlackFrame}};
+  for (int row = 0; row < 4; ++row) {
+    const int y = 5 + 20 * row;
+    rows.controls.push_back({ControlKind::ComboBox, kRowList + row, "", 5, y, 30, 60, kDropDownList | kVScroll});
+    rows.controls.push_back({ControlKind::Static, kRowNeighbour + row, neighbours[row].text, 40, y, 8, 16,
+                             neighbours[row].styles});
+    rows.controls.push_back({ControlKind::Static, kRowEnd + row, "止", 80, y, 20, 8, 0});
+  }
+  RegisterDialogTemplate(rows);
+}
+
+// A closed list too narrow for its text widens up to the next control on
+// its row. A rule line is none: the box grows over it, drawn above it. A
+// label still empty and a frame are: the box stops short of them, so it
+// never covers a panel's frame.
+TEST_F(QtWindowsTest, AClosedListWidensOverARuleLineButNotOverAnEmptyLabelOrAFrame) {
+  RegisterRowsTemplate();
+  Dialog form(kRowsTemplate);
+  ASSERT_TRUE(form.Create(kRowsTemplate));
+  form.ShowWindow(SW_SHOW);
+  const struct {
+    int row;
+    const char* neighbour;
+    bool growsOver;
+  } cases[] = {{0, "―", true}, {1, "｜", true}, {2, "an empty label", false}, {3, "a frame", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.neighbour);
+    Control* list = form.GetDlgItem(kRowList + c.row);
+    list->AddString("静かに眠る竜印の指輪と貪欲な金の蛇の指輪");
+    list->SetCurSel(0);
+    QWidget* box = WidgetOf(*list);
+    QWidget* neighbour = WidgetOf(*form.GetDlgItem(kRowNeighbour + c.row));
+    ASSERT_GT(box->width(), QRectOf(list->Placement()).width()) << "the box did not widen";
+    const int stop = c.growsOver ? QRectOf(form.GetDlgItem(kRowEnd + c.row)->Placement()).left()
+                                 : QRectOf(form.GetDlgItem(kRowNeighbour + c.row)->Placement()).left();
+    EXPECT_EQ(box->geometry().right(), stop - 1);
+    if (c.growsOver) {
+      const QObjectList& stacking = box->parentWidget()->children();
+      EXPECT_GT(stacking.indexOf(box), stacking.indexOf(neighbour)) << "the rule line is drawn over the box";
+    }
+  }
+  form.DestroyWindow();
+}
+
 // A dropped list shows every item whole, however narrow its closed box:
 // the plain drop list and the one with an edit alike.
 TEST_F(QtWindowsTest, DroppedListsShowEveryItemWhole) {

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QListWidget>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
@@ -27,6 +28,7 @@
 #include "tests/sheet/main_window_qt_support.h"
 #include "ui/application.h"
 #include "ui/qt/qt_backend_impl.h"
+#include "ui/user_input.h"
 
 namespace {
 
@@ -80,6 +82,20 @@ int StackPosition(const QWidget* window)
     return -1;
 }
 
+// Whether the X server has the window's client area where Qt has it. The
+// window manager frames a window a moment after it shows; until Qt has
+// heard where, a click aimed at a widget lands beside it (on the frame).
+bool PlacedWhereQtHasIt(const QWidget* window)
+{
+    const std::string info = Output("xwininfo -id " + Hex(window));
+    auto value = [&info](const std::string& key) {
+        const auto at = info.find(key);
+        return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + key.size());
+    };
+    const QPoint placed(value("Absolute upper-left X:"), value("Absolute upper-left Y:"));
+    return placed == window->mapToGlobal(QPoint(0, 0));
+}
+
 // The window the window manager has made the active one ("0x..."), or "".
 std::string ActiveWindow()
 {
@@ -123,9 +139,27 @@ QWidget* OpenPicker(const QWidget* main)
 
 QPoint CentreOf(const QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
 
+// Clicks the row next to the chosen one in the picker's first list and
+// waits until the list shows it chosen. The program handles clicks in the
+// order the window system delivers them: once this one is handled, every
+// click before it is too.
+bool ClickedARowOf(QWidget* picker)
+{
+    for (QListWidget* list : picker->findChildren<QListWidget*>()) {
+        if (!list->isVisible() || list->count() < 2) continue;
+        const int row = list->currentRow() + 1 < list->count() ? list->currentRow() + 1 : list->currentRow() - 1;
+        list->scrollToItem(list->item(row));
+        ClickAt(list->viewport()->mapToGlobal(list->visualItemRect(list->item(row)).center()));
+        return WaitUntil([list, row] { return list->currentRow() == row; });
+    }
+    ADD_FAILURE() << "the picker shows no list of two rows or more";
+    return false;
+}
+
 // What the window manager knows of the picker, and where it keeps the
 // picker when the user clicks the disabled main window, one of its buttons
-// and its title bar: above, and the click changes nothing.
+// and its title bar: above, and the clicks change nothing, checked once a
+// later click on the picker shows they have been handled.
 void ExpectKeptAboveTheMainWindow(QWidget* picker, MainDialog& sheet, QWidget* main, const std::string& title)
 {
     ASSERT_TRUE(WaitUntil([&] { return StackPosition(picker) >= 0; })) << "the picker is not managed";
@@ -139,14 +173,18 @@ void ExpectKeptAboveTheMainWindow(QWidget* picker, MainDialog& sheet, QWidget* m
     const QRect frame = main->frameGeometry();
     const QPoint clientSpot = main->mapToGlobal(QPoint(5, 5));
     const QPoint titleBar(frame.left() + 40, (frame.top() + main->geometry().top()) / 2);
-    const QPoint raiseStrength = CentreOf(ui::qt::QtBackend::WidgetOf(*sheet.GetDlgItem(1080)));
+    // 筋力's ▽, which either picker leaves in view: strength was raised
+    // first, so a click getting through would lower it.
+    const QPoint lowerStrength = CentreOf(ui::qt::QtBackend::WidgetOf(*sheet.GetDlgItem(1081)));
+    ASSERT_FALSE(picker->frameGeometry().contains(lowerStrength)) << "the picker covers 筋力's ▽";
     const std::string strength = sheet.GetDlgItem(1037)->GetWindowText();
-    for (const QPoint& spot : {clientSpot, raiseStrength, titleBar}) {
+    for (const QPoint& spot : {clientSpot, lowerStrength, titleBar}) {
         ClickAt(spot);
         QTest::qWait(300);
         EXPECT_GT(StackPosition(picker), StackPosition(main)) << "clicked at " << spot.x() << "," << spot.y();
     }
-    EXPECT_EQ(sheet.GetDlgItem(1037)->GetWindowText(), strength) << "a click on the main window raised strength";
+    ASSERT_TRUE(ClickedARowOf(picker)) << "a click on the picker's list was not handled";
+    EXPECT_EQ(sheet.GetDlgItem(1037)->GetWindowText(), strength) << "a click on the main window lowered strength";
 }
 
 // The active window, the modal window and the focus widget, for a failure.
@@ -210,9 +248,11 @@ TEST(PickersUnderAWindowManager, EachPickerStaysAboveTheDisabledMainWindowAndEsc
     MainDialog sheet(nullptr);
     const int result = RunAsMainWindow(sheet, [&](QWidget& mainWindow) {
         QWidget* main = &mainWindow;
-        ASSERT_TRUE(WaitUntil([&] { return StackPosition(main) >= 0; })) << "the main window is not managed";
+        ASSERT_TRUE(WaitUntil([&] { return StackPosition(main) >= 0 && PlacedWhereQtHasIt(main); }))
+            << "the main window is not managed, or not where Qt has it";
         EXPECT_NE(Property(main, "_NET_WM_NAME").find("\"GLOAMVEIL ミラクス Simulator ver1.3\""), std::string::npos);
         EXPECT_NE(Property(main, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_NORMAL"), std::string::npos);
+        ASSERT_TRUE(ui::user::Click(sheet, 1080));  // strength raised, for ▽ to lower
 
         const struct {
             int selectButton;
@@ -291,7 +331,8 @@ TEST(PickersUnderAWindowManager, TheFocusReturnsToTheButtonThatOpenedAWindow)
         };
         auto press = [](const std::string& key) { return [key] { Xdotool("key " + key); }; };
         const std::vector<UserStep> steps = {
-            {"the main window is active", [&] { return isActive(main); }, [&] { ClickAt(CentreOf(clearLegs)); }},
+            {"the main window is active", [&] { return isActive(main) && PlacedWhereQtHasIt(main); },
+             [&] { ClickAt(CentreOf(clearLegs)); }},
             {"足甲's × has the focus", focusBackOn(clearLegs), press("Tab")},
             {"選択, next in the tab order, has the focus", focusBackOn(selectArmour), press("space")},
             {"Space opened the armour picker", modalUp, press("Return")},

@@ -3,7 +3,7 @@
 # (openbox), as the program runs on a user's desktop. Exits 77 (skipped)
 # when the tools are not installed; ./test.sh installs them.
 set -u
-for tool in Xvfb openbox xprop xdotool; do
+for tool in Xvfb openbox xprop xwininfo xdotool; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "skipped: $tool is not installed"
     exit 77

@@ -161,13 +161,13 @@ QRect FigureBoxRect(const QLineEdit& edit, QRect rect, const QString& text) {
   return rect;
 }
 
-// A line of one repeated rule character, drawn to be cut where its
-// rectangle ends: a box may grow over it.
+// A line of one repeated rule character (― across, ｜ down, one a line),
+// drawn to be cut where its rectangle ends: a box may grow over it. A static
+// without text (a frame, a label filled later) is no rule line.
 bool IsRule(const Control& control) {
   if (control.Kind() != ControlKind::Static) return false;
-  QString rest = Q(control.GetWindowText());
-  rest.remove(QChar(0x2015)).remove(QChar(0xFF5C)).remove(QLatin1Char('\n'));
-  return rest.isEmpty();
+  const QString marks = Q(control.GetWindowText()).remove(QLatin1Char('\n'));
+  return !marks.isEmpty() && QString(marks).remove(QChar(0x2015)).remove(QChar(0xFF5C)).isEmpty();
 }
 
 // How far to the right a control at rect may reach: to the nearest control
