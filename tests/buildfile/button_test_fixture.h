@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/sheet/main_window_fixture.h"
+#include "ui/application.h"
 
 class BuildFileButtonTest : public MainWindowTest {
 protected:
@@ -53,6 +54,18 @@ protected:
         const ui::MessageBoxRequest& last = shown.back();
         return {std::to_string(shown.size() - boxes), last.text,
                 std::to_string(last.type & ui::MB_ICON_MASK), last.caption};
+    }
+
+    // Checks what BoxesSince gave, from `at` on: `count` boxes, the last a
+    // stop box with `text` and the program's caption.
+    static void ExpectStopBox(const std::vector<std::string>& parts, size_t at, size_t count,
+                              const std::string& text, const std::string& what)
+    {
+        ASSERT_GE(parts.size(), at + 4) << what;
+        EXPECT_EQ(parts[at], std::to_string(count)) << what;
+        EXPECT_EQ(parts[at + 1], text) << what;
+        EXPECT_EQ(parts[at + 2], std::to_string(ui::MB_ICONSTOP)) << what;
+        EXPECT_EQ(parts[at + 3], ui::ApplicationName()) << what;
     }
 
     static std::string ReadFile(const std::string& path)

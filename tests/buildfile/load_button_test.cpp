@@ -258,9 +258,7 @@ TEST_F(LoadButtonTest, CancelChangesNothingAndAFileThatCannotBeOpenedIsReported)
         for (size_t i = 0; i < cases.size(); ++i) {
             const Case& c = cases[i];
             EXPECT_EQ(shown[5 * i], "kept") << c.what;
-            EXPECT_EQ(shown[5 * i + 1], "1") << c.what;
-            EXPECT_EQ(shown[5 * i + 2], c.path + " を開けません。" + c.cause) << c.what;
-            EXPECT_EQ(shown[5 * i + 3], std::to_string(ui::MB_ICONSTOP)) << c.what;
+            ExpectStopBox(shown, 5 * i + 1, 1, c.path + " を開けません。" + c.cause, c.what);
         }
     };
 

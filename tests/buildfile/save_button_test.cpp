@@ -129,10 +129,7 @@ TEST_F(SaveButtonTest, CancelEndsSilentlyAndAFileThatCannotBeCreatedIsReported)
         ASSERT_EQ(shown.size(), 4 * cases.size());
         for (size_t i = 0; i < cases.size(); ++i) {
             const Case& c = cases[i];
-            EXPECT_EQ(shown[4 * i], c.replaces ? "2" : "1") << c.what;
-            EXPECT_EQ(shown[4 * i + 1], c.path + " を作成できません。" + c.cause) << c.what;
-            EXPECT_EQ(shown[4 * i + 2], std::to_string(ui::MB_ICONSTOP)) << c.what;
-            EXPECT_EQ(shown[4 * i + 3], ui::ApplicationName()) << c.what;
+            ExpectStopBox(shown, 4 * i, c.replaces ? 2 : 1, c.path + " を作成できません。" + c.cause, c.what);
         }
     };
 
