@@ -11,7 +11,8 @@ namespace {
 
 PlannerApp theApp;
 
-// Message boxes are captioned with the program's file name.
+// Message boxes are captioned with the program's file name, and a start
+// without a display is reported under it.
 std::string ProgramName(const char* path)
 {
     const std::string full = path ? path : "";
@@ -23,8 +24,9 @@ std::string ProgramName(const char* path)
 
 int main(int argc, char** argv)
 {
-    ui::UseQtBackend(argc, argv);
+    // Named first: a start without a display is reported under the name.
     ui::SetApplicationName(ProgramName(argc > 0 ? argv[0] : nullptr));
+    ui::UseQtBackend(argc, argv);
     RegisterResources();
     theApp.InitInstance();
     return 0;

@@ -56,12 +56,7 @@ namespace {
 // What Qt says while the application object is made waits here, so that a
 // start without a display ends in one line of the program's own instead of
 // Qt's, which would advise reinstalling and abort.
-struct StartUp {
-  std::string program;
-  std::vector<std::string> held;
-  QtMessageHandler previous = nullptr;
-};
-StartUp* startUp = nullptr;
+std::vector<std::string>* heldMessages = nullptr;
 
 std::string EnvironmentValue(const char* name) {
   const char* value = std::getenv(name);
@@ -72,13 +67,13 @@ std::string EnvironmentValue(const char* name) {
 // window system could be reached.
 void HoldStartUpMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type != QtFatalMsg) {
-    startUp->held.push_back(qFormatLogMessage(type, context, text).toStdString());
+    heldMessages->push_back(qFormatLogMessage(type, context, text).toStdString());
     return;
   }
   std::string tried = EnvironmentValue("DISPLAY");
   if (std::getenv("WAYLAND_DISPLAY") != nullptr) tried += ", " + EnvironmentValue("WAYLAND_DISPLAY");
   if (std::getenv("QT_QPA_PLATFORM") != nullptr) tried += ", " + EnvironmentValue("QT_QPA_PLATFORM");
-  const std::string line = startUp->program + ": needs a graphical display, and none could be opened (" +
+  const std::string line = ApplicationName() + ": needs a graphical display, and none could be opened (" +
                            tried + "); start it in a desktop session.\n";
   std::fputs(line.c_str(), stderr);
   std::fflush(stderr);
@@ -89,15 +84,14 @@ void HoldStartUpMessage(QtMsgType type, const QMessageLogContext& context, const
 
 void UseQtBackend(int& argc, char** argv) {
   if (QApplication::instance() == nullptr) {
-    const std::string path = argc > 0 && argv[0] != nullptr ? argv[0] : "planner";
-    StartUp held{path.substr(path.find_last_of('/') + 1), {}, nullptr};
-    startUp = &held;
-    held.previous = qInstallMessageHandler(HoldStartUpMessage);
+    std::vector<std::string> held;
+    heldMessages = &held;
+    const QtMessageHandler previous = qInstallMessageHandler(HoldStartUpMessage);
     // Lives as long as the program; windows need it until the very end.
     new QApplication(argc, argv);
-    qInstallMessageHandler(held.previous);
-    startUp = nullptr;
-    for (const std::string& line : held.held) std::fprintf(stderr, "%s\n", line.c_str());
+    qInstallMessageHandler(previous);
+    heldMessages = nullptr;
+    for (const std::string& line : held) std::fprintf(stderr, "%s\n", line.c_str());
     // The program speaks Japanese whatever the user's locale, and so do the
     // dialogs Qt draws for it (file dialogs, the buttons of its questions).
     qt::SpeakJapaneseInQtDialogs();

@@ -5,8 +5,9 @@ namespace ui {
 
 // Creates the Qt application if there is none and makes Qt the backend.
 // Call before the first window is made. Without a display to show windows
-// on, the program ends here with status 1 and one line on standard error
-// that names the display it tried.
+// on, the program ends here with status 1 and one line on standard error,
+// under the application's name (SetApplicationName), that names the display
+// it tried.
 void UseQtBackend(int& argc, char** argv);
 
 }  // namespace ui
