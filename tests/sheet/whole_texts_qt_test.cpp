@@ -384,7 +384,6 @@ TEST(WholeTextsQt, EveryStaticTextOfBothPickersShowsWhole)
     });
 }
 
-
 // A name too wide even for the widened box shows its beginning, also when
 // the user chooses it through Qt (its dropped list, a key, Enter).
 TEST(WholeTextsQt, ATooWideRingNameChosenByTheUserShowsItsBeginning)

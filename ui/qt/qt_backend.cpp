@@ -710,11 +710,10 @@ class RuledFileDialog : public QFileDialog {
   }
 
   // The file the confirmed name stands for.
-  std::string Chosen() const { return passedOn_.empty() ? NamedFile().value_or(std::string()) : passedOn_; }
+  std::string Chosen() const { return NamedFile().value_or(std::string()); }
 
   void accept() override {
-    if (std::optional<std::string> file = TooLongName()) {
-      passedOn_ = *file;
+    if (TooLongName()) {
       QDialog::accept();
       return;
     }
@@ -750,7 +749,6 @@ class RuledFileDialog : public QFileDialog {
 
   const FileDialogRequest& request_;
   QPointer<QPushButton> acceptButton_;  // Qt remakes its buttons when the accept mode changes
-  std::string passedOn_;
 };
 
 }  // namespace
