@@ -4,13 +4,23 @@
 // as one string; the test checks it out here. Root may read and write any
 // file, so when the tests run as root a case about permissions runs in such
 // a child as the user nobody, and as the tests' own user otherwise.
+//
+// Only for test programs with one thread: a child forked from a process
+// with more has only the forking thread, and a lock another thread held
+// then (the allocator's, stdio's) is held in it for ever. InChild refuses,
+// and fails the test, when the process has more than one.
+#include <dirent.h>
+#include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -41,15 +51,59 @@ inline std::vector<std::string> Unpack(const std::string& packed) {
   return parts;
 }
 
+// The threads of this process, as the system lists them.
+inline int ThreadCount() {
+  DIR* tasks = ::opendir("/proc/self/task");
+  if (tasks == nullptr) return -1;
+  int n = 0;
+  while (const dirent* e = ::readdir(tasks))
+    if (e->d_name[0] != '.') ++n;
+  ::closedir(tasks);
+  return n;
+}
+
+// How long a child may take before its case fails: far longer than any
+// case takes, far shorter than the test's own limit.
+constexpr std::chrono::seconds kChildTimeLimit{30};
+
+// Reads what the child sends until it closes its end, for kChildTimeLimit
+// at most. False when the time ran out or the pipe failed.
+inline bool ReadAll(int fd, std::string& text) {
+  const auto deadline = std::chrono::steady_clock::now() + kChildTimeLimit;
+  char buf[4096];
+  while (true) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd ready{fd, POLLIN, 0};
+    const int polled = ::poll(&ready, 1, static_cast<int>(left.count()));
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled <= 0) return false;
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0) return true;
+    if (n > 0)
+      text.append(buf, static_cast<size_t>(n));
+    else if (errno != EINTR)
+      return false;
+  }
+}
+
 // Runs body in a forked child once setUp has made the child's world and
 // returns what body returned. When setUp cannot, it says why: the result is
-// then empty with `why` set. A child that dies, cannot be made or fails a
-// check of its own (printed as it happens) fails the test.
+// then empty with `why` set. A child that dies, cannot be made, hangs past
+// kChildTimeLimit or fails a check of its own (printed as it happens) fails
+// the test.
 inline std::optional<std::string> InChild(const std::function<std::string()>& setUp,
                                           const std::function<std::string()>& body,
                                           std::string& why) {
+  if (const int threads = ThreadCount(); threads != 1) {
+    ADD_FAILURE() << "a child forked from " << threads
+                  << " threads may hang on a lock another thread held; this test program must "
+                     "have one thread";
+    return std::nullopt;
+  }
   int fds[2];
-  if (::pipe(fds) != 0) {
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
     ADD_FAILURE() << "no pipe: " << std::strerror(errno);
     return std::nullopt;
   }
@@ -76,17 +130,21 @@ inline std::optional<std::string> InChild(const std::function<std::string()>& se
   }
   ::close(fds[1]);
   std::string text;
-  char buf[4096];
-  ssize_t n;
-  while ((n = ::read(fds[0], buf, sizeof buf)) != 0) {
-    if (n > 0)
-      text.append(buf, static_cast<size_t>(n));
-    else if (errno != EINTR)
-      break;
-  }
+  const bool answered = ReadAll(fds[0], text);
   ::close(fds[0]);
+  if (!answered) ::kill(pid, SIGKILL);
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  pid_t waited;
+  while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+  }
+  if (!answered) {
+    ADD_FAILURE() << "the child sent no whole answer within " << kChildTimeLimit.count()
+                  << " s, and was killed";
+    return std::nullopt;
+  }
+  if (waited != pid) {
+    ADD_FAILURE() << "the child's end could not be seen: " << std::strerror(errno);
+    return std::nullopt;
   }
   const bool checksFailed = WIFEXITED(status) && WEXITSTATUS(status) == 2;
   if (checksFailed && !failedBefore) ADD_FAILURE() << "the child failed a check (above)";
@@ -106,18 +164,19 @@ struct User {
   uid_t uid = 0;
   gid_t gid = 0;
   bool forked = false;  // nobody, in a forked child: the tests run as root
+  std::vector<gid_t> groups;  // the forked child's other groups
 };
 
 // The tests' own user, or nobody when they run as root; empty with `why`
 // set when they run as root and there is no nobody to be.
 inline std::optional<User> Unprivileged(std::string& why) {
-  if (::geteuid() != 0) return User{::geteuid(), ::getegid(), false};
+  if (::geteuid() != 0) return User{::geteuid(), ::getegid(), false, {}};
   const passwd* nobody = ::getpwnam("nobody");
   if (nobody == nullptr || nobody->pw_uid == 0) {
     why = "root may read and write any file, and there is no user nobody to be";
     return std::nullopt;
   }
-  return User{nobody->pw_uid, nobody->pw_gid, true};
+  return User{nobody->pw_uid, nobody->pw_gid, true, {}};
 }
 
 // Makes a file or folder the user's, so that the child may reach and change
@@ -134,7 +193,8 @@ inline std::optional<std::string> Run(const User& user, const std::function<std:
   if (!user.forked) return body();
   return InChild(
       [&user] {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0)
+        if (::setgroups(user.groups.size(), user.groups.data()) != 0 || ::setgid(user.gid) != 0 ||
+            ::setuid(user.uid) != 0)
           return std::string("root cannot become nobody: ") + std::strerror(errno);
         return std::string();
       },
