@@ -63,11 +63,10 @@ std::string CauseOf(int error, bool creating) {
     case ENOSPC:
     case EDQUOT:
       return "ﾃﾞｨｽｸがいっぱいです。";
-    // Only a save names these: a load keeps its messages as they were.
     case ENAMETOOLONG:
-      return creating ? "ﾌｧｲﾙ名が長すぎます。" : std::string();
+      return "ﾌｧｲﾙ名が長すぎます。";
     case ELOOP:
-      return creating ? "ｼﾝﾎﾞﾘｯｸﾘﾝｸの階層が多すぎます。" : std::string();
+      return "ｼﾝﾎﾞﾘｯｸﾘﾝｸの階層が多すぎます。";
     default:
       return {};
   }

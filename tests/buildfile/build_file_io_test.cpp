@@ -466,8 +466,9 @@ TEST_F(BuildFileIo, FailureMessagesNameTheFileAndTheCauseWhereKnown) {
   EXPECT_EQ(OpenFailureMessage(ENOENT, "/x.txt"), "/x.txt を開けません。\nﾌｧｲﾙが見つかりません。");
   EXPECT_EQ(OpenFailureMessage(EACCES, "/x.txt"), "/x.txt を開けません。\nｱｸｾｽが拒否されました。");
   EXPECT_EQ(OpenFailureMessage(EIO, "/x.txt"), "/x.txt を開けません。");
-  // A load's messages stay as they were: the save's own causes are not its.
-  EXPECT_EQ(OpenFailureMessage(ENAMETOOLONG, "/x.txt"), "/x.txt を開けません。");
+  EXPECT_EQ(OpenFailureMessage(ENAMETOOLONG, "/x.txt"), "/x.txt を開けません。\nﾌｧｲﾙ名が長すぎます。");
+  EXPECT_EQ(OpenFailureMessage(ELOOP, "/x.txt"),
+            "/x.txt を開けません。\nｼﾝﾎﾞﾘｯｸﾘﾝｸの階層が多すぎます。");
 }
 
 TEST_F(BuildFileIo, LoadTakesOnlyRegularFilesAndNeverWaits) {

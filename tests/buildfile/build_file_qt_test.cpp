@@ -214,7 +214,7 @@ TEST(BuildFileQt, ANameTooLongForItsFolderIsReportedThroughQt)
             TypeIntoFileDialog(path);
             AnswerMessageBox(&text, &icon);
             QTest::mouseClick(WidgetOf(dialog, 1134), Qt::LeftButton);
-            EXPECT_EQ(text.toStdString(), path + " を開けません。");
+            EXPECT_EQ(text.toStdString(), path + " を開けません。\nﾌｧｲﾙ名が長すぎます。");
             EXPECT_EQ(icon, QMessageBox::Critical);
         }
         window.close();

@@ -262,9 +262,12 @@ TEST_F(LoadButtonTest, CancelChangesNothingAndAFileThatCannotBeOpenedIsReported)
         }
     };
 
+    ASSERT_EQ(::symlink("loop.txt", PathOf("loop.txt").c_str()), 0);
     const std::vector<Case> cases = {
         {"a missing file", PathOf("none.txt"), "\nﾌｧｲﾙが見つかりません。"},
         {"a missing folder", PathOf("none/build.txt"), "\nﾌｧｲﾙが見つかりません。"},
+        {"a name too long", PathOf(std::string(300, 'L') + ".txt"), "\nﾌｧｲﾙ名が長すぎます。"},
+        {"a loop of links", PathOf("loop.txt"), "\nｼﾝﾎﾞﾘｯｸﾘﾝｸの階層が多すぎます。"},
     };
     std::vector<std::string> shown;
     WithMainWindow([&](MainDialog& d) {
