@@ -1,12 +1,13 @@
 #include "buildfile/build_file_io.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -15,13 +16,6 @@ namespace {
 
 // The longest file the program writes is a few kilobytes.
 constexpr size_t kMaxFileBytes = 1 << 20;
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 bool WriteAll(int fd, const std::string& bytes, int& error) {
   size_t done = 0;
@@ -39,12 +33,6 @@ bool WriteAll(int fd, const std::string& bytes, int& error) {
     done += static_cast<size_t>(n);
   }
   return true;
-}
-
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
 }
 
 // ---- Values of our own choosing -------------------------------------------
@@ -87,107 +75,245 @@ SaveResult Failed(int error) {
   return {SaveOutcome::WriteFailed, error};
 }
 
+// A descriptor, closed when it goes.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+      Close();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  ~Descriptor() { Close(); }
+
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
+  // Closes now, for a close whose error counts.
+  int Close() { return fd_ < 0 ? 0 : ::close(std::exchange(fd_, -1)); }
+
+ private:
+  int fd_;
+};
+
+// A name looked at without following it: a folder to go on from, or the
+// file itself. O_PATH opens nothing for reading or writing and needs no
+// permission on the name itself.
+Descriptor Look(int folder, const char* name) {
+  return Descriptor(::openat(folder, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+}
+
+// The parts of a path, first part last (the back is the next to walk). A
+// path that ends with '/' names a folder, and so ends with ".".
+std::vector<std::string> PartsOf(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t at = 0;
+  while (at < path.size()) {
+    const size_t slash = std::min(path.find('/', at), path.size());
+    if (slash > at) parts.push_back(path.substr(at, slash - at));
+    at = slash + 1;
+  }
+  if (!path.empty() && path.back() == '/') parts.push_back(".");
+  std::reverse(parts.begin(), parts.end());
+  return parts;
+}
+
 // The kernel's own bound on the links it follows in one path.
 constexpr int kMaxLinkHops = 40;
 
 // Whether a link may be followed where it sits. A link in a sticky folder
 // anyone may write to (/tmp) may have been planted there by another user to
 // turn a save onto a file of the saver's: as the kernel's protected_symlinks
-// rule does, it is followed only when it is the saver's own or the folder
-// owner's, root included. False with the error when it may not.
-bool MayFollow(const std::string& link, const struct stat& st, int& error) {
-  if (st.st_uid == ::geteuid()) return true;
-  struct stat folder {};
-  if (::stat(FolderOf(link).c_str(), &folder) != 0) {
-    error = errno;
-    return false;
-  }
+// rule does, whatever the system's own setting, it is followed only when it
+// is the saver's own or the folder owner's, root included.
+int MayFollow(int folder, const struct stat& link) {
+  if (link.st_uid == ::geteuid()) return 0;
+  struct stat st {};
+  if (::fstat(folder, &st) != 0) return errno;
   const mode_t shared = S_ISVTX | S_IWOTH;
-  if ((folder.st_mode & shared) != shared || folder.st_uid == st.st_uid) return true;
-  error = EACCES;
-  return false;
+  if ((st.st_mode & shared) != shared || st.st_uid == link.st_uid) return 0;
+  return EACCES;
 }
 
-// The file a save through links writes: each link's text, a relative one
-// taken from the link's own folder, until a name that is no link, whether it
-// exists or not. False with the error when a link cannot be read, may not be
-// followed or the chain goes on too long (a loop).
-bool FollowLinks(std::string& path, int& error) {
-  for (int hops = 0;; ++hops) {
+// The text of the link open as `link`; 0 or the error.
+int LinkText(int link, const struct stat& st, std::string& text) {
+  std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+  const ssize_t n = ::readlinkat(link, "", buf.data(), buf.size());
+  if (n < 0) return errno;
+  if (static_cast<size_t>(n) == buf.size()) return ENAMETOOLONG;  // it grew since it was looked at
+  text.assign(buf.data(), static_cast<size_t>(n));
+  return 0;
+}
+
+// Where a save writes: the folder, held open, and the file's name in it.
+struct Target {
+  Descriptor folder;  // O_PATH
+  std::string name;
+  bool exists = false;
+  struct stat st {};  // the file's, when it exists
+};
+
+// Finds the file a save writes as the system would, one part of the path at
+// a time from a folder held open, and checks every link on the way (MayFollow),
+// in the folders of the path as much as at its end. A link is followed to
+// the file it names, a relative one from its own folder, ".." from the
+// folder reached; a missing last part is a file to make. Nothing in the path
+// can then be swapped between the checks and the write. 0 or the error; a
+// folder, a pipe or a device at the end is refused with no error (-1).
+int Resolve(const std::string& path, Target& target) {
+  const char* start = !path.empty() && path[0] == '/' ? "/" : ".";
+  Descriptor folder(::open(start, O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!folder.ok()) return errno;
+  std::vector<std::string> parts = PartsOf(path);
+  if (parts.empty()) return ENOENT;
+  int hops = 0;
+  while (!parts.empty()) {
+    const std::string part = std::move(parts.back());
+    parts.pop_back();
+    const bool last = parts.empty();
+    if (part == "." || part == "..") {
+      if (last) return -1;  // names a folder
+      if (part == ".") continue;
+      Descriptor up(::openat(folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+      if (!up.ok()) return errno;
+      folder = std::move(up);
+      continue;
+    }
+    Descriptor next = Look(folder.get(), part.c_str());
+    if (!next.ok()) {
+      if (last && errno == ENOENT) {
+        target.folder = std::move(folder);
+        target.name = part;
+        return 0;
+      }
+      return errno;
+    }
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-    if (hops == kMaxLinkHops) {
-      error = ELOOP;
-      return false;
+    if (::fstat(next.get(), &st) != 0) return errno;
+    if (S_ISLNK(st.st_mode)) {
+      if (hops++ == kMaxLinkHops) return ELOOP;
+      if (const int refused = MayFollow(folder.get(), st)) return refused;
+      std::string text;
+      if (const int error = LinkText(next.get(), st, text)) return error;
+      if (text.empty()) return ENOENT;
+      if (text[0] == '/') {
+        Descriptor root(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!root.ok()) return errno;
+        folder = std::move(root);
+      }
+      const std::vector<std::string> more = PartsOf(text);
+      parts.insert(parts.end(), more.begin(), more.end());
+      if (parts.empty()) parts.push_back(".");  // a link to "/"
+      continue;
     }
-    if (!MayFollow(path, st, error)) return false;
-    std::vector<char> text(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
-    const ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
-    if (n < 0) {
-      error = errno;
-      return false;
+    if (last) {
+      if (!S_ISREG(st.st_mode)) return -1;
+      target.folder = std::move(folder);
+      target.name = part;
+      target.exists = true;
+      target.st = st;
+      return 0;
     }
-    if (static_cast<size_t>(n) == text.size()) {  // the link grew since lstat
-      error = ENAMETOOLONG;
-      return false;
-    }
-    const std::string target(text.data(), static_cast<size_t>(n));
-    path = !target.empty() && target[0] == '/' ? target : FolderOf(path) + "/" + target;
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+    folder = std::move(next);
   }
+  return -1;
+}
+
+// A temporary file beside the target, new, in the folder held open: a
+// replaced file's bytes stay private until it takes their owner and
+// permissions; a new file gets the usual permissions (the umask, or the
+// folder's default ACL) from the system.
+Descriptor MakeTemporary(int folder, bool replacing, std::string& name, int& error) {
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (unsigned tries = 0; tries < 100; ++tries) {
+    unsigned char random[6] = {};
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+      // Without the system's random bytes, any name not taken yet will do.
+      for (size_t i = 0; i < sizeof random; ++i) random[i] = static_cast<unsigned char>(tries * 7 + i);
+    }
+    name = ".build-save-";
+    for (const unsigned char r : random) name += kLetters[r % (sizeof kLetters - 1)];
+    const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            replacing ? 0600 : 0666);
+    if (fd >= 0) return Descriptor(fd);
+    error = errno;
+    if (error != EEXIST) break;
+  }
+  return Descriptor();
+}
+
+// The replaced file's owner, group and permission bits, as far as the system
+// lets the saver give them: root gives both owner and group, a user the
+// group when a member of it; where it may not, the saver's stay and the save
+// goes on. Never the set-user-ID, set-group-ID or sticky bits: a file
+// another user planted must not come back as the saver's with them. 0 or the
+// error.
+int KeepOwnerAndMode(int fd, const struct stat& old) {
+  struct stat now {};
+  if (::fstat(fd, &now) != 0) return errno;
+  if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
+    const uid_t owner = ::geteuid() == 0 ? old.st_uid : static_cast<uid_t>(-1);
+    if (::fchown(fd, owner, old.st_gid) != 0 && errno != EPERM && errno != EINVAL) return errno;
+  }
+  // A file system that holds no such permissions (EPERM) keeps its own.
+  if (::fchmod(fd, old.st_mode & 0777) != 0 && errno != EPERM) return errno;
+  return 0;
 }
 
 }  // namespace
 
-SaveResult SaveBuildFileBytes(const std::string& requested, const std::string& bytes) {
+SaveResult SaveBuildFileBytes(const std::string& path, const std::string& bytes) {
   // Saving through a link replaces the file it points to, not the link, and
   // makes that file when it does not exist yet, as a text editor does.
   // A link someone else planted in a shared folder is refused (MayFollow).
-  std::string path = requested;
-  int linkError = 0;
-  if (!FollowLinks(path, linkError)) return {SaveOutcome::CannotCreate, linkError};
-  struct stat st {};
+  Target target;
+  if (const int error = Resolve(path, target)) return {SaveOutcome::CannotCreate, error < 0 ? 0 : error};
+  if (target.exists && ::faccessat(target.folder.get(), target.name.c_str(), W_OK, AT_EACCESS) != 0)
+    return {SaveOutcome::CannotCreate, errno};
 
-  mode_t mode = 0644;
-  const bool exists = ::stat(path.c_str(), &st) == 0;
-  if (exists) {
-    if (!S_ISREG(st.st_mode)) return {SaveOutcome::CannotCreate, 0};
-    if (::access(path.c_str(), W_OK) != 0) return {SaveOutcome::CannotCreate, errno};
-    mode = st.st_mode & 07777;
-  }
+  // The folder opened for reading, so that it can be synced once the file is
+  // in it; a folder the saver may not read is used as it was found.
+  Descriptor readable(::openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const int folder = readable.ok() ? readable.get() : target.folder.get();
 
-  std::string tmpl = FolderOf(path) + "/.build-save-XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) {
+  std::string tmp;
+  int error = 0;
+  Descriptor fd = MakeTemporary(folder, target.exists, tmp, error);
+  if (!fd.ok()) {
     // Over an existing file the file itself could be written, but the folder
     // takes no new file beside it: a locked folder or a full disk (no inode
     // left is a full disk too), said as such.
-    if (exists) return Failed(errno);
-    return {SaveOutcome::CannotCreate, errno};
+    if (target.exists) return Failed(error);
+    return {SaveOutcome::CannotCreate, error};
   }
-  const std::string tmp(name.data());
 
-  int error = 0;
-  bool ok = WriteAll(fd, bytes, error);
-  // A replaced file keeps its permissions; a new one gets the usual ones.
-  if (ok) (void)::fchmod(fd, exists ? mode : NewFileMode());
-  if (ok && ::fsync(fd) != 0) {
+  bool ok = WriteAll(fd.get(), bytes, error);
+  if (ok && target.exists && (error = KeepOwnerAndMode(fd.get(), target.st)) != 0) ok = false;
+  if (ok && ::fsync(fd.get()) != 0) {
     error = errno;
     ok = false;
   }
-  if (::close(fd) != 0 && ok) {
+  if (fd.Close() != 0 && ok) {
     error = errno;
     ok = false;
   }
-  if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+  if (ok && ::renameat(folder, tmp.c_str(), folder, target.name.c_str()) != 0) {
     error = errno;
     ok = false;
   }
   if (!ok) {
-    ::unlink(tmp.c_str());
+    ::unlinkat(folder, tmp.c_str(), 0);
     return Failed(error);
   }
+  // The new name lasts a power cut only once the folder is synced. A failure
+  // here comes after the file is in place, whole: it is said all the same.
+  // A file system that cannot sync a folder (EINVAL) has nothing to do.
+  if (readable.ok() && ::fsync(folder) != 0 && errno != EINVAL) return Failed(errno);
   return {SaveOutcome::Saved, 0};
 }
 

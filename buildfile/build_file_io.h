@@ -2,7 +2,9 @@
 
 // Reading and writing a build file's bytes on disk. Saving never destroys the
 // file it replaces: the bytes go to a temporary file in the same folder,
-// which is renamed over the target only once every byte is written.
+// which is renamed over the target only once every byte is written. Another
+// name of a hard-linked file keeps the old bytes: the name saved to gets a
+// new file.
 
 #include <string>
 
@@ -22,11 +24,18 @@ struct SaveResult {
   int error = 0;  // the errno behind a failure, 0 when there is none
 };
 
-// A link is followed to the file it names, which is made when missing; the
-// link stays. As the kernel's protected_symlinks rule has it, a link in a
-// sticky folder anyone may write to (/tmp) is followed only when its owner
-// is the saver (effective uid) or the folder's owner, root included; any
-// other is refused (CannotCreate, EACCES) and nothing is made.
+// The path is followed one part at a time from a folder held open, and the
+// file is made and renamed in that folder, so no part of the path can be
+// swapped on the way. A link is followed to the file it names, which is made
+// when missing; the link stays. As the kernel's protected_symlinks rule has
+// it, whatever the system's own setting, a link anywhere on the path that
+// sits in a sticky folder anyone may write to (/tmp) is followed only when
+// its owner is the saver (effective uid) or the folder's owner, root
+// included; any other is refused (CannotCreate, EACCES) and nothing is made.
+// A replaced file's owner and group are kept where the system lets the saver
+// give them, and its permission bits always (never set-ID or sticky bits).
+// The file, then its folder, is synced before the save counts as done; a
+// failed folder sync is reported although the new file is in place.
 SaveResult SaveBuildFileBytes(const std::string& path, const std::string& bytes);
 
 // The message a failed save shows, naming the file; empty when it was saved.

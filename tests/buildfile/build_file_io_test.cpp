@@ -16,11 +16,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/buildfile/as_user.h"
+#include "tests/buildfile/names_in.h"
 
 namespace buildfile {
 namespace {
@@ -28,17 +30,6 @@ namespace {
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-int NamesIn(const std::string& folder) {
-  DIR* d = ::opendir(folder.c_str());
-  if (!d) return -1;
-  int n = 0;
-  while (const dirent* e = ::readdir(d)) {
-    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) ++n;
-  }
-  ::closedir(d);
-  return n;
 }
 
 // What one save of "new" did: its result, the bytes at the path afterwards
@@ -160,16 +151,6 @@ class BuildFileIo : public ::testing::Test {
   void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
 
   std::string Read(const std::string& path) { return ReadFile(path); }
-  int FilesInDir() {
-    std::string cmd = "ls -A '" + dir_ + "' | wc -l";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    int n = 0;
-    if (p) {
-      if (std::fscanf(p, "%d", &n) != 1) n = -1;
-      ::pclose(p);
-    }
-    return n;
-  }
 
   std::string dir_;
 };
@@ -179,7 +160,7 @@ TEST_F(BuildFileIo, SaveReplacesTheFileWholeAndLeavesNoTemporary) {
   ASSERT_EQ(SaveBuildFileBytes(path, std::string(5000, 'x')).outcome, SaveOutcome::Saved);
   ASSERT_EQ(SaveBuildFileBytes(path, "short\r\n").outcome, SaveOutcome::Saved);
   EXPECT_EQ(Read(path), "short\r\n");
-  EXPECT_EQ(FilesInDir(), 1);
+  EXPECT_EQ(NamesIn(dir_), 1);
   const LoadedFile loaded = LoadBuildFileBytes(path);
   EXPECT_EQ(loaded.outcome, LoadOutcome::Loaded);
   EXPECT_EQ(loaded.bytes, "short\r\n");
@@ -206,7 +187,7 @@ TEST_F(BuildFileIo, SaveThatCannotCreateItsFileTellsWhyAndChangesNothing) {
   struct stat st {};
   ASSERT_EQ(::stat(pipe.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
-  EXPECT_EQ(FilesInDir(), 1);
+  EXPECT_EQ(NamesIn(dir_), 1);
 
   // A read-only file of the user's, in a folder of the user's that takes a
   // new file: the save must not replace it.
@@ -326,12 +307,18 @@ TEST_F(BuildFileIo, SaveNamesTheCauseOfAFailureItKnows) {
 // A save through a link writes the file the link names, making it when it is
 // missing, as a text editor does; every link stays as it was. In a sticky
 // folder anyone may write to, as /tmp, a link is followed only when it is
-// the saver's own or the folder owner's: one another user planted there is
-// refused, and nothing is made or changed anywhere.
+// the saver's own or the folder owner's, wherever it stands in the path: one
+// another user planted there is refused, and nothing is made or changed
+// anywhere. The kernel may refuse such a link itself (protected_symlinks);
+// where it does not, only the save's own rule stands between.
 TEST_F(BuildFileIo, SaveThroughALinkWritesTheLinkedFileAndKeepsTheLink) {
   const std::string target = dir_ + "/real.txt";
   ASSERT_EQ(SaveBuildFileBytes(target, "old").outcome, SaveOutcome::Saved);
   ASSERT_EQ(SaveBuildFileBytes(dir_ + "/mine.txt", "mine").outcome, SaveOutcome::Saved);
+  // A folder of the saver's alone, the aim of the folder links.
+  const std::string secret = dir_ + "/private";
+  ASSERT_EQ(::mkdir(secret.c_str(), 0700), 0);
+  ASSERT_EQ(SaveBuildFileBytes(secret + "/e.txt", "old").outcome, SaveOutcome::Saved);
   // Folders under dir_ with the mode each ends with: "sticky" is the
   // saver's, "theirs" the other user's; "open" is not sticky and "closed"
   // not writable by all, so another user's link in either is followed.
@@ -351,31 +338,46 @@ TEST_F(BuildFileIo, SaveThroughALinkWritesTheLinkedFileAndKeepsTheLink) {
     std::vector<Link> links;
     std::string written;  // the file the save writes, or keeps when refused
     int error;            // refused with it
-    int added;            // names new in dir_
+    int added;            // names new in the written file's folder
+    std::string beyond;   // the rest of the path saved to, after the first link
   } cases[] = {
-      {"a link to a file", {{"link.txt", target}}, target, 0, 0},
-      {"a link to a missing file", {{"dangling.txt", "made.txt"}}, dir_ + "/made.txt", 0, 1},
+      {"a link to a file", {{"link.txt", target}}, target, 0, 0, ""},
+      {"a link to a missing file", {{"dangling.txt", "made.txt"}}, dir_ + "/made.txt", 0, 1, ""},
       // A relative text is taken from its own link's folder.
       {"a chain through a subfolder",
        {{"chain.txt", "sub/next.txt"}, {"sub/next.txt", "../end.txt"}},
-       dir_ + "/end.txt", 0, 1},
+       dir_ + "/end.txt", 0, 1, ""},
       {"the saver's own link in a sticky folder",
-       {{"sticky/own.txt", "../own.txt"}}, dir_ + "/own.txt", 0, 1},
+       {{"sticky/own.txt", "../own.txt"}}, dir_ + "/own.txt", 0, 1, ""},
       {"the saver's own link in another user's sticky folder",
-       {{"theirs/own.txt", target}}, target, 0, 0},
+       {{"theirs/own.txt", target}}, target, 0, 0, ""},
       {"another user's link in a sticky folder to a missing file",
-       {{"sticky/planted-new.txt", dir_ + "/wanted.txt", true}}, dir_ + "/wanted.txt", EACCES, 0},
+       {{"sticky/planted-new.txt", dir_ + "/wanted.txt", true}}, dir_ + "/wanted.txt", EACCES, 0, ""},
       {"another user's link in a sticky folder to a file of the saver's",
-       {{"sticky/planted.txt", dir_ + "/mine.txt", true}}, dir_ + "/mine.txt", EACCES, 0},
+       {{"sticky/planted.txt", dir_ + "/mine.txt", true}}, dir_ + "/mine.txt", EACCES, 0, ""},
       {"a chain on through another user's link in a sticky folder",
        {{"via.txt", "sticky/planted-next.txt"}, {"sticky/planted-next.txt", "../mine.txt", true}},
-       dir_ + "/mine.txt", EACCES, 0},
+       dir_ + "/mine.txt", EACCES, 0, ""},
       {"a link of the sticky folder's owner",
-       {{"theirs/owner.txt", dir_ + "/theirs.txt", true}}, dir_ + "/theirs.txt", 0, 1},
+       {{"theirs/owner.txt", dir_ + "/theirs.txt", true}}, dir_ + "/theirs.txt", 0, 1, ""},
       {"another user's link in a folder without the sticky bit",
-       {{"open/planted.txt", target, true}}, target, 0, 0},
+       {{"open/planted.txt", target, true}}, target, 0, 0, ""},
       {"another user's link in a sticky folder only its owner writes to",
-       {{"closed/planted.txt", target, true}}, target, 0, 0},
+       {{"closed/planted.txt", target, true}}, target, 0, 0, ""},
+      // Links to folders, met before the path's end.
+      {"another user's folder link in a sticky folder, to a file in it",
+       {{"sticky/d", secret, true}}, secret + "/e.txt", EACCES, 0, "/e.txt"},
+      {"another user's folder link in a sticky folder, to a missing file",
+       {{"sticky/d-new", secret, true}}, secret + "/new.txt", EACCES, 0, "/new.txt"},
+      {"the saver's own link on through another user's folder link",
+       {{"via-d.txt", "sticky/d-via/e.txt"}, {"sticky/d-via", secret, true}},
+       secret + "/e.txt", EACCES, 0, ""},
+      {"another user's relative folder link in a sticky folder",
+       {{"sticky/d-rel", "../private", true}}, secret + "/e.txt", EACCES, 0, "/e.txt"},
+      {"the saver's own folder link in a sticky folder",
+       {{"sticky/d-own", "../private"}}, secret + "/own.txt", 0, 1, "/own.txt"},
+      {"a folder link of the sticky folder's owner",
+       {{"theirs/d-owner", secret, true}}, secret + "/owner.txt", 0, 1, "/owner.txt"},
   };
 
   // Another user's links are made by nobody, when the tests run as root; no
@@ -422,8 +424,8 @@ TEST_F(BuildFileIo, SaveThroughALinkWritesTheLinkedFileAndKeepsTheLink) {
       }
     }
     const std::string before = Read(c.written);
-    const std::string path = dir_ + "/" + c.links.front().name;
-    const Seen seen = SaveAndLook(path, dir_);
+    const std::string path = dir_ + "/" + c.links.front().name + c.beyond;
+    const Seen seen = SaveAndLook(path, c.written.substr(0, c.written.rfind('/')));
     EXPECT_EQ(seen.result.outcome, c.error ? SaveOutcome::CannotCreate : SaveOutcome::Saved) << c.what;
     EXPECT_EQ(seen.result.error, c.error) << c.what;
     EXPECT_EQ(SaveFailureMessage(seen.result, path),
@@ -442,6 +444,100 @@ TEST_F(BuildFileIo, SaveThroughALinkWritesTheLinkedFileAndKeepsTheLink) {
     }
   }
   if (left > 0) GTEST_SKIP() << left << " cases of another user's link: " << why;
+}
+
+// A replaced file keeps its owner and group where the saver may give them
+// (root always; a user the group when a member of it), and its permission
+// bits always, but never a set-user-ID, set-group-ID or sticky bit: a file
+// another user planted must not come back as a set-ID file of the saver's.
+// Where the group may not be given, the save goes on with the saver's.
+TEST_F(BuildFileIo, AReplacedFileKeepsItsOwnerGroupAndPermissionBits) {
+  struct Owned {
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+    bool operator==(const Owned& o) const { return uid == o.uid && gid == o.gid && mode == o.mode; }
+  };
+  const auto ownedOf = [](const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return Owned{0, 0, 0};
+    return Owned{st.st_uid, st.st_gid, st.st_mode & 07777};
+  };
+  struct Row {
+    const char* what;
+    Owned before, after;
+  };
+  // Makes each row's file with its owner, group and mode, saves over it
+  // (`save` says what the save saw), and checks what the file has then.
+  const auto check = [&](const std::vector<Row>& rows, const std::string& folder,
+                         const std::function<std::string(const std::vector<std::string>&)>& save) {
+    std::vector<std::string> files;
+    for (const Row& row : rows) {
+      const std::string file = folder + "/" + std::to_string(files.size()) + ".txt";
+      std::ofstream(file, std::ios::binary) << "old";
+      ASSERT_EQ(::lchown(file.c_str(), row.before.uid, row.before.gid), 0) << row.what;
+      ASSERT_EQ(::chmod(file.c_str(), row.before.mode), 0) << row.what;
+      ASSERT_EQ(ownedOf(file), row.before) << row.what;
+      files.push_back(file);
+    }
+    ASSERT_EQ(save(files), std::string(files.size(), char('0' + int(SaveOutcome::Saved))));
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const Owned now = ownedOf(files[i]);
+      EXPECT_EQ(Read(files[i]), "new") << rows[i].what;
+      EXPECT_TRUE(now == rows[i].after)
+          << rows[i].what << ": " << now.uid << ":" << now.gid << " " << std::oct << now.mode;
+    }
+  };
+  const auto saveEach = [](const std::vector<std::string>& files) {
+    std::string outcomes;
+    for (const std::string& file : files)
+      outcomes += char('0' + int(SaveBuildFileBytes(file, "new").outcome));
+    return outcomes;
+  };
+
+  std::string why;
+  auto other = as_user::Unprivileged(why);
+  if (!other) GTEST_SKIP() << why;
+  std::vector<std::string> left;
+  if (other->forked) {
+    // Root gives any owner and group, and saves over nobody's files. Groups
+    // need no name: the system keeps them as numbers.
+    const gid_t g = other->gid + 4242, h = other->gid + 4343;
+    const uid_t u = other->uid;
+    check({{"nobody's 0640 file", {u, other->gid, 0640}, {u, other->gid, 0640}},
+           {"a 06777 file nobody planted", {u, other->gid, 06777}, {u, other->gid, 0777}},
+           {"root's own file of another group, sticky", {0, g, 01664}, {0, g, 0664}}},
+          dir_, saveEach);
+    // nobody, a member of g alone, saves over its own files.
+    const std::string shared = dir_ + "/shared";
+    ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    ASSERT_TRUE(as_user::GiveTo(*other, shared));
+    other->groups = {g};
+    check({{"its own file of a group it is in", {u, g, 0640}, {u, g, 0640}},
+           {"its own file of a group it is not in", {u, h, 0604}, {u, other->gid, 0604}}},
+          shared, [&](const std::vector<std::string>& files) {
+            const auto sent = as_user::Run(*other, [&] { return saveEach(files); }, why);
+            return sent ? *sent : "(" + why + ")";
+          });
+  } else {
+    // A user may give a file a group it is in, other than its own.
+    std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    const auto g = std::find_if(groups.begin(), groups.end(), [](gid_t x) { return x != ::getegid(); });
+    if (g == groups.end()) {
+      left.push_back("a file of another group of the user's: the user is in no group but its own");
+    } else {
+      check({{"its own file of a group it is in", {other->uid, *g, 0640}, {other->uid, *g, 0640}}}, dir_,
+            saveEach);
+    }
+    left.push_back("files of other owners: only root can give a file to another user");
+  }
+  if (!left.empty()) {
+    std::string all;
+    for (const std::string& one : left) all += one + "; ";
+    GTEST_SKIP() << all;
+  }
 }
 
 TEST_F(BuildFileIo, FailureMessagesNameTheFileAndTheCauseWhereKnown) {
