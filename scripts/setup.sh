@@ -60,14 +60,42 @@ if [ "$(id -u)" -ne 0 ]; then
   as_root=(sudo)
 fi
 
+# Another package manager (on a new machine, often the system's own
+# automatic updates) may hold the package lock for minutes. apt's own wait
+# (DPkg::Lock::Timeout) covers dpkg's lock alone, not the lists lock that
+# "update" takes, and says nothing under -qq; so apt-get is run again while
+# it fails on a lock, for lock_wait seconds at most, saying that it waits.
+lock_wait=600
+lock_poll=5
+apt_get() {
+  local errors waited=0 said=false status
+  while :; do
+    status=0
+    # apt-get's errors are kept to be looked at; what it prints goes on as usual.
+    { errors=$(DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get "$@" 2>&1 1>&3 3>&-) || status=$?; } 3>&1
+    if [ "$status" -ne 0 ] && [ "$waited" -lt "$lock_wait" ] &&
+       [[ "$errors" =~ "Could not get lock"|"Unable to acquire the dpkg frontend lock"|"Unable to lock" ]]; then
+      if ! $said; then
+        echo "setup.sh: another package manager holds the package lock; waiting for it (at most $((lock_wait / 60)) minutes)" >&2
+        said=true
+      fi
+      sleep "$lock_poll"
+      waited=$((waited + lock_poll))
+      continue
+    fi
+    [ -z "$errors" ] || printf '%s\n' "$errors" >&2
+    return "$status"
+  done
+}
+
 updated=false
 install_packages() {
   echo "Installing: $*"
   if ! $updated; then
-    "${as_root[@]}" apt-get update -qq || return 1
+    apt_get update -qq || return 1
     updated=true
   fi
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "$@"
+  apt_get install -y -qq --no-install-recommends "$@"
 }
 if [ ${#missing[@]} -gt 0 ] && ! install_packages "${missing[@]}"; then
   stop "apt-get could not install the missing packages"

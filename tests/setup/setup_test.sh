@@ -11,9 +11,15 @@ chmod 755 "$work"
 cp "$script" "$work/setup.sh"
 
 # Fake tools: missing packages are named in $work/missing; apt-get notes its
-# arguments in $work/apt.log and fails when $work/apt-fails exists.
+# arguments in $work/apt.log and fails when $work/apt-fails exists, and
+# fails on a lock held by another package manager as many times as
+# $work/locked says (or always, with "always"). sleep only notes how long.
 mkdir "$work/bin" "$work/sudo-bin"
 for tool in id grep; do ln -s "$(command -v $tool)" "$work/bin/$tool"; done
+cat > "$work/bin/sleep" <<FAKE
+#!$BASH
+echo "\$1" >> "$work/slept"
+FAKE
 cat > "$work/bin/dpkg-query" <<FAKE
 #!$BASH
 for name in \$(< "$work/missing"); do [ "\${@: -1}" = "\$name" ] && exit 1; done
@@ -21,6 +27,12 @@ printf 'install ok installed'
 FAKE
 cat > "$work/bin/apt-get" <<FAKE
 #!$BASH
+locked=\$(< "$work/locked")
+if [ "\$locked" = always ] || [ "\$locked" -gt 0 ]; then
+  [ "\$locked" = always ] || echo \$((locked - 1)) > "$work/locked"
+  echo "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (unattended-upgr)" >&2
+  exit 100
+fi
 echo "\$*" >> "$work/apt.log"
 [ ! -e "$work/apt-fails" ]
 FAKE
@@ -28,8 +40,8 @@ cat > "$work/sudo-bin/sudo" <<FAKE
 #!$BASH
 exec "\$@"
 FAKE
-chmod 755 "$work/bin/dpkg-query" "$work/bin/apt-get" "$work/sudo-bin/sudo"
-touch "$work/apt.log" && chmod 666 "$work/apt.log"
+chmod 755 "$work/bin/dpkg-query" "$work/bin/apt-get" "$work/bin/sleep" "$work/sudo-bin/sudo"
+touch "$work/apt.log" "$work/locked" "$work/slept" && chmod 666 "$work/apt.log" "$work/locked" "$work/slept"
 
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
@@ -41,11 +53,13 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 
 failures=0
-# check WHAT MISSING ARGS SUDO|NOSUDO STATUS APT_FAILS APT_CALL|none OUTPUT...
+# [LOCKED=N|always] [SLEPT=SECONDS] check WHAT MISSING ARGS SUDO|NOSUDO STATUS APT_FAILS APT_CALL|none OUTPUT...
 check() {
   local what=$1 missing=$2 args=$3 path=$work/bin want_status=$5 apt_fails=$6 want_apt=$7
   [ "$4" = sudo ] && path=$work/sudo-bin:$work/bin
   echo "$missing" > "$work/missing"
+  echo "${LOCKED:-0}" > "$work/locked"
+  : > "$work/slept"
   : > "$work/apt.log"
   rm -f "$work/apt-fails"
   [ "$apt_fails" = yes ] && touch "$work/apt-fails"
@@ -62,6 +76,9 @@ check() {
   else
     [[ "$apt" == *"$want_apt"* ]] || wrong+=" apt-get was not called with '$want_apt': $apt;"
   fi
+  local slept=0 one
+  while read -r one; do slept=$((slept + one)); done < "$work/slept"
+  [ "$slept" -eq "${SLEPT:-0}" ] || wrong+=" waited $slept s, not ${SLEPT:-0};"
   shift 7
   for line in "$@"; do
     [[ "$output" == *"$line"* ]] || wrong+=" no '$line' in the output;"
@@ -92,5 +109,15 @@ check "apt-get fails on a build package" "cmake" "" sudo 1 yes "update" \
 check "apt-get fails on a window-manager tool" "xvfb" "--tests" sudo 0 yes "update" \
   "warning: apt-get could not install the window-manager test's tools: xvfb" \
   "The window-manager test will be skipped"
+# Another package manager holds the lock: the script waits for it, saying
+# so, for ten minutes at most, then goes on or stops as usual.
+LOCKED=3 SLEPT=15 check "the lock is held a while, then freed" "cmake" "" sudo 0 no \
+  "install -y -qq --no-install-recommends cmake" \
+  "setup.sh: another package manager holds the package lock; waiting for it (at most 10 minutes)"
+LOCKED=always SLEPT=600 check "the lock is held past the wait" "cmake" "" sudo 1 no none \
+  "waiting for it (at most 10 minutes)" "Could not get lock /var/lib/dpkg/lock-frontend" \
+  "apt-get could not install the missing packages" "  sudo apt-get install cmake"
+SLEPT=0 check "apt-get fails otherwise: no wait" "cmake" "" sudo 1 yes "update" \
+  "apt-get could not install the missing packages"
 
 [ "$failures" -eq 0 ]
