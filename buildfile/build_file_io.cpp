@@ -162,8 +162,9 @@ struct Target {
 // in the folders of the path as much as at its end. A link is followed to
 // the file it names, a relative one from its own folder, ".." from the
 // folder reached; a missing last part is a file to make. Nothing in the path
-// can then be swapped between the checks and the write. 0 or the error; a
-// folder, a pipe or a device at the end is refused with no error (-1).
+// can then be swapped between the checks and the write. 0, the error, or
+// kNotAFile for a folder, a pipe or a device at the end.
+constexpr int kNotAFile = -1;
 int Resolve(const std::string& path, Target& target) {
   const char* start = !path.empty() && path[0] == '/' ? "/" : ".";
   Descriptor folder(::open(start, O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -176,7 +177,7 @@ int Resolve(const std::string& path, Target& target) {
     parts.pop_back();
     const bool last = parts.empty();
     if (part == "." || part == "..") {
-      if (last) return -1;  // names a folder
+      if (last) return kNotAFile;  // names a folder
       if (part == ".") continue;
       Descriptor up(::openat(folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
       if (!up.ok()) return errno;
@@ -207,11 +208,10 @@ int Resolve(const std::string& path, Target& target) {
       }
       const std::vector<std::string> more = PartsOf(text);
       parts.insert(parts.end(), more.begin(), more.end());
-      if (parts.empty()) parts.push_back(".");  // a link to "/"
       continue;
     }
     if (last) {
-      if (!S_ISREG(st.st_mode)) return -1;
+      if (!S_ISREG(st.st_mode)) return kNotAFile;
       target.folder = std::move(folder);
       target.name = part;
       target.exists = true;
@@ -221,7 +221,7 @@ int Resolve(const std::string& path, Target& target) {
     if (!S_ISDIR(st.st_mode)) return ENOTDIR;
     folder = std::move(next);
   }
-  return -1;
+  return kNotAFile;  // not reached: the last part returns above
 }
 
 // A temporary file beside the target, new, in the folder held open: a
@@ -272,7 +272,8 @@ SaveResult SaveBuildFileBytes(const std::string& path, const std::string& bytes)
   // makes that file when it does not exist yet, as a text editor does.
   // A link someone else planted in a shared folder is refused (MayFollow).
   Target target;
-  if (const int error = Resolve(path, target)) return {SaveOutcome::CannotCreate, error < 0 ? 0 : error};
+  if (const int error = Resolve(path, target))
+    return {SaveOutcome::CannotCreate, error == kNotAFile ? 0 : error};
   if (target.exists && ::faccessat(target.folder.get(), target.name.c_str(), W_OK, AT_EACCESS) != 0)
     return {SaveOutcome::CannotCreate, errno};
 
