@@ -164,6 +164,14 @@ TEST_F(BuildFileIo, SaveReplacesTheFileWholeAndLeavesNoTemporary) {
   const LoadedFile loaded = LoadBuildFileBytes(path);
   EXPECT_EQ(loaded.outcome, LoadOutcome::Loaded);
   EXPECT_EQ(loaded.bytes, "short\r\n");
+
+  // The old file is never written in place: another name of it keeps the
+  // old bytes, and the name saved to gets a new file.
+  const std::string other = dir_ + "/other.txt";
+  ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+  ASSERT_EQ(SaveBuildFileBytes(path, "again").outcome, SaveOutcome::Saved);
+  EXPECT_EQ(Read(path), "again");
+  EXPECT_EQ(Read(other), "short\r\n");
 }
 
 TEST_F(BuildFileIo, SaveThatCannotCreateItsFileTellsWhyAndChangesNothing) {
