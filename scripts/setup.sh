@@ -2,8 +2,9 @@
 # Installs the Debian packages the project needs, if any is missing.
 # With --tests also what the tests alone need: a private X server, a window
 # manager and the tools that drive and read its windows. Those serve the
-# window-manager test alone: when they cannot be installed, a warning says
-# so and that test is skipped. When the packages the build needs cannot be
+# window-manager test (and the X server one case of the start-up test)
+# alone: when they cannot be installed, a warning says so and those are
+# skipped. When the packages the build needs cannot be
 # installed (neither root nor sudo, or apt-get fails), the script names them
 # and the command that installs them, and stops.
 set -euo pipefail

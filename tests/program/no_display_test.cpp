@@ -1,10 +1,21 @@
-// Started where no window can be shown, the program says so in one line of
-// its own and ends with status 1: no abort, no advice of Qt's.
+// Started as a user starts it, the program either runs, with what Qt said
+// while it started, or ends with status 1 and says why: no abort, no advice
+// of Qt's. Only a display that could not be reached is blamed on the display;
+// any other failed start shows Qt's lines that name the cause and then one
+// line of the program's own.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,17 +28,42 @@ namespace {
 struct Ended {
     int status = -1;  // the exit status, or -1 when it did not exit
     std::string output;  // standard output and error together
+    bool ranOn = false;  // still running a while after the awaited text, and stopped by the test
 };
 
+std::string NameOf(const std::string& var) { return var.substr(0, var.find('=')); }
+
+// Reads what is there; false at the end of the output.
+bool ReadSome(int fd, std::string& output)
+{
+    char buf[4096];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n <= 0) return false;
+    output.append(buf, static_cast<size_t>(n));
+    return true;
+}
+
+// Waits at most `ms` for output; false when none came in time.
+bool OutputWithin(int fd, int ms)
+{
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, ms) > 0;
+}
+
 // Runs the program with the test's environment less every variable that
-// names a display or a Qt platform, plus `extra`.
-Ended RunProgram(const std::vector<std::string>& extra)
+// names a display or a Qt platform, plus `extra` (which replaces a variable
+// of the same name). With `awaited`, a start that goes well: once the output
+// holds that text, the program is given a second to show it runs on, then
+// stopped.
+Ended RunProgram(const std::vector<std::string>& extra, const std::string& awaited = "")
 {
     std::vector<std::string> env;
     for (char** v = environ; *v != nullptr; ++v) {
         const std::string var = *v;
-        const std::string name = var.substr(0, var.find('='));
-        if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM" &&
+        const std::string name = NameOf(var);
+        bool replaced = false;
+        for (const std::string& e : extra) replaced = replaced || NameOf(e) == name;
+        if (!replaced && name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM" &&
             name != "XDG_SESSION_TYPE")
             env.push_back(var);
     }
@@ -58,40 +94,181 @@ Ended RunProgram(const std::vector<std::string>& extra)
         ::_exit(127);
     }
     ::close(fds[1]);
-    char buf[4096];
-    ssize_t n;
-    while ((n = ::read(fds[0], buf, sizeof buf)) > 0) ended.output.append(buf, static_cast<size_t>(n));
+    if (awaited.empty()) {
+        while (ReadSome(fds[0], ended.output)) {
+        }
+    } else {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        bool open = true;
+        while (open && ended.output.find(awaited) == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            open = !OutputWithin(fds[0], 100) || ReadSome(fds[0], ended.output);
+        const auto grace = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (open && std::chrono::steady_clock::now() < grace)
+            open = !OutputWithin(fds[0], 100) || ReadSome(fds[0], ended.output);
+        ended.ranOn = open;
+        if (open) ::kill(pid, SIGKILL);
+        while (ReadSome(fds[0], ended.output)) {
+        }
+    }
     ::close(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
     if (WIFEXITED(status)) ended.status = WEXITSTATUS(status);
-    else ADD_FAILURE() << "ended by signal " << WTERMSIG(status) << ":\n" << ended.output;
+    else if (!ended.ranOn) ADD_FAILURE() << "ended by signal " << WTERMSIG(status) << ":\n" << ended.output;
     return ended;
 }
 
-TEST(ProgramStart, WithoutADisplayItSaysSoAndEndsWithStatusOne)
+// A private X server on a display number of its choosing; none when Xvfb is
+// not installed.
+class XServer {
+public:
+    XServer()
+    {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            const int devNull = ::open("/dev/null", O_WRONLY);
+            ::dup2(devNull, 1);
+            ::dup2(devNull, 2);
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        std::string number;
+        while (pid_ > 0 && number.find('\n') == std::string::npos && OutputWithin(fds[0], 10000) &&
+               ReadSome(fds[0], number)) {
+        }
+        ::close(fds[0]);
+        if (number.find('\n') != std::string::npos) display_ = ":" + number.substr(0, number.find('\n'));
+    }
+    ~XServer()
+    {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    const std::string& Display() const { return display_; }  // empty when it did not start
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// A path no file is at: /dev/fb<n> for the first n that has none.
+std::string MissingFrameBuffer()
 {
+    struct stat st {};
+    int n = 17;
+    while (::stat(("/dev/fb" + std::to_string(n)).c_str(), &st) == 0) ++n;
+    return "/dev/fb" + std::to_string(n);
+}
+
+// Where the last of `parts` is in `output`, each found after the one before;
+// npos when one is missing or out of order.
+size_t FindInOrder(const std::string& output, const std::vector<std::string>& parts)
+{
+    size_t at = 0;
+    for (const std::string& part : parts) {
+        at = output.find(part, at);
+        if (at == std::string::npos) break;
+    }
+    return at;
+}
+
+// How a start ends.
+enum class Outcome {
+    kOneLine,    // status 1 and the program's line alone
+    kQtsLines,   // status 1, Qt's lines that name the cause, then the program's line
+    kRunsOn,     // a good start: the program runs on after what Qt said
+};
+
+TEST(ProgramStart, AFailedStartSaysWhyAndAGoodOneRunsOn)
+{
+    // A working display, and the X platform plugin found but not loadable:
+    // one of the libraries it needs is broken (an empty file).
+    const bool haveXvfb = std::system("command -v Xvfb >/dev/null 2>&1") == 0;
+    std::optional<XServer> server;
+    if (haveXvfb) {
+        server.emplace();
+        ASSERT_FALSE(server->Display().empty()) << "Xvfb did not start";
+    }
+    char folder[] = "/tmp/planner-broken-libs-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string brokenLibrary = std::string(folder) + "/libxcb-icccm.so.4";
+    std::ofstream(brokenLibrary).close();
+    const char* libraryPath = std::getenv("LD_LIBRARY_PATH");
+    const std::string brokenPath =
+        "LD_LIBRARY_PATH=" + std::string(folder) + (libraryPath != nullptr ? ":" + std::string(libraryPath) : "");
+
     // A display number no X server on this machine answers at.
     int unused = 77;
     struct stat st {};
     while (::stat(("/tmp/.X11-unix/X" + std::to_string(unused)).c_str(), &st) == 0) ++unused;
     const std::string display = ":" + std::to_string(unused);
-    const struct {
+    const std::string frameBuffer = MissingFrameBuffer();
+    struct Case {
         std::vector<std::string> env;
-        std::string tried;
-    } cases[] = {
-        {{}, "DISPLAY is not set"},
-        {{"DISPLAY=" + display}, "DISPLAY=\"" + display + "\""},
-        {{"DISPLAY=" + display, "WAYLAND_DISPLAY=planner-test-none"},
-         "DISPLAY=\"" + display + "\", WAYLAND_DISPLAY=\"planner-test-none\""},
+        std::vector<std::string> said;  // in this order; the last is the program's line that ends a failed start
+        Outcome outcome;
     };
-    for (const auto& c : cases) {
-        const Ended ended = RunProgram(c.env);
-        EXPECT_EQ(ended.status, 1) << c.tried;
-        EXPECT_EQ(ended.output,
-                  "planner: needs a graphical display, and none could be opened (" + c.tried +
-                      "); start it in a desktop session.\n");
+    std::vector<Case> cases = {
+        {{}, {"planner: needs a graphical display, and none could be opened (DISPLAY is not set); start it in a "
+              "desktop session."}, Outcome::kOneLine},
+        {{"DISPLAY=" + display},
+         {"planner: needs a graphical display, and none could be opened (DISPLAY=\"" + display +
+          "\"); start it in a desktop session."}, Outcome::kOneLine},
+        {{"DISPLAY=" + display, "WAYLAND_DISPLAY=planner-test-none"},
+         {"planner: needs a graphical display, and none could be opened (DISPLAY=\"" + display +
+          "\", WAYLAND_DISPLAY=\"planner-test-none\"); start it in a desktop session."}, Outcome::kOneLine},
+        // The platform starts, but without a screen (no frame buffer there).
+        {{"QT_QPA_PLATFORM=linuxfb:fb=" + frameBuffer},
+         {"Failed to open framebuffer " + frameBuffer,
+          "planner: could not start its window system (QT_QPA_PLATFORM=\"linuxfb:fb=" + frameBuffer + "\")."},
+         Outcome::kQtsLines},
+        // A warning while the application object is made.
+        {{"QT_QPA_PLATFORM=offscreen", "QT_STYLE_OVERRIDE=planner-test-none"},
+         {"QApplication: invalid style override 'planner-test-none' passed, ignoring it."}, Outcome::kRunsOn},
+    };
+    if (haveXvfb) {
+        // Qt's lines name the plugin and the library that failed it.
+        cases.push_back({{"DISPLAY=" + server->Display(), brokenPath},
+                         {brokenLibrary, "Could not load the Qt platform plugin \"xcb\"",
+                          "planner: could not start its window system (QT_QPA_PLATFORM is not set)."},
+                         Outcome::kQtsLines});
     }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said.back());
+        const Ended ended = RunProgram(c.env, c.outcome == Outcome::kRunsOn ? c.said.back() : "");
+        if (c.outcome == Outcome::kOneLine) {
+            EXPECT_EQ(ended.status, 1);
+            EXPECT_EQ(ended.output, c.said.back() + "\n");
+            continue;
+        }
+        const size_t last = FindInOrder(ended.output, c.said);
+        EXPECT_NE(last, std::string::npos) << "not all it should say, or not in order:\n" << ended.output;
+        EXPECT_EQ(ended.output.find("Reinstalling"), std::string::npos) << ended.output;
+        EXPECT_EQ(ended.output.find("needs a graphical display"), std::string::npos) << ended.output;
+        if (c.outcome == Outcome::kRunsOn) {
+            EXPECT_TRUE(ended.ranOn) << "ended with status " << ended.status << ":\n" << ended.output;
+            EXPECT_EQ(ended.output.find("planner:"), std::string::npos) << ended.output;
+        } else {
+            EXPECT_EQ(ended.status, 1);
+            if (last != std::string::npos) {
+                EXPECT_EQ(ended.output.substr(last), c.said.back() + "\n") << "the program's line ends the output";
+            }
+        }
+    }
+    std::remove(brokenLibrary.c_str());
+    ::rmdir(folder);
+    if (!haveXvfb) GTEST_SKIP() << "the start with a working display: Xvfb is not installed (scripts/setup.sh --tests)";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Qt's own dialogs for the program (file dialogs, the buttons of its
 // questions) in Japanese, whatever the user's locale.
-class QFileDialog;
+class QLocale;
 
 namespace ui::qt {
 
@@ -11,8 +11,7 @@ namespace ui::qt {
 // as they are.
 void SpeakJapaneseInQtDialogs();
 
-// The file list of a dialog Qt draws: sizes and dates in Japanese, as its
-// other texts, and its size, type and date columns wide enough for them.
-void ShowFileListInJapanese(QFileDialog& dialog);
+// Japanese as written in Japan: the locale Qt's dialogs speak.
+const QLocale& Japanese();
 
 }  // namespace ui::qt

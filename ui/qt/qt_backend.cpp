@@ -3,9 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QImage>
@@ -14,31 +12,28 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QWindow>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "ui/application.h"
 #include "ui/dialog.h"
 #include "ui/dialog_template.h"
 #include "ui/qt/dialog_font.h"
 #include "ui/qt/dialog_widget.h"
+#include "ui/qt/file_dialog_widget.h"
 #include "ui/qt/framed_edit.h"
 #include "ui/qt/japanese_dialogs.h"
 #include "ui/qt/list_widget.h"
 #include "ui/qt/qt_backend_impl.h"
+#include "ui/qt/start_up.h"
 #include "ui/user_input.h"
 
 // Font configuration, which Qt loads, keeps caches for the life of the
@@ -51,47 +46,9 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace ui {
 
-namespace {
-
-// What Qt says while the application object is made waits here, so that a
-// start without a display ends in one line of the program's own instead of
-// Qt's, which would advise reinstalling and abort.
-std::vector<std::string>* heldMessages = nullptr;
-
-std::string EnvironmentValue(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string(name) + " is not set" : std::string(name) + "=\"" + value + "\"";
-}
-
-// The only fatal message while the application object is made is Qt's: no
-// window system could be reached.
-void HoldStartUpMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (type != QtFatalMsg) {
-    heldMessages->push_back(qFormatLogMessage(type, context, text).toStdString());
-    return;
-  }
-  std::string tried = EnvironmentValue("DISPLAY");
-  if (std::getenv("WAYLAND_DISPLAY") != nullptr) tried += ", " + EnvironmentValue("WAYLAND_DISPLAY");
-  if (std::getenv("QT_QPA_PLATFORM") != nullptr) tried += ", " + EnvironmentValue("QT_QPA_PLATFORM");
-  const std::string line = ApplicationName() + ": needs a graphical display, and none could be opened (" +
-                           tried + "); start it in a desktop session.\n";
-  std::fputs(line.c_str(), stderr);
-  std::fflush(stderr);
-  std::_Exit(1);
-}
-
-}  // namespace
-
 void UseQtBackend(int& argc, char** argv) {
   if (QApplication::instance() == nullptr) {
-    std::vector<std::string> held;
-    heldMessages = &held;
-    const QtMessageHandler previous = qInstallMessageHandler(HoldStartUpMessage);
-    // Lives as long as the program; windows need it until the very end.
-    new QApplication(argc, argv);
-    qInstallMessageHandler(previous);
-    heldMessages = nullptr;
-    for (const std::string& line : held) std::fprintf(stderr, "%s\n", line.c_str());
+    qt::MakeApplication(argc, argv);
     // The program speaks Japanese whatever the user's locale, and so do the
     // dialogs Qt draws for it (file dialogs, the buttons of its questions).
     qt::SpeakJapaneseInQtDialogs();
@@ -671,115 +628,8 @@ int QtBackend::ShowMessageBox(const MessageBoxRequest& request) {
   return IDOK;
 }
 
-namespace {
-
-// True when the last component of path is longer than its folder takes, in
-// bytes as the file system counts; false when the folder cannot say.
-bool NameTooLongForFolder(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return false;
-  const std::string folder = slash == 0 ? "/" : path.substr(0, slash);
-  const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-  return limit >= 0 && path.size() - slash - 1 > static_cast<size_t>(limit);
-}
-
-// Qt's file dialog, an open confirming a name by ui::ChosenFile. Qt
-// measures a new name in characters against the folder's limit, which the
-// file system counts in bytes, and refuses a name over it in silence (its
-// button greys out, Enter does nothing). Such a name is passed on instead,
-// so that the save or load that follows says why it failed, as it already
-// does for a name whose characters fit but whose bytes do not.
-class RuledFileDialog : public QFileDialog {
- public:
-  explicit RuledFileDialog(const FileDialogRequest& request)
-      : QFileDialog(nullptr, QString(), Q(request.initialDir)), request_(request) {}
-
-  // Once the button exists (after the accept mode is set). Qt weighs the
-  // button again whenever the name or the list's current entry changes and
-  // greys it out for a name it counts too long; such a name is one to pass
-  // on, so the button is enabled again at once: after Qt's answer to a new
-  // name, and whenever Qt disables it.
-  void KeepAcceptButtonForTooLongNames() {
-    auto* buttons = findChild<QDialogButtonBox*>();
-    auto* nameEdit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    acceptButton_ = buttons == nullptr ? nullptr
-                                       : buttons->button(request_.open ? QDialogButtonBox::Open : QDialogButtonBox::Save);
-    if (acceptButton_ == nullptr || nameEdit == nullptr) return;
-    acceptButton_->installEventFilter(this);
-    connect(nameEdit, &QLineEdit::textChanged, this, [this] { EnableForTooLongName(); });
-  }
-
-  // The file the confirmed name stands for.
-  std::string Chosen() const { return NamedFile().value_or(std::string()); }
-
-  void accept() override {
-    if (TooLongName()) {
-      QDialog::accept();
-      return;
-    }
-    QFileDialog::accept();
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == acceptButton_ && event->type() == QEvent::EnabledChange) EnableForTooLongName();
-    return QFileDialog::eventFilter(watched, event);
-  }
-
- private:
-  // The file the one name given stands for. A save's name has its extension
-  // from Qt, which asks before that very file is replaced.
-  std::optional<std::string> NamedFile() const {
-    const QStringList files = selectedFiles();
-    if (files.size() != 1) return std::nullopt;
-    const std::string file = files.front().toStdString();
-    return request_.open ? ChosenFile(request_, file) : file;
-  }
-
-  // The file named, when it is too long for its folder.
-  std::optional<std::string> TooLongName() const {
-    std::optional<std::string> file = NamedFile();
-    if (fileMode() != AnyFile || !file || !NameTooLongForFolder(*file)) return std::nullopt;
-    return file;
-  }
-
-  void EnableForTooLongName() {
-    if (acceptButton_ != nullptr && !acceptButton_->isEnabled() && TooLongName()) acceptButton_->setEnabled(true);
-  }
-
-  const FileDialogRequest& request_;
-  QPointer<QPushButton> acceptButton_;  // Qt remakes its buttons when the accept mode changes
-};
-
-}  // namespace
-
 std::optional<std::string> QtBackend::RunFileDialog(const FileDialogRequest& request) {
-  RuledFileDialog dialog(request);
-  // Qt's own dialog, which speaks Japanese; the desktop's dialog would speak
-  // the user's language.
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  qt::ShowFileListInJapanese(dialog);
-  dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-  dialog.KeepAcceptButtonForTooLongNames();
-  // An open dialog accepts a name that names no file, as the platform's does.
-  const bool mustExist = request.open && (request.flags & OFN_FILEMUSTEXIST) != 0;
-  dialog.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  // Qt would give every name without an extension the default one; an open
-  // gets the name as typed, and ChosenFile decides.
-  if (!request.open || mustExist) dialog.setDefaultSuffix(Q(request.defaultExtension));
-  if ((request.flags & OFN_OVERWRITEPROMPT) == 0) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  QStringList filters;
-  for (const FileType& type : request.types) {
-    QString description = Q(type.description);
-    QString pattern = Q(type.pattern).replace(';', ' ');
-    filters << (description.contains("(" + pattern + ")") ? description : description + " (" + pattern + ")");
-  }
-  if (!filters.isEmpty()) dialog.setNameFilters(filters);
-  if (!request.fileName.empty()) dialog.selectFile(Q(request.fileName));
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  std::string chosen = dialog.Chosen();
-  if (chosen.empty()) return std::nullopt;
-  return chosen;
+  return qt::RunFileDialog(request);
 }
 
 void QtBackend::Paint(DialogWidget& widget, QPainter& painter) {

@@ -4,10 +4,11 @@
 namespace ui {
 
 // Creates the Qt application if there is none and makes Qt the backend.
-// Call before the first window is made. Without a display to show windows
-// on, the program ends here with status 1 and one line on standard error,
-// under the application's name (SetApplicationName), that names the display
-// it tried.
+// Call before the first window is made. When Qt cannot start, the program
+// ends here with status 1 and says why on standard error, under the
+// application's name (SetApplicationName): without a display, in one line
+// that names the display it tried; otherwise after Qt's lines that name the
+// cause (ui/qt/start_up.h).
 void UseQtBackend(int& argc, char** argv);
 
 }  // namespace ui

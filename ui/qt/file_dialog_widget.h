@@ -1,0 +1,17 @@
+#pragma once
+// The file dialog of the Qt backend: Qt's own dialog, never the desktop's,
+// speaking Japanese with a file list in Japanese, and passing on a name too
+// long for its folder for the save or load to report.
+#include <optional>
+#include <string>
+
+namespace ui {
+struct FileDialogRequest;
+}
+
+namespace ui::qt {
+
+// Runs the dialog modally; the file chosen, or nothing when cancelled.
+std::optional<std::string> RunFileDialog(const FileDialogRequest& request);
+
+}  // namespace ui::qt

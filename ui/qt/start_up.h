@@ -1,0 +1,17 @@
+#pragma once
+// Making the one Qt application object, and saying why when it cannot be
+// made: what Qt says meanwhile is held until the start has succeeded.
+
+namespace ui::qt {
+
+// Makes the QApplication, which lives as long as the program. After a good
+// start Qt's messages are printed as they came. A start that fails ends the
+// program here with status 1, never an abort, and a line of its own on
+// standard error under the application's name: when no display could be
+// reached, that line alone, naming the display tried; otherwise (a platform
+// plugin that would not load, a platform without a screen) after Qt's lines
+// that name the cause, less its advice to reinstall, and one that names the
+// platform asked for (QT_QPA_PLATFORM) without blaming the display.
+void MakeApplication(int& argc, char** argv);
+
+}  // namespace ui::qt
