@@ -225,9 +225,10 @@ TEST(BuildFileQt, ANameTooLongForItsFolderIsReportedThroughQt)
 }
 
 // In Qt's Load dialog a name typed without an extension opens as typed when
-// only that exists: a build saved as "noext" loads, and /dev/zero is refused
-// as a device, not reported missing as "/dev/zero.txt". Save still gives
-// the name the extension.
+// only that exists: a build saved as "noext" loads, /dev/zero is refused as
+// a device, not reported missing as "/dev/zero.txt", and a link to nothing
+// is reported missing under the name typed. Save still gives the name the
+// extension.
 TEST(BuildFileQt, TheLoadDialogOpensANameAsTypedWhenOnlyThatExists)
 {
     char tmpl[] = "/tmp/build-qt-XXXXXX";
@@ -235,6 +236,7 @@ TEST(BuildFileQt, TheLoadDialogOpensANameAsTypedWhenOnlyThatExists)
     const std::string dir = tmpl;
     const std::string bytes = KnightBuildBytes();
     std::ofstream(dir + "/noext", std::ios::binary) << bytes;
+    ASSERT_EQ(::symlink("none.txt", (dir + "/dangling").c_str()), 0);
 
     MainDialog dialog(nullptr);
     EXPECT_EQ(RunAsMainWindow(dialog, [&](QWidget& window) {
@@ -249,6 +251,12 @@ TEST(BuildFileQt, TheLoadDialogOpensANameAsTypedWhenOnlyThatExists)
         AnswerMessageBox(&text, &icon);
         QTest::mouseClick(WidgetOf(dialog, 1134), Qt::LeftButton);
         EXPECT_EQ(text.toStdString(), "/dev/zero は正しいビルドファイルではないため、読み込みませんでした。");
+        EXPECT_EQ(dialog.GetDlgItem(1042)->GetWindowText(), "7");
+
+        TypeIntoFileDialog(dir + "/dangling");
+        AnswerMessageBox(&text, &icon);
+        QTest::mouseClick(WidgetOf(dialog, 1134), Qt::LeftButton);
+        EXPECT_EQ(text.toStdString(), dir + "/dangling を開けません。\nﾌｧｲﾙが見つかりません。");
         EXPECT_EQ(dialog.GetDlgItem(1042)->GetWindowText(), "7");
 
         TypeIntoFileDialog(dir + "/noext");
