@@ -62,8 +62,15 @@ std::string WithDefaultExtension(const std::string& path, const std::string& def
 
 namespace {
 
-// Whatever the folder holds under the name, a dangling link included.
-bool Exists(const std::string& path) {
+// Whether the name leads to something to open: a link is followed, and one
+// that leads nowhere names no file, as for the load.
+bool LeadsToAFile(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+// Whether the folder holds the name at all, a link to nothing included.
+bool IsInFolder(const std::string& path) {
   struct stat info;
   return ::lstat(path.c_str(), &info) == 0;
 }
@@ -72,7 +79,7 @@ bool Exists(const std::string& path) {
 
 std::string ChosenFile(const FileDialogRequest& request, const std::string& path) {
   const std::string withExtension = WithDefaultExtension(path, request.defaultExtension);
-  if (request.open && withExtension != path && !Exists(withExtension) && Exists(path)) return path;
+  if (request.open && withExtension != path && !LeadsToAFile(withExtension) && IsInFolder(path)) return path;
   return withExtension;
 }
 

@@ -56,9 +56,12 @@ std::string WithDefaultExtension(const std::string& path, const std::string& def
 
 // The file a name confirmed in the dialog (a full path) stands for, the one
 // rule of every backend: the name with the default extension; but an open
-// takes the name as typed when only that exists, so that a file without an
-// extension (or a device) is opened by the name the user gave rather than
-// reported missing under one the user never typed.
+// takes the name as typed when the name with the extension leads to no file
+// (it is missing, or a link to nothing) and the name as typed is in the
+// folder, so that a file without an extension (or a device) is opened by the
+// name the user gave rather than reported missing under one the user never
+// typed. A typed name that is a link to nothing is taken too: the load then
+// reports the file missing under the name the user gave, which is the cause.
 std::string ChosenFile(const FileDialogRequest& request, const std::string& path);
 
 }  // namespace ui

@@ -1,14 +1,18 @@
 // Load and save on the real backend (Qt, offscreen): the file dialogs are
 // Qt's, the two pickers are made hidden and gone after the load, and the
 // save writes what was loaded; a pipe or a folder is refused at once; names
-// typed into the dialogs: too long for their folder, or without extension.
+// typed into the dialogs: too long for their folder, or without extension;
+// a long name in a message box shows whole.
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -58,13 +62,49 @@ void TypeIntoFileDialog(const std::string& path)
     });
 }
 
+// Marks the box puts into a long name it breaks across lines; they show
+// as nothing.
+constexpr char16_t kBreakMark = u'\u200B';
+
 // Presses OK in the next message box as soon as it is up, keeping its text
-// and icon.
+// (less any break marks) and icon.
 void AnswerMessageBox(QString* text, QMessageBox::Icon* icon)
 {
     WhenShown<QMessageBox>([text, icon](QMessageBox* box) {
-        *text = box->text();
+        *text = box->text().remove(QChar(kBreakMark));
         *icon = box->icon();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+}
+
+// Checks that the next message box shows `message` whole, then presses OK:
+// the box within the screen, its text within the box, every line of the
+// text, as the label lays it out at its width, within the text's room; the
+// text less its break marks is the message, and so is a copy of it. Keeps
+// the text as shown.
+void ExpectShownWhole(const std::string& message, QString* shown)
+{
+    WhenShown<QMessageBox>([message, shown](QMessageBox* box) {
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        *shown = label->text();
+        const QRect screen = box->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(box->frameGeometry()))
+            << "box " << box->width() << "x" << box->height() << " on a screen " << screen.width() << "x"
+            << screen.height();
+        EXPECT_TRUE(box->rect().contains(label->geometry()));
+        const QRect room = label->contentsRect();
+        const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect lines = label->fontMetrics().boundingRect(room, flags, label->text());
+        EXPECT_TRUE(room.contains(lines)) << "text " << lines.width() << "x" << lines.height() << " in room for "
+                                          << room.width() << "x" << room.height();
+        EXPECT_EQ(QString(*shown).remove(QChar(kBreakMark)).toStdString(), message);
+
+        label->setSelection(0, static_cast<int>(shown->size()));
+        QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+        QString copied = QGuiApplication::clipboard()->text();
+        EXPECT_EQ(copied.count(QChar(kBreakMark)), 0) << "break marks in the copy";
+        EXPECT_EQ(copied.remove(QChar(kBreakMark)).toStdString(), message) << "the copy";
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
 }
@@ -225,9 +265,10 @@ TEST(BuildFileQt, ANameTooLongForItsFolderIsReportedThroughQt)
 }
 
 // In Qt's Load dialog a name typed without an extension opens as typed when
-// only that exists: a build saved as "noext" loads, and /dev/zero is refused
-// as a device, not reported missing as "/dev/zero.txt". Save still gives
-// the name the extension.
+// only that exists: a build saved as "noext" loads, /dev/zero is refused as
+// a device, not reported missing as "/dev/zero.txt", and a link to nothing
+// is reported missing under the name typed. Save still gives the name the
+// extension.
 TEST(BuildFileQt, TheLoadDialogOpensANameAsTypedWhenOnlyThatExists)
 {
     char tmpl[] = "/tmp/build-qt-XXXXXX";
@@ -235,6 +276,7 @@ TEST(BuildFileQt, TheLoadDialogOpensANameAsTypedWhenOnlyThatExists)
     const std::string dir = tmpl;
     const std::string bytes = KnightBuildBytes();
     std::ofstream(dir + "/noext", std::ios::binary) << bytes;
+    ASSERT_EQ(::symlink("none.txt", (dir + "/dangling").c_str()), 0);
 
     MainDialog dialog(nullptr);
     EXPECT_EQ(RunAsMainWindow(dialog, [&](QWidget& window) {
@@ -251,9 +293,52 @@ TEST(BuildFileQt, TheLoadDialogOpensANameAsTypedWhenOnlyThatExists)
         EXPECT_EQ(text.toStdString(), "/dev/zero は正しいビルドファイルではないため、読み込みませんでした。");
         EXPECT_EQ(dialog.GetDlgItem(1042)->GetWindowText(), "7");
 
+        TypeIntoFileDialog(dir + "/dangling");
+        AnswerMessageBox(&text, &icon);
+        QTest::mouseClick(WidgetOf(dialog, 1134), Qt::LeftButton);
+        EXPECT_EQ(text.toStdString(), dir + "/dangling を開けません。\nﾌｧｲﾙが見つかりません。");
+        EXPECT_EQ(dialog.GetDlgItem(1042)->GetWindowText(), "7");
+
         TypeIntoFileDialog(dir + "/noext");
         ClickShowingNoMessage(WidgetOf(dialog, 1132));
         EXPECT_EQ(ReadFile(dir + "/noext.txt"), bytes);
+        window.close();
+    }), ui::IDCANCEL);
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// A long name without a place to break (Load of a file that is no build,
+// Save of a name too long for its folder) wraps inside its message box,
+// every character in view; a Japanese name keeps its wrapping, with no
+// marks. CTest runs this at scale 1 and again at 1.5.
+TEST(BuildFileQt, ALongNameShowsWholeInItsMessageBox)
+{
+    char tmpl[] = "/tmp/build-qt-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    const std::string notABuild = dir + "/" + std::string(200, 'B') + ".txt";
+    std::ofstream(notABuild) << "x";
+    const std::string tooLong = dir + "/" + std::string(300, 'L') + ".txt";
+    std::string japanese = dir + "/";
+    for (int i = 0; i < 100; ++i) japanese += "あ";
+    japanese += ".txt";
+
+    MainDialog dialog(nullptr);
+    EXPECT_EQ(RunAsMainWindow(dialog, [&](QWidget& window) {
+        QString shown;
+        AnswerFileDialogWith(QString::fromStdString(notABuild));
+        ExpectShownWhole(notABuild + " は正しいビルドファイルではないため、読み込みませんでした。", &shown);
+        QTest::mouseClick(WidgetOf(dialog, 1134), Qt::LeftButton);
+
+        TypeIntoFileDialog(tooLong);
+        ExpectShownWhole(tooLong + " を作成できません。\nﾌｧｲﾙ名が長すぎます。", &shown);
+        QTest::mouseClick(WidgetOf(dialog, 1132), Qt::LeftButton);
+
+        const std::string message = japanese + " を作成できません。\nﾌｧｲﾙ名が長すぎます。";
+        TypeIntoFileDialog(japanese);
+        ExpectShownWhole(message, &shown);
+        QTest::mouseClick(WidgetOf(dialog, 1132), Qt::LeftButton);
+        EXPECT_EQ(shown.toStdString(), message) << "a Japanese name needs no marks";
         window.close();
     }), ui::IDCANCEL);
     std::system(("rm -rf '" + dir + "'").c_str());

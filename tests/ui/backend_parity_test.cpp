@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <unistd.h>
 #include <functional>
 #include <fstream>
 #include <memory>
@@ -358,14 +359,19 @@ TEST_P(BackendTest, APanelLiesExactlyOverItsFrameAndHearsItsOwnButtons) {
 }
 
 // A name typed into the file dialog: a save always gives a name without an
-// extension the default one; an open does too, unless only the name as
-// typed exists (a file saved without an extension, a device). A name too
-// long for its folder comes back as typed, for the save or load to report.
+// extension the default one; an open does too, unless the name with it leads
+// to no file and the name as typed is there (a file saved without an
+// extension, a device, a link to nothing, which the load reports missing
+// under the name typed). A name too long for its folder comes back as typed,
+// for the save or load to report.
 TEST_P(BackendTest, ATypedNameStandsForTheFileItNames) {
   QTemporaryDir temporary;
   ASSERT_TRUE(temporary.isValid());
   const std::string folder = temporary.path().toStdString();
-  for (const char* name : {"noext", "both", "both.txt", "only.txt"}) std::ofstream(folder + "/" + name) << "x";
+  for (const char* name : {"noext", "both", "both.txt", "only.txt", "linked"}) std::ofstream(folder + "/" + name) << "x";
+  for (const char* link : {"dangling", "linked.txt"}) {
+    ASSERT_EQ(::symlink("nowhere", (folder + "/" + link).c_str()), 0) << link;
+  }
   const std::string tooLong = std::string(300, 'L') + ".txt";
   struct Case {
     bool open;
@@ -379,6 +385,8 @@ TEST_P(BackendTest, ATypedNameStandsForTheFileItNames) {
       {true, "missing", "missing.txt"},
       {true, "/dev/zero", "/dev/zero"},
       {true, "noext.sav", "noext.sav"},
+      {true, "dangling", "dangling"},
+      {true, "linked", "linked"},
       {true, tooLong, tooLong},
       {false, "noext", "noext.txt"},
       {false, "missing", "missing.txt"},

@@ -32,6 +32,7 @@
 #include "ui/qt/framed_edit.h"
 #include "ui/qt/japanese_dialogs.h"
 #include "ui/qt/list_widget.h"
+#include "ui/qt/message_box.h"
 #include "ui/qt/qt_backend_impl.h"
 #include "ui/qt/start_up.h"
 #include "ui/user_input.h"
@@ -609,7 +610,7 @@ void QtBackend::EndModalLoop(Dialog& dialog) {
 }
 
 int QtBackend::ShowMessageBox(const MessageBoxRequest& request) {
-  QMessageBox box;
+  WholeNameMessageBox box;
   box.setWindowTitle(Q(request.caption));
   box.setText(Q(request.text));
   switch (request.type & MB_ICON_MASK) {
