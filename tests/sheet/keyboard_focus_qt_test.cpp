@@ -1,21 +1,26 @@
 // The main window on the real backend (Qt, offscreen) as a user with the
 // keyboard meets it: when a picker, a file dialog or a message box closes,
 // the focus is on the button that opened it, so Space opens it again;
-// updating the sheet never moves the focus; and while a picker is up the
-// sheet behind it stays drawn as it is but takes no input.
+// updating the sheet never moves the focus; the wheel turns only the box
+// with the focus; and while a picker is up the sheet behind it stays drawn
+// as it is but takes no input.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QWidget>
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -35,7 +40,8 @@ namespace {
 
 constexpr int kSelectWeapon = 1110, kClearWeapon = 1123, kSelectArmour = 1114;
 constexpr int kSave = 1132, kLoad = 1134, kRaiseStrength = 1080, kStrength = 1037;
-constexpr int kClassBox = 1004, kRing1 = 1021;
+constexpr int kClassBox = 1004, kRing1 = 1021, kRing2 = 1022;
+constexpr int kLevel = 1042;
 constexpr int kPhysicalAttack = 1081;  // in a weapon panel
 
 // Waits until settled holds: a window is activated a little after the one
@@ -107,6 +113,19 @@ void OnNextModal(bool* seen, const std::function<void(QWidget*)>& act)
             }
         });
     });
+}
+
+// Turns the wheel over widget by notches (one notch is 120; below 0 towards
+// the user, down a list) as the window system delivers it: a spontaneous
+// event, so Qt first gives the focus to a widget that takes it by the
+// wheel, and passes the event on to the parent while it is ignored.
+void TurnWheel(QWidget* widget, int notches)
+{
+    const QPointF at = QRectF(widget->rect()).center();
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::instance()->notify(widget, &wheel);
 }
 
 }  // namespace
@@ -191,6 +210,72 @@ TEST(KeyboardFocusQt, UpdatingTheSheetNeverMovesTheFocus)
             EXPECT_EQ(sheet.GetDlgItem(box)->GetCurSel(), before + 1);
             ExpectFocusOn(sheet, box, "a class or a ring");
         }
+    });
+}
+
+// A stray notch of the wheel over a box without the focus (the class box,
+// either ring box, the editable ring box's text) changes nothing: the
+// class, its raises and the rings stay, and so does the focus. Over the
+// focused class box it changes the class as the keyboard would, and a
+// dropped list still scrolls with it.
+TEST(KeyboardFocusQt, TheWheelTurnsOnlyTheBoxWithTheFocus)
+{
+    WithMainWindow([](MainDialog& sheet, QWidget*) {
+        // 戦士 (level 4, strength 13) with three raises of strength.
+        for (int i = 0; i < 3; ++i) QTest::mouseClick(WidgetOf(sheet, kRaiseStrength), Qt::LeftButton);
+        ASSERT_EQ(sheet.GetDlgItem(kStrength)->GetWindowText(), "16");
+        ASSERT_EQ(sheet.GetDlgItem(kLevel)->GetWindowText(), "7");
+        ExpectFocusOn(sheet, kRaiseStrength, "a raise");
+
+        auto* ring2Box = qobject_cast<QComboBox*>(WidgetOf(sheet, kRing2));
+        ASSERT_NE(ring2Box, nullptr);
+        ASSERT_NE(ring2Box->lineEdit(), nullptr) << "the second ring box is editable";
+        const struct {
+            const char* what;
+            QWidget* widget;
+        } stray[] = {
+            {"the class box", WidgetOf(sheet, kClassBox)},
+            {"the first ring box", WidgetOf(sheet, kRing1)},
+            {"the second ring box", ring2Box},
+            {"the second ring box's text", ring2Box->lineEdit()},
+        };
+        // What the wheel might change, in one line for the messages.
+        auto build = [&sheet] {
+            return "class " + std::to_string(sheet.GetDlgItem(kClassBox)->GetCurSel()) + " (" +
+                   std::to_string(sheet.classIndex) + "), strength " + sheet.GetDlgItem(kStrength)->GetWindowText() +
+                   ", level " + sheet.GetDlgItem(kLevel)->GetWindowText() + ", rings " +
+                   std::to_string(sheet.GetDlgItem(kRing1)->GetCurSel()) + " " +
+                   std::to_string(sheet.GetDlgItem(kRing2)->GetCurSel());
+        };
+        ASSERT_EQ(build(), "class 0 (0), strength 16, level 7, rings 0 0");
+        for (const auto& s : stray) {
+            SCOPED_TRACE(s.what);
+            const std::string before = build();
+            for (int notches : {-1, 1, -1}) TurnWheel(s.widget, notches);
+            EXPECT_EQ(build(), before);
+            ExpectFocusOn(sheet, kRaiseStrength, "the wheel");
+        }
+
+        // The class box with the focus: one notch down is 騎士 at its start
+        // (level 5, strength 11), the raises gone as on a choice by key.
+        QWidget* classBox = WidgetOf(sheet, kClassBox);
+        classBox->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(SettledFocus(classBox), classBox);
+        TurnWheel(classBox, -1);
+        EXPECT_EQ(build(), "class 1 (1), strength 11, level 5, rings 0 0");
+        ExpectFocusOn(sheet, kClassBox, "the wheel");
+
+        // The first ring box's dropped list (40 rings, 20 in view) scrolls
+        // under the wheel and chooses nothing.
+        auto* ring1Box = qobject_cast<QComboBox*>(WidgetOf(sheet, kRing1));
+        ring1Box->showPopup();
+        ASSERT_TRUE(ring1Box->view()->isVisible());
+        QScrollBar* scroll = ring1Box->view()->verticalScrollBar();
+        ASSERT_EQ(scroll->value(), 0);
+        TurnWheel(ring1Box->view()->viewport(), -1);
+        EXPECT_GT(scroll->value(), 0) << "the dropped list did not scroll";
+        ring1Box->hidePopup();
+        EXPECT_EQ(sheet.GetDlgItem(kRing1)->GetCurSel(), 0);
     });
 }
 

@@ -26,6 +26,7 @@
 #include "ui/application.h"
 #include "ui/dialog.h"
 #include "ui/dialog_template.h"
+#include "ui/qt/combo_widget.h"
 #include "ui/qt/dialog_font.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/file_dialog_widget.h"
@@ -390,7 +391,9 @@ QWidget* QtBackend::MakeControlWidget(Control& control, QWidget* parent) {
       return list;
     }
     case ControlKind::ComboBox: {
-      auto* combo = new QComboBox(parent);
+      // Turns with the wheel only while it has the focus: a stray notch over
+      // the class box would reset every raise.
+      auto* combo = new ComboWidget(parent);
       combo->setEditable(control.IsEditableCombo());
       combo->setInsertPolicy(QComboBox::NoInsert);
       combo->setMaxVisibleItems(20);
