@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,8 @@ std::string CauseOf(int error, bool creating) {
       return "ﾌｧｲﾙ名が長すぎます。";
     case ELOOP:
       return "ｼﾝﾎﾞﾘｯｸﾘﾝｸの階層が多すぎます。";
+    case EBUSY:  // a save's file mounted on its own name (a bind mount)
+      return creating ? "ﾏｳﾝﾄされたﾌｧｲﾙは置き換えられません。別の名前で保存してください。" : std::string();
     default:
       return {};
   }
@@ -107,6 +110,26 @@ Descriptor Look(int folder, const char* name) {
   return Descriptor(::openat(folder, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
 }
 
+// A name the path goes on through, looked up as a folder first: a folder
+// that is an automount point (a network share mounted on first use) is then
+// mounted, as any open of a path through it would mount it, where a bare
+// look (O_PATH alone) would see the empty folder beneath. A name that is no
+// folder (a link, a file) is looked at as it is.
+Descriptor LookOnTheWay(int folder, const char* name) {
+  Descriptor next(::openat(folder, name, O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC));
+  if (next.ok() || errno != ENOTDIR) return next;
+  return Look(folder, name);
+}
+
+// What the system says of a file or folder held open: append-only,
+// immutable, the root of a mount of its own; only what its file system
+// reports, and nothing when the system cannot say.
+uint64_t AttributesOf(int fd) {
+  struct statx sx {};
+  if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_TYPE, &sx) != 0) return 0;
+  return sx.stx_attributes & sx.stx_attributes_mask;
+}
+
 // The parts of a path, first part last (the back is the next to walk). A
 // path that ends with '/' names a folder, and so ends with ".".
 std::vector<std::string> PartsOf(const std::string& path) {
@@ -155,6 +178,7 @@ struct Target {
   std::string name;
   bool exists = false;
   struct stat st {};  // the file's, when it exists
+  uint64_t attributes = 0;  // the file's (AttributesOf), when it exists
 };
 
 // Finds the file a save writes as the system would, one part of the path at
@@ -184,7 +208,7 @@ int Resolve(const std::string& path, Target& target) {
       folder = std::move(up);
       continue;
     }
-    Descriptor next = Look(folder.get(), part.c_str());
+    Descriptor next = last ? Look(folder.get(), part.c_str()) : LookOnTheWay(folder.get(), part.c_str());
     if (!next.ok()) {
       if (last && errno == ENOENT) {
         target.folder = std::move(folder);
@@ -216,6 +240,7 @@ int Resolve(const std::string& path, Target& target) {
       target.name = part;
       target.exists = true;
       target.st = st;
+      target.attributes = AttributesOf(next.get());
       return 0;
     }
     if (!S_ISDIR(st.st_mode)) return ENOTDIR;
@@ -268,6 +293,9 @@ int KeepOwnerAndMode(int fd, const struct stat& old) {
 }  // namespace
 
 SaveResult SaveBuildFileBytes(const std::string& path, const std::string& bytes) {
+  // No load could open a path the system takes as too long (PATH_MAX counts
+  // its closing zero); walking it a part at a time would still save it.
+  if (path.size() >= PATH_MAX) return {SaveOutcome::CannotCreate, ENAMETOOLONG};
   // Saving through a link replaces the file it points to, not the link, and
   // makes that file when it does not exist yet, as a text editor does.
   // A link someone else planted in a shared folder is refused (MayFollow).
@@ -276,6 +304,14 @@ SaveResult SaveBuildFileBytes(const std::string& path, const std::string& bytes)
     return {SaveOutcome::CannotCreate, error == kNotAFile ? 0 : error};
   if (target.exists && ::faccessat(target.folder.get(), target.name.c_str(), W_OK, AT_EACCESS) != 0)
     return {SaveOutcome::CannotCreate, errno};
+  // The rename that ends a save is refused in a folder that keeps its names
+  // (append-only, immutable), which would keep the temporary file too, over
+  // a file that is append-only or immutable, and over a file mounted on its
+  // own name: found before anything is made.
+  constexpr uint64_t kKept = STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE;
+  if ((AttributesOf(target.folder.get()) & kKept) != 0 || (target.attributes & kKept) != 0)
+    return {SaveOutcome::CannotCreate, EPERM};
+  if ((target.attributes & STATX_ATTR_MOUNT_ROOT) != 0) return {SaveOutcome::CannotCreate, EBUSY};
 
   // The folder opened for reading, so that it can be synced once the file is
   // in it; a folder the saver may not read is used as it was found.
@@ -308,7 +344,12 @@ SaveResult SaveBuildFileBytes(const std::string& path, const std::string& bytes)
     ok = false;
   }
   if (!ok) {
-    ::unlinkat(folder, tmp.c_str(), 0);
+    // A temporary file that cannot be removed either keeps no copy of the
+    // build: only an empty file stays.
+    if (::unlinkat(folder, tmp.c_str(), 0) != 0) {
+      const Descriptor emptied(
+          ::openat(folder, tmp.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    }
     return Failed(error);
   }
   // The new name lasts a power cut only once the folder is synced. A failure

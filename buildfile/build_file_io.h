@@ -13,8 +13,10 @@ namespace buildfile {
 enum class SaveOutcome {
   Saved,
   CannotCreate,  // folder missing, target read-only or not a file, access denied,
-                 // a folder that takes no new file, a name too long, a link loop,
-                 // another user's link in a shared folder
+                 // a folder that takes no new file, a name or path too long, a link
+                 // loop, another user's link in a shared folder, an append-only
+                 // folder, an append-only or immutable file, a file mounted on its
+                 // own name
   DiskFull,      // no space or no inode left while writing or beside an existing file
   WriteFailed,   // any other error
 };

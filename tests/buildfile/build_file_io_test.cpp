@@ -3,7 +3,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -91,10 +94,13 @@ std::vector<Seen> Received(const std::string& sent) {
   return seen;
 }
 
-// A file system of our own, small enough to fill, mounted on `at` in a mount
-// namespace of the calling process alone: it is gone when the process ends,
-// and nothing outside it ever sees it. Empty, or why it cannot be had.
-std::string MountSmallDisk(const std::string& at, const char* options) {
+// The folder a path's file is in.
+std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+// A mount namespace of the calling process alone, where mounts may be made:
+// they are gone when the process ends, and nothing outside it ever sees
+// them. Empty, or why it cannot be had.
+std::string PrivateMounts() {
   const uid_t uid = ::geteuid();
   const gid_t gid = ::getegid();
   if (uid == 0) {
@@ -118,6 +124,14 @@ std::string MountSmallDisk(const std::string& at, const char* options) {
   // Mounts made from here on reach no other namespace.
   if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
     return std::string("mounts cannot be made private: ") + std::strerror(errno);
+  return {};
+}
+
+// A file system of our own, small enough to fill, mounted on `at` in a mount
+// namespace of the calling process alone (PrivateMounts). Empty, or why it
+// cannot be had.
+std::string MountSmallDisk(const std::string& at, const char* options) {
+  if (std::string why = PrivateMounts(); !why.empty()) return why;
   if (::mount("tmpfs", at.c_str(), "tmpfs", 0, options) != 0)
     return std::string("no tmpfs: ") + std::strerror(errno);
   return {};
@@ -175,8 +189,9 @@ TEST_F(BuildFileIo, SaveReplacesTheFileWholeAndLeavesNoTemporary) {
 }
 
 TEST_F(BuildFileIo, SaveThatCannotCreateItsFileTellsWhyAndChangesNothing) {
-  const std::string pipe = dir_ + "/pipe.txt";
+  const std::string pipe = dir_ + "/pipe.txt", file = dir_ + "/b.txt";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  std::ofstream(file, std::ios::binary) << "old";
   const struct {
     const char* what;
     std::string path;
@@ -186,6 +201,8 @@ TEST_F(BuildFileIo, SaveThatCannotCreateItsFileTellsWhyAndChangesNothing) {
       {"a file as a folder", pipe + "/build.txt", ENOTDIR},
       {"a folder", dir_, 0},
       {"a named pipe", pipe, 0},  // a save must not wait for a reader either
+      // A slash after a name makes it a folder's, as the system has it.
+      {"a file's name with a slash after it", file + "/", ENOTDIR},
   };
   for (const auto& c : cases) {
     const SaveResult result = SaveBuildFileBytes(c.path, "x");
@@ -195,7 +212,8 @@ TEST_F(BuildFileIo, SaveThatCannotCreateItsFileTellsWhyAndChangesNothing) {
   struct stat st {};
   ASSERT_EQ(::stat(pipe.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
-  EXPECT_EQ(NamesIn(dir_), 1);
+  EXPECT_EQ(Read(file), "old");
+  EXPECT_EQ(NamesIn(dir_), 2);  // the pipe and the file
 
   // A read-only file of the user's, in a folder of the user's that takes a
   // new file: the save must not replace it.
@@ -299,6 +317,24 @@ TEST_F(BuildFileIo, SaveNamesTheCauseOfAFailureItKnows) {
   ASSERT_EQ(::symlink("none/build.txt", intoNowhere.c_str()), 0);
   ASSERT_EQ(::symlink("loop-b.txt", loop.c_str()), 0);
   ASSERT_EQ(::symlink("loop-a.txt", (dir_ + "/loop-b.txt").c_str()), 0);
+  // The longest path the system opens, PATH_MAX - 1 bytes (PATH_MAX counts
+  // the closing zero), through real folders, and one byte more, which no
+  // load could open.
+  std::string deep = dir_;
+  while (deep.size() + 2 * 101 < PATH_MAX) {
+    deep += "/" + std::string(100, 'd');
+    ASSERT_EQ(::mkdir(deep.c_str(), 0755), 0);
+  }
+  const std::string longest = deep + "/" + std::string(PATH_MAX - 1 - deep.size() - 1, 'f');
+  const std::string overLong = longest + "g";  // its name is still under 255 bytes
+  ASSERT_EQ(longest.size(), size_t{PATH_MAX - 1});
+  ExpectSeen(SaveAndLook(longest, deep), {"the longest path the system opens", longest,
+                                          SaveOutcome::Saved, 0, "", "new", 1});
+  EXPECT_EQ(LoadBuildFileBytes(longest).bytes, "new");
+  const int tooLongOpened = ::open(overLong.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+  const int tooLongError = errno;
+  EXPECT_EQ(tooLongOpened, -1);
+  EXPECT_EQ(tooLongError, ENAMETOOLONG) << "the system opens a path of PATH_MAX bytes";
   const Want wants[] = {
       {"a name too long", tooLong, SaveOutcome::CannotCreate, ENAMETOOLONG,
        tooLong + " を作成できません。\nﾌｧｲﾙ名が長すぎます。", "", 0},
@@ -306,8 +342,10 @@ TEST_F(BuildFileIo, SaveNamesTheCauseOfAFailureItKnows) {
        intoNowhere + " を作成できません。\nﾌｫﾙﾀﾞが見つかりません。", "", 0},
       {"a loop of links", loop, SaveOutcome::CannotCreate, ELOOP,
        loop + " を作成できません。\nｼﾝﾎﾞﾘｯｸﾘﾝｸの階層が多すぎます。", "", 0},
+      {"a path longer than the system opens", overLong, SaveOutcome::CannotCreate, ENAMETOOLONG,
+       overLong + " を作成できません。\nﾌｧｲﾙ名が長すぎます。", "", 0},
   };
-  for (const Want& want : wants) ExpectSeen(SaveAndLook(want.path, dir_), want);
+  for (const Want& want : wants) ExpectSeen(SaveAndLook(want.path, FolderOf(want.path)), want);
   struct stat st {};
   EXPECT_TRUE(::lstat(loop.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) << "the loop's link stays";
 }
@@ -341,14 +379,22 @@ TEST_F(BuildFileIo, SaveThroughALinkWritesTheLinkedFileAndKeepsTheLink) {
     std::string name, text;
     bool theirs = false;  // made by another user
   };
-  const struct {
+  struct Case {
     const char* what;
     std::vector<Link> links;
     std::string written;  // the file the save writes, or keeps when refused
     int error;            // refused with it
     int added;            // names new in the written file's folder
     std::string beyond;   // the rest of the path saved to, after the first link
-  } cases[] = {
+  };
+  // A chain of n links of the saver's: c<n>-1 to c<n>-2 and on, the last to `end`.
+  const auto chain = [](int n, const std::string& end) {
+    std::vector<Link> links;
+    const auto name = [n](int i) { return "c" + std::to_string(n) + "-" + std::to_string(i); };
+    for (int i = 1; i <= n; ++i) links.push_back({name(i), i < n ? name(i + 1) : end});
+    return links;
+  };
+  const Case cases[] = {
       {"a link to a file", {{"link.txt", target}}, target, 0, 0, ""},
       {"a link to a missing file", {{"dangling.txt", "made.txt"}}, dir_ + "/made.txt", 0, 1, ""},
       // A relative text is taken from its own link's folder.
@@ -386,6 +432,9 @@ TEST_F(BuildFileIo, SaveThroughALinkWritesTheLinkedFileAndKeepsTheLink) {
        {{"sticky/d-own", "../private"}}, secret + "/own.txt", 0, 1, "/own.txt"},
       {"a folder link of the sticky folder's owner",
        {{"theirs/d-owner", secret, true}}, secret + "/owner.txt", 0, 1, "/owner.txt"},
+      // As many links as the system follows in one path, and one more.
+      {"a chain of 40 links", chain(40, "end-40.txt"), dir_ + "/end-40.txt", 0, 1, ""},
+      {"a chain of 41 links", chain(41, "end-41.txt"), dir_ + "/end-41.txt", ELOOP, 0, ""},
   };
 
   // Another user's links are made by nobody, when the tests run as root; no
@@ -436,8 +485,9 @@ TEST_F(BuildFileIo, SaveThroughALinkWritesTheLinkedFileAndKeepsTheLink) {
     const Seen seen = SaveAndLook(path, c.written.substr(0, c.written.rfind('/')));
     EXPECT_EQ(seen.result.outcome, c.error ? SaveOutcome::CannotCreate : SaveOutcome::Saved) << c.what;
     EXPECT_EQ(seen.result.error, c.error) << c.what;
-    EXPECT_EQ(SaveFailureMessage(seen.result, path),
-              c.error ? path + " を作成できません。\nｱｸｾｽが拒否されました。" : "")
+    const std::string cause =
+        c.error == ELOOP ? "ｼﾝﾎﾞﾘｯｸﾘﾝｸの階層が多すぎます。" : "ｱｸｾｽが拒否されました。";
+    EXPECT_EQ(SaveFailureMessage(seen.result, path), c.error ? path + " を作成できません。\n" + cause : "")
         << c.what;
     EXPECT_EQ(seen.added, c.added) << c.what;
     // Read where it is: the kernel itself may refuse to follow another
@@ -451,7 +501,104 @@ TEST_F(BuildFileIo, SaveThroughALinkWritesTheLinkedFileAndKeepsTheLink) {
       EXPECT_EQ(std::string(read), link.text) << c.what << ": " << link.name;
     }
   }
+  // The system itself follows the same 40 links, and not 41.
+  const int opened = ::open((dir_ + "/c40-1").c_str(), O_RDONLY | O_CLOEXEC);
+  const int openError = errno;
+  EXPECT_GE(opened, 0) << std::strerror(openError);
+  if (opened >= 0) ::close(opened);
+  const int refused = ::open((dir_ + "/c41-1").c_str(), O_RDONLY | O_CLOEXEC);
+  const int refusedError = errno;
+  EXPECT_EQ(refused, -1);
+  EXPECT_EQ(refusedError, ELOOP);
   if (left > 0) GTEST_SKIP() << left << " cases of another user's link: " << why;
+}
+
+// Sets or clears a file's or folder's append-only or immutable flag, as
+// chattr does. 0 or the error.
+int SetFlag(const std::string& path, int flag, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int flags = 0;
+  int error = 0;
+  if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
+    error = errno;
+  } else {
+    flags = on ? flags | flag : flags & ~flag;
+    if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0) error = errno;
+  }
+  ::close(fd);
+  return error;
+}
+
+// A folder that keeps its names (append-only: a file can be made in it, but
+// none renamed or removed) would keep every temporary file a save made in
+// it, a whole copy of the build each; a file that is append-only or
+// immutable cannot be replaced. Each save is refused before anything is
+// made, and the old bytes stay. Only root may set these flags.
+TEST_F(BuildFileIo, AFolderOrFileThatKeepsItsNamesIsRefusedAndNothingStays) {
+  const std::string kept = dir_ + "/kept", inKept = kept + "/build.txt", newInKept = kept + "/new.txt",
+                    appendOnly = dir_ + "/append.txt", immutable = dir_ + "/immutable.txt";
+  ASSERT_EQ(::mkdir(kept.c_str(), 0755), 0);
+  for (const std::string& path : {inKept, appendOnly, immutable})
+    std::ofstream(path, std::ios::binary) << "old";
+  // Cleared whatever happens: a folder with them set cannot be removed.
+  struct Flagged {
+    std::vector<std::pair<std::string, int>> set;
+    ~Flagged() {
+      for (const auto& [path, flag] : set) SetFlag(path, flag, false);
+    }
+  } flagged;
+  const std::pair<std::string, int> flags[] = {
+      {kept, FS_APPEND_FL}, {appendOnly, FS_APPEND_FL}, {immutable, FS_IMMUTABLE_FL}};
+  for (const auto& [path, flag] : flags) {
+    const int error = SetFlag(path, flag, true);
+    if (error == EPERM) GTEST_SKIP() << "only root may make a file append-only or immutable";
+    if (error == ENOTTY || error == EOPNOTSUPP)
+      GTEST_SKIP() << "the file system of " << dir_ << " keeps no append-only or immutable flag";
+    ASSERT_EQ(error, 0) << path << ": " << std::strerror(error);
+    flagged.set.emplace_back(path, flag);
+  }
+  const auto refused = [](const std::string& path) {
+    return path + " を作成できません。\nｱｸｾｽが拒否されました。";
+  };
+  const Want wants[] = {
+      {"a file in an append-only folder", inKept, SaveOutcome::CannotCreate, EPERM, refused(inKept), "old", 0},
+      {"a file in an append-only folder, again", inKept, SaveOutcome::CannotCreate, EPERM, refused(inKept),
+       "old", 0},
+      {"a new file in an append-only folder", newInKept, SaveOutcome::CannotCreate, EPERM,
+       refused(newInKept), "", 0},
+      {"an append-only file", appendOnly, SaveOutcome::CannotCreate, EPERM, refused(appendOnly), "old", 0},
+      {"an immutable file", immutable, SaveOutcome::CannotCreate, EPERM, refused(immutable), "old", 0},
+  };
+  for (const Want& want : wants) ExpectSeen(SaveAndLook(want.path, FolderOf(want.path)), want);
+}
+
+// A file mounted on its own name (a bind mount, as a container may be given
+// a file) cannot be renamed over: the save is refused before anything is
+// made, with a cause the user can act on, and the mounted file keeps its
+// bytes. The mount is made in a mount namespace of a forked child alone.
+TEST_F(BuildFileIo, AFileMountedOnItsOwnNameIsRefusedWithItsCause) {
+  const std::string bound = dir_ + "/bound.txt", source = dir_ + "/source.txt";
+  std::ofstream(bound, std::ios::binary) << "old";
+  std::ofstream(source, std::ios::binary) << "mounted";
+  std::string why;
+  const auto sent = as_user::InChild(
+      [&] {
+        if (std::string why = PrivateMounts(); !why.empty()) return why;
+        if (::mount(source.c_str(), bound.c_str(), nullptr, MS_BIND, nullptr) != 0)
+          return std::string("no bind mount: ") + std::strerror(errno);
+        return std::string();
+      },
+      [&] { return Sent({SaveAndLook(bound, dir_)}); }, why);
+  EXPECT_EQ(ReadFile("/proc/self/mounts").find(bound), std::string::npos);
+  EXPECT_EQ(Read(bound), "old");
+  if (!sent && !why.empty()) GTEST_SKIP() << why;
+  ASSERT_TRUE(sent);
+  const std::vector<Seen> seen = Received(*sent);
+  ASSERT_EQ(seen.size(), 1u);
+  ExpectSeen(seen[0], {"a file mounted on its own name", bound, SaveOutcome::CannotCreate, EBUSY,
+                       bound + " を作成できません。\nﾏｳﾝﾄされたﾌｧｲﾙは置き換えられません。別の名前で保存してください。",
+                       "mounted", 0});
 }
 
 // A replaced file keeps its owner and group where the saver may give them
@@ -561,6 +708,8 @@ TEST_F(BuildFileIo, FailureMessagesNameTheFileAndTheCauseWhereKnown) {
       {{SaveOutcome::CannotCreate, ENOSPC}, "/home/a/b.txt を作成できません。\nﾃﾞｨｽｸがいっぱいです。"},
       {{SaveOutcome::CannotCreate, ENAMETOOLONG}, "/home/a/b.txt を作成できません。\nﾌｧｲﾙ名が長すぎます。"},
       {{SaveOutcome::CannotCreate, ELOOP}, "/home/a/b.txt を作成できません。\nｼﾝﾎﾞﾘｯｸﾘﾝｸの階層が多すぎます。"},
+      {{SaveOutcome::CannotCreate, EBUSY},
+       "/home/a/b.txt を作成できません。\nﾏｳﾝﾄされたﾌｧｲﾙは置き換えられません。別の名前で保存してください。"},
       {{SaveOutcome::CannotCreate, 0}, "/home/a/b.txt を作成できません。"},
       {{SaveOutcome::DiskFull, EDQUOT}, "/home/a/b.txt へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。"},
       {{SaveOutcome::WriteFailed, EIO}, "/home/a/b.txt へのｱｸｾｽ中に不明なｴﾗｰが発生しました。"},
@@ -570,6 +719,7 @@ TEST_F(BuildFileIo, FailureMessagesNameTheFileAndTheCauseWhereKnown) {
   EXPECT_EQ(OpenFailureMessage(ENOENT, "/x.txt"), "/x.txt を開けません。\nﾌｧｲﾙが見つかりません。");
   EXPECT_EQ(OpenFailureMessage(EACCES, "/x.txt"), "/x.txt を開けません。\nｱｸｾｽが拒否されました。");
   EXPECT_EQ(OpenFailureMessage(EIO, "/x.txt"), "/x.txt を開けません。");
+  EXPECT_EQ(OpenFailureMessage(EBUSY, "/x.txt"), "/x.txt を開けません。");
   EXPECT_EQ(OpenFailureMessage(ENAMETOOLONG, "/x.txt"), "/x.txt を開けません。\nﾌｧｲﾙ名が長すぎます。");
   EXPECT_EQ(OpenFailureMessage(ELOOP, "/x.txt"),
             "/x.txt を開けません。\nｼﾝﾎﾞﾘｯｸﾘﾝｸの階層が多すぎます。");

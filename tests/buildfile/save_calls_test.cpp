@@ -1,13 +1,17 @@
 // What a save asks of the system, seen by standing in for the C library's
-// fsync and umask in this test program: every call goes on to the real one,
-// and while a test watches, the calls are noted (and a folder's sync can be
-// made to fail).
+// fsync, umask, opens, renames and removals in this test program: every call
+// goes on to the real one, and while a test watches, the calls are noted
+// (and a folder's sync, a rename or a removal can be made to fail).
+#include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -25,6 +29,16 @@ struct Watch {
   int fileSyncs = 0;
   int umasks = 0;
   int failFolderSync = 0;  // the error a folder's sync fails with, when not 0
+  // Every open, as the save asked for it and what it gave.
+  struct Opened {
+    std::string name;
+    int flags = 0;
+    int error = 0;        // 0 when it opened
+    mode_t madeMode = 0;  // a file it made: its permission bits then
+  };
+  std::vector<Opened> opens;
+  int failRename = 0;  // the error a rename fails with, when not 0
+  int failUnlink = 0;  // the error removing a file fails with, when not 0
 };
 Watch watch;
 
@@ -61,6 +75,68 @@ extern "C" mode_t umask(mode_t mask) {
   static const auto real = Real<mode_t (*)(mode_t)>("umask");
   if (watch.on) ++watch.umasks;
   return real(mask);
+}
+
+// Opens, renames and removals: noted, and a rename or a removal made to fail.
+namespace {
+
+bool Makes(int flags) { return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE; }
+
+void NoteOpen(const char* name, int flags, int fd) {
+  const int error = errno;
+  Watch::Opened opened{name, flags, fd < 0 ? error : 0, 0};
+  struct stat st {};
+  if (fd >= 0 && Makes(flags) && ::fstat(fd, &st) == 0) opened.madeMode = st.st_mode & 07777;
+  watch.opens.push_back(opened);
+  errno = error;
+}
+
+}  // namespace
+
+extern "C" int openat(int folder, const char* name, int flags, ...) {
+  static const auto real = Real<int (*)(int, const char*, int, ...)>("openat");
+  mode_t mode = 0;
+  if (Makes(flags)) {
+    va_list args;
+    va_start(args, flags);
+    mode = static_cast<mode_t>(va_arg(args, int));
+    va_end(args);
+  }
+  const int fd = real(folder, name, flags, mode);
+  if (watch.on) NoteOpen(name, flags, fd);
+  return fd;
+}
+
+extern "C" int open(const char* name, int flags, ...) {
+  static const auto real = Real<int (*)(const char*, int, ...)>("open");
+  mode_t mode = 0;
+  if (Makes(flags)) {
+    va_list args;
+    va_start(args, flags);
+    mode = static_cast<mode_t>(va_arg(args, int));
+    va_end(args);
+  }
+  const int fd = real(name, flags, mode);
+  if (watch.on) NoteOpen(name, flags, fd);
+  return fd;
+}
+
+extern "C" int renameat(int from, const char* oldName, int to, const char* newName) {
+  static const auto real = Real<int (*)(int, const char*, int, const char*)>("renameat");
+  if (watch.on && watch.failRename != 0) {
+    errno = watch.failRename;
+    return -1;
+  }
+  return real(from, oldName, to, newName);
+}
+
+extern "C" int unlinkat(int folder, const char* name, int flags) {
+  static const auto real = Real<int (*)(int, const char*, int)>("unlinkat");
+  if (watch.on && watch.failUnlink != 0) {
+    errno = watch.failUnlink;
+    return -1;
+  }
+  return real(folder, name, flags);
 }
 
 namespace buildfile {
@@ -138,6 +214,102 @@ TEST_F(SaveCalls, ANewFileFollowsTheUmaskWithoutChangingIt) {
   }
   ::umask(before);
   EXPECT_EQ(watch.umasks, 0) << "a save set the process's umask";
+}
+
+// Every descriptor a save opens is closed on exec: a program started
+// meanwhile (from another thread) gets none of them. Its temporary file is
+// new, never an existing file or a link someone put at its name, and when it
+// replaces a file no other user may read it from the start: whoever opened
+// it then would keep reading what is written later.
+TEST_F(SaveCalls, ItsOpensCloseOnExecAndItsTemporaryFileIsNewAndPrivate) {
+  const std::string fresh = dir_ + "/new.txt", replaced = dir_ + "/old.txt", sub = dir_ + "/sub";
+  std::ofstream(replaced, std::ios::binary) << "old";
+  ASSERT_EQ(::chmod(replaced.c_str(), 0644), 0);
+  ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
+  ASSERT_EQ(::symlink("sub", (dir_ + "/to-sub").c_str()), 0);
+  const mode_t before = ::umask(022);
+  const struct {
+    std::string path;
+    bool replacing;
+  } cases[] = {{fresh, false}, {replaced, true}, {dir_ + "/to-sub/b.txt", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    watch.opens.clear();
+    EXPECT_EQ(WatchedSave(c.path).outcome, SaveOutcome::Saved);
+    int made = 0;
+    for (const Watch::Opened& opened : watch.opens) {
+      EXPECT_NE(opened.flags & O_CLOEXEC, 0) << opened.name << " is not closed on exec";
+      if (!Makes(opened.flags)) continue;
+      ++made;
+      EXPECT_EQ(opened.flags & (O_EXCL | O_NOFOLLOW), O_EXCL | O_NOFOLLOW) << opened.name;
+      if (c.replacing) {
+        EXPECT_EQ(opened.madeMode & 077, 0u) << opened.name << " made " << std::oct << opened.madeMode;
+      }
+    }
+    EXPECT_EQ(made, 1);
+  }
+  ::umask(before);
+}
+
+// Each folder on the way is looked up as a folder: a folder that is an
+// automount point (a network share mounted on first use) is then mounted,
+// as any open through it would mount it, where a mere look at the name does
+// not. A link on the way is still followed, its text's folders looked up
+// the same way. (No automount point can be had here; the lookups show it.)
+TEST_F(SaveCalls, FoldersOnTheWayAreLookedUpAsFolders) {
+  ASSERT_EQ(::mkdir((dir_ + "/sub").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink("sub", (dir_ + "/to-sub").c_str()), 0);
+  const std::string base = dir_.substr(dir_.rfind('/') + 1);
+  for (const std::string& path : {dir_ + "/sub/b.txt", dir_ + "/to-sub/c.txt"}) {
+    SCOPED_TRACE(path);
+    watch.opens.clear();
+    EXPECT_EQ(WatchedSave(path).outcome, SaveOutcome::Saved);
+    for (const std::string& folder : {std::string("tmp"), base, std::string("sub")}) {
+      const auto first = std::find_if(watch.opens.begin(), watch.opens.end(),
+                                      [&](const Watch::Opened& o) { return o.name == folder; });
+      ASSERT_NE(first, watch.opens.end()) << folder << " was never looked up";
+      EXPECT_NE(first->flags & O_DIRECTORY, 0) << folder << " was not looked up as a folder";
+    }
+  }
+}
+
+// A temporary file the system would not rename over the file: over a file
+// mounted on its own name where the system could not say so beforehand,
+// the save is refused with that cause; and one that can be neither renamed
+// nor removed keeps no copy of the build, only an empty file.
+TEST_F(SaveCalls, ATemporaryFileThatCannotBeRenamedKeepsNoCopy) {
+  const struct {
+    const char* what;
+    int renameError, unlinkError;
+    std::string cause;
+    std::vector<std::string> left;  // the folder's files' bytes afterwards
+  } cases[] = {
+      {"a mounted file", EBUSY, 0, "ﾏｳﾝﾄされたﾌｧｲﾙは置き換えられません。別の名前で保存してください。", {"old"}},
+      {"a folder that keeps its names", EPERM, EPERM, "ｱｸｾｽが拒否されました。", {"", "old"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = dir_ + "/" + std::to_string(c.renameError), file = folder + "/build.txt";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    std::ofstream(file, std::ios::binary) << "old";
+    watch.failRename = c.renameError;
+    watch.failUnlink = c.unlinkError;
+    const SaveResult result = WatchedSave(file);
+    watch.failRename = watch.failUnlink = 0;
+    EXPECT_EQ(result.outcome, SaveOutcome::CannotCreate);
+    EXPECT_EQ(result.error, c.renameError);
+    EXPECT_EQ(SaveFailureMessage(result, file), file + " を作成できません。\n" + c.cause);
+    std::vector<std::string> left;
+    DIR* d = ::opendir(folder.c_str());
+    ASSERT_NE(d, nullptr);
+    while (const dirent* e = ::readdir(d)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != "..") left.push_back(BytesOf(folder + "/" + name));
+    }
+    ::closedir(d);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, c.left);
+  }
 }
 
 }  // namespace
