@@ -3,10 +3,12 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -18,6 +20,7 @@
 
 #include "ui/file_dialog.h"
 #include "ui/qt/japanese_dialogs.h"
+#include "ui/qt/message_box.h"
 
 namespace ui::qt {
 namespace {
@@ -103,16 +106,26 @@ bool NameTooLongForFolder(const std::string& path) {
   return limit >= 0 && path.size() - slash - 1 > static_cast<size_t>(limit);
 }
 
-// Qt's file dialog, an open confirming a name by ui::ChosenFile. Qt
-// measures a new name in characters against the folder's limit, which the
-// file system counts in bytes, and refuses a name over it in silence (its
-// button greys out, Enter does nothing). Such a name is passed on instead,
-// so that the save or load that follows says why it failed, as it already
-// does for a name whose characters fit but whose bytes do not.
+// Qt's file dialog, an open confirming a name by ui::ChosenFile. The file
+// chosen is fixed the moment the dialog accepts it: the dialog goes on
+// following its folder while a question is up (a folder renamed or swapped
+// under it changes its list, its selection and the name it would give), so
+// what it would say after closing may be another file than the one the
+// user confirmed.
+//
+// Qt measures a new name in characters against the folder's limit, which
+// the file system counts in bytes, and refuses a name over it in silence
+// (its button greys out, Enter does nothing). Such a name is passed on
+// instead, so that the save or load that follows says why it failed, as it
+// already does for a name whose characters fit but whose bytes do not.
 class RuledFileDialog : public QFileDialog {
  public:
   explicit RuledFileDialog(const FileDialogRequest& request)
-      : QFileDialog(nullptr, QString(), Q(request.initialDir)), request_(request) {}
+      : QFileDialog(nullptr, QString(), Q(request.initialDir)), request_(request) {
+    // Qt names the file it accepts as it accepts it (after its own checks:
+    // a folder is opened, a missing file is reported).
+    connect(this, &QFileDialog::fileSelected, this, [this](const QString& file) { Confirm(file); });
+  }
 
   // Once the button exists (after the accept mode is set). Qt weighs the
   // button again whenever the name or the list's current entry changes and
@@ -129,15 +142,34 @@ class RuledFileDialog : public QFileDialog {
     connect(nameEdit, &QLineEdit::textChanged, this, [this] { EnableForTooLongName(); });
   }
 
-  // The file the confirmed name stands for.
-  std::string Chosen() const { return NamedFile().value_or(std::string()); }
+  // The file confirmed; empty when none was.
+  const std::string& Chosen() const { return chosen_; }
 
   void accept() override {
-    if (TooLongName()) {
+    if (std::optional<QString> file = TooLongName()) {
+      Confirm(*file);
+      QDialog::accept();
+      return;
+    }
+    // Qt's own question is turned off (it would show a name as markup, and
+    // Qt reads the name again once it is answered); this one asks about the
+    // name taken here, and that name is the file chosen.
+    if (std::optional<QString> file = FileToReplace()) {
+      if (!AskToReplace(*file)) return;
+      Confirm(*file);
       QDialog::accept();
       return;
     }
     QFileDialog::accept();
+  }
+
+  // Ended as accepted by a call rather than through accept(): the file is
+  // the one named at that moment.
+  void done(int result) override {
+    if (result == Accepted && chosen_.empty()) {
+      if (std::optional<QString> file = NamedFile()) Confirm(*file);
+    }
+    QFileDialog::done(result);
   }
 
  protected:
@@ -147,20 +179,51 @@ class RuledFileDialog : public QFileDialog {
   }
 
  private:
-  // The file the one name given stands for. A save's name has its extension
-  // from Qt, which asks before that very file is replaced.
-  std::optional<std::string> NamedFile() const {
+  // The one name given, as a full path; a save's has its extension from Qt.
+  std::optional<QString> NamedFile() const {
     const QStringList files = selectedFiles();
     if (files.size() != 1) return std::nullopt;
-    const std::string file = files.front().toStdString();
-    return request_.open ? ChosenFile(request_, file) : file;
+    return files.front();
+  }
+
+  void Confirm(const QString& file) {
+    const std::string path = file.toStdString();
+    chosen_ = request_.open ? ChosenFile(request_, path) : path;
   }
 
   // The file named, when it is too long for its folder.
-  std::optional<std::string> TooLongName() const {
-    std::optional<std::string> file = NamedFile();
-    if (fileMode() != AnyFile || !file || !NameTooLongForFolder(*file)) return std::nullopt;
+  std::optional<QString> TooLongName() const {
+    std::optional<QString> file = NamedFile();
+    if (fileMode() != AnyFile || !file) return std::nullopt;
+    const std::string path = file->toStdString();
+    if (!NameTooLongForFolder(request_.open ? ChosenFile(request_, path) : path)) return std::nullopt;
     return file;
+  }
+
+  // The file a save would replace, when the user is to be asked first: a
+  // name that is there and is no folder (Qt opens a folder; a link is
+  // followed, and one that leads nowhere replaces nothing).
+  std::optional<QString> FileToReplace() const {
+    if (request_.open || (request_.flags & OFN_OVERWRITEPROMPT) == 0 || fileMode() != AnyFile) return std::nullopt;
+    std::optional<QString> file = NamedFile();
+    if (!file) return std::nullopt;
+    const QFileInfo info(*file);
+    if (!info.exists() || info.isDir()) return std::nullopt;
+    return file;
+  }
+
+  // Qt's question, in its words, title, icon and buttons (いいえ the
+  // default), with the name shown as it is, never as markup, and whole.
+  bool AskToReplace(const QString& file) {
+    WholeNameMessageBox box;
+    box.setParent(this, box.windowFlags());  // above the dialog, as Qt's own
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(windowTitle());
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(file).fileName()));
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
   }
 
   void EnableForTooLongName() {
@@ -169,6 +232,7 @@ class RuledFileDialog : public QFileDialog {
 
   const FileDialogRequest& request_;
   QPointer<QPushButton> acceptButton_;  // Qt remakes its buttons when the accept mode changes
+  std::string chosen_;
 };
 
 }  // namespace
@@ -187,7 +251,8 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request) {
   // Qt would give every name without an extension the default one; an open
   // gets the name as typed, and ChosenFile decides.
   if (!request.open || mustExist) dialog.setDefaultSuffix(Q(request.defaultExtension));
-  if ((request.flags & OFN_OVERWRITEPROMPT) == 0) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  // RuledFileDialog::accept asks before a file is replaced; Qt's question stays off.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
   QStringList filters;
   for (const FileType& type : request.types) {
     QString description = Q(type.description);
@@ -196,10 +261,8 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request) {
   }
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
   if (!request.fileName.empty()) dialog.selectFile(Q(request.fileName));
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  std::string chosen = dialog.Chosen();
-  if (chosen.empty()) return std::nullopt;
-  return chosen;
+  if (dialog.exec() != QDialog::Accepted || dialog.Chosen().empty()) return std::nullopt;
+  return dialog.Chosen();
 }
 
 }  // namespace ui::qt

@@ -1,7 +1,8 @@
 #pragma once
 // The file dialog of the Qt backend: Qt's own dialog, never the desktop's,
 // speaking Japanese with a file list in Japanese, and passing on a name too
-// long for its folder for the save or load to report.
+// long for its folder for the save or load to report. The file chosen is
+// the one the user confirmed, fixed at that moment.
 #include <optional>
 #include <string>
 
@@ -11,7 +12,8 @@ struct FileDialogRequest;
 
 namespace ui::qt {
 
-// Runs the dialog modally; the file chosen, or nothing when cancelled.
+// Runs the dialog modally; the file chosen (a full path), or nothing when
+// cancelled.
 std::optional<std::string> RunFileDialog(const FileDialogRequest& request);
 
 }  // namespace ui::qt
