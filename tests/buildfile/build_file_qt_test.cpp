@@ -98,14 +98,15 @@ void ExpectShownWhole(const std::string& message, QString* shown, QWidget* owner
         const QRect frame = box->frameGeometry();
         EXPECT_TRUE(screen.contains(frame)) << "box " << box->width() << "x" << box->height() << " on a screen "
                                             << screen.width() << "x" << screen.height();
-        // Centres compared doubled, so that a pixel of rounding is one unit.
+        // Centres compared doubled, so that a pixel of rounding is one unit;
+        // a box within a pixel of the screen's edge is held there.
         const QRect ownerFrame = owner->frameGeometry();
-        if (frame.left() > screen.left() && frame.right() < screen.right()) {
+        if (frame.left() > screen.left() + 1 && frame.right() < screen.right() - 1) {
             EXPECT_LE(std::abs(frame.left() + frame.right() - ownerFrame.left() - ownerFrame.right()), 2)
                 << "box from x " << frame.left() << " to " << frame.right() << ", its window from "
                 << ownerFrame.left() << " to " << ownerFrame.right();
         }
-        if (frame.top() > screen.top() && frame.bottom() < screen.bottom()) {
+        if (frame.top() > screen.top() + 1 && frame.bottom() < screen.bottom() - 1) {
             EXPECT_LE(std::abs(frame.top() + frame.bottom() - ownerFrame.top() - ownerFrame.bottom()), 2)
                 << "box from y " << frame.top() << " to " << frame.bottom() << ", its window from "
                 << ownerFrame.top() << " to " << ownerFrame.bottom();

@@ -143,11 +143,15 @@ void WholeNameMessageBox::ScrollText() {
 // moved as little as needed to stand within the screen.
 void WholeNameMessageBox::CentreOnOwner() {
   const QRect area = ScreenArea();
-  QRect box(QPoint(), size().grownBy(Frame()));
+  const QMargins frame = Frame();
+  QRect box(QPoint(), size().grownBy(frame));
   box.moveCenter(owner_ != nullptr ? owner_->frameGeometry().center() : area.center());
   box.moveLeft(std::max(area.left(), std::min(box.left(), area.right() - box.width() + 1)));
   box.moveTop(std::max(area.top(), std::min(box.top(), area.bottom() - box.height() + 1)));
-  move(box.topLeft());  // a window's position is its frame's
+  // Qt places a window by its frame's corner, as far as it knows the frame
+  // yet (before the box is first on the screen: not at all).
+  const QPoint inside = box.topLeft() + QPoint(frame.left(), frame.top());
+  move(inside - (geometry().topLeft() - pos()));
 }
 
 QLabel* WholeNameMessageBox::Label() const { return findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); }
