@@ -3,6 +3,7 @@
 // save writes what was loaded; a pipe or a folder is refused at once; names
 // typed into the dialogs: too long for their folder, or without extension;
 // a long name in a message box shows whole.
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -77,35 +79,65 @@ void AnswerMessageBox(QString* text, QMessageBox::Icon* icon)
     });
 }
 
-// Checks that the next message box shows `message` whole, then presses OK:
-// the box within the screen, its text within the box, every line of the
-// text, as the label lays it out at its width, within the text's room; the
-// text less its break marks is the message, and so is a copy of it. Keeps
-// the text as shown.
-void ExpectShownWhole(const std::string& message, QString* shown)
+// Checks that the next message box shows `message` whole and as it is,
+// then presses OK: the text plain (a name that looks like markup is the
+// name), the box within the screen and centred on owner (but where the
+// screen's edge holds it), its OK button within the screen, its text within
+// the box, every line of the text, as the label lays it out at its width,
+// within the text's room; the text less its break marks is the message, and
+// so are a copy of it and the name a screen reader gives it. Keeps the text
+// as shown.
+void ExpectShownWhole(const std::string& message, QString* shown, QWidget* owner)
 {
-    WhenShown<QMessageBox>([message, shown](QMessageBox* box) {
+    WhenShown<QMessageBox>([message, shown, owner](QMessageBox* box) {
         auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         ASSERT_NE(label, nullptr);
         *shown = label->text();
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
         const QRect screen = box->screen()->availableGeometry();
-        EXPECT_TRUE(screen.contains(box->frameGeometry()))
-            << "box " << box->width() << "x" << box->height() << " on a screen " << screen.width() << "x"
-            << screen.height();
-        EXPECT_TRUE(box->rect().contains(label->geometry()));
+        const QRect frame = box->frameGeometry();
+        EXPECT_TRUE(screen.contains(frame)) << "box " << box->width() << "x" << box->height() << " on a screen "
+                                            << screen.width() << "x" << screen.height();
+        // Centres compared doubled, so that a pixel of rounding is one unit;
+        // a box within a pixel of the screen's edge is held there.
+        const QRect ownerFrame = owner->frameGeometry();
+        if (frame.left() > screen.left() + 1 && frame.right() < screen.right() - 1) {
+            EXPECT_LE(std::abs(frame.left() + frame.right() - ownerFrame.left() - ownerFrame.right()), 2)
+                << "box from x " << frame.left() << " to " << frame.right() << ", its window from "
+                << ownerFrame.left() << " to " << ownerFrame.right();
+        }
+        if (frame.top() > screen.top() + 1 && frame.bottom() < screen.bottom() - 1) {
+            EXPECT_LE(std::abs(frame.top() + frame.bottom() - ownerFrame.top() - ownerFrame.bottom()), 2)
+                << "box from y " << frame.top() << " to " << frame.bottom() << ", its window from "
+                << ownerFrame.top() << " to " << ownerFrame.bottom();
+        }
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size()))) << "OK off the screen";
+        // A text too tall for the screen even in a box as wide scrolls in its
+        // place, wrapped at the box's width.
+        auto* scroll = qobject_cast<QScrollArea*>(label->parentWidget()->parentWidget());
+        QWidget* textArea = scroll != nullptr ? static_cast<QWidget*>(scroll) : label;
+        EXPECT_TRUE(box->rect().contains(QRect(textArea->mapTo(box, QPoint(0, 0)), textArea->size())));
+        if (scroll != nullptr) {
+            EXPECT_LE(label->width(), scroll->viewport()->width());
+        }
         const QRect room = label->contentsRect();
         const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
         const QRect lines = label->fontMetrics().boundingRect(room, flags, label->text());
         EXPECT_TRUE(room.contains(lines)) << "text " << lines.width() << "x" << lines.height() << " in room for "
                                           << room.width() << "x" << room.height();
         EXPECT_EQ(QString(*shown).remove(QChar(kBreakMark)).toStdString(), message);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), message) << "the name a screen reader gives";
 
         label->setSelection(0, static_cast<int>(shown->size()));
         QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
         QString copied = QGuiApplication::clipboard()->text();
         EXPECT_EQ(copied.count(QChar(kBreakMark)), 0) << "break marks in the copy";
         EXPECT_EQ(copied.remove(QChar(kBreakMark)).toStdString(), message) << "the copy";
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        QTest::mouseClick(ok, Qt::LeftButton);
     });
 }
 
@@ -308,9 +340,11 @@ TEST(BuildFileQt, TheLoadDialogOpensANameAsTypedWhenOnlyThatExists)
 }
 
 // A long name without a place to break (Load of a file that is no build,
-// Save of a name too long for its folder) wraps inside its message box,
-// every character in view; a Japanese name keeps its wrapping, with no
-// marks. CTest runs this at scale 1 and again at 1.5.
+// Save of a name too long for its folder, a path of 4,000 characters) wraps
+// inside its message box, every character in view, the box centred on the
+// main window and within the screen; a Japanese name keeps its wrapping,
+// with no marks; a name that looks like markup shows as it is, its message's
+// second line kept. CTest runs this at scale 1 and again at 1.5.
 TEST(BuildFileQt, ALongNameShowsWholeInItsMessageBox)
 {
     char tmpl[] = "/tmp/build-qt-XXXXXX";
@@ -318,27 +352,45 @@ TEST(BuildFileQt, ALongNameShowsWholeInItsMessageBox)
     const std::string dir = tmpl;
     const std::string notABuild = dir + "/" + std::string(200, 'B') + ".txt";
     std::ofstream(notABuild) << "x";
-    const std::string tooLong = dir + "/" + std::string(300, 'L') + ".txt";
     std::string japanese = dir + "/";
     for (int i = 0; i < 100; ++i) japanese += "あ";
     japanese += ".txt";
+    std::string longPath = dir;  // missing folders of 200 letters each
+    while (longPath.size() < 4000 - 201) longPath += "/" + std::string(200, 'P');
+    longPath += "/" + std::string(4000 - 5 - longPath.size(), 'F') + ".txt";
+    ASSERT_EQ(longPath.size(), 4000u);
+
+    constexpr int kLoad = 1134, kSave = 1132;
+    const std::string missing = " を開けません。\nﾌｧｲﾙが見つかりません。";
+    const std::string tooLong = " を作成できません。\nﾌｧｲﾙ名が長すぎます。";
+    struct Row {
+        int button;
+        std::string path;
+        std::string message;
+    };
+    const Row rows[] = {
+        {kLoad, notABuild, notABuild + " は正しいビルドファイルではないため、読み込みませんでした。"},
+        {kSave, dir + "/" + std::string(300, 'L') + ".txt", dir + "/" + std::string(300, 'L') + ".txt" + tooLong},
+        {kSave, japanese, japanese + tooLong},
+        {kLoad, longPath, longPath + missing},
+        {kLoad, dir + "/a<b>x</b><i>y</i>.txt", dir + "/a<b>x</b><i>y</i>.txt" + missing},
+        {kLoad, dir + "/R&amp;D.txt", dir + "/R&amp;D.txt" + missing},
+        {kLoad, dir + "/a<br>b.txt", dir + "/a<br>b.txt" + missing},
+        {kLoad, dir + "/<font color=red>赤</font>.txt", dir + "/<font color=red>赤</font>.txt" + missing},
+    };
 
     MainDialog dialog(nullptr);
     EXPECT_EQ(RunAsMainWindow(dialog, [&](QWidget& window) {
-        QString shown;
-        AnswerFileDialogWith(QString::fromStdString(notABuild));
-        ExpectShownWhole(notABuild + " は正しいビルドファイルではないため、読み込みませんでした。", &shown);
-        QTest::mouseClick(WidgetOf(dialog, 1134), Qt::LeftButton);
-
-        TypeIntoFileDialog(tooLong);
-        ExpectShownWhole(tooLong + " を作成できません。\nﾌｧｲﾙ名が長すぎます。", &shown);
-        QTest::mouseClick(WidgetOf(dialog, 1132), Qt::LeftButton);
-
-        const std::string message = japanese + " を作成できません。\nﾌｧｲﾙ名が長すぎます。";
-        TypeIntoFileDialog(japanese);
-        ExpectShownWhole(message, &shown);
-        QTest::mouseClick(WidgetOf(dialog, 1132), Qt::LeftButton);
-        EXPECT_EQ(shown.toStdString(), message) << "a Japanese name needs no marks";
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.path);
+            QString shown;
+            TypeIntoFileDialog(row.path);
+            ExpectShownWhole(row.message, &shown, &window);
+            QTest::mouseClick(WidgetOf(dialog, row.button), Qt::LeftButton);
+            if (row.path == japanese) {
+                EXPECT_EQ(shown.toStdString(), row.message) << "a Japanese name needs no marks";
+            }
+        }
         window.close();
     }), ui::IDCANCEL);
     std::system(("rm -rf '" + dir + "'").c_str());

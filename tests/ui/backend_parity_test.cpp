@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -445,6 +446,20 @@ TEST_F(QtDialogsTest, AMessageBoxGivesTheButtonTheUserPressed) {
   });
   EXPECT_EQ(MessageBox("上書きしますか?", "確認", MB_YESNO | MB_ICONQUESTION), IDNO);
   EXPECT_EQ(text, QStringLiteral("上書きしますか?"));
+
+  // A question naming a file shows the name as it is, not as markup.
+  const std::string question = "a<b>x</b>&amp;<br>.txt は既に存在します。\n上書きしますか?";
+  Qt::TextFormat format = Qt::AutoText;
+  WhenShown([&text, &format](QWidget* shown) {
+    auto* label = shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    text = label->text();
+    format = label->textFormat();
+    QTest::mouseClick(qobject_cast<QMessageBox*>(shown)->button(QMessageBox::Yes), Qt::LeftButton);
+  });
+  EXPECT_EQ(MessageBox(question, "確認", MB_YESNO | MB_ICONQUESTION), IDYES);
+  EXPECT_EQ(text.toStdString(), question);
+  EXPECT_EQ(format, Qt::PlainText);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BackendTest, ::testing::Values(false, true),

@@ -215,11 +215,10 @@ class RuledFileDialog : public QFileDialog {
   // Qt's question, in its words, title, icon and buttons (いいえ the
   // default), with the name shown as it is, never as markup, and whole.
   bool AskToReplace(const QString& file) {
-    WholeNameMessageBox box;
+    WholeNameMessageBox box(this);  // plain text, centred on the dialog
     box.setParent(this, box.windowFlags());  // above the dialog, as Qt's own
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(windowTitle());
-    box.setTextFormat(Qt::PlainText);
     box.setText(QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(file).fileName()));
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::No);

@@ -1,10 +1,16 @@
 #include "ui/qt/message_box.h"
 
+#include <algorithm>
+
 #include <QFontMetricsF>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTextBoundaryFinder>
+#include <QWindow>
 
 namespace ui::qt {
 namespace {
@@ -42,19 +48,110 @@ QString WithBreaksInRunsWiderThan(const QString& text, const QFontMetricsF& metr
 
 }  // namespace
 
-WholeNameMessageBox::WholeNameMessageBox() {
+WholeNameMessageBox::WholeNameMessageBox(QWidget* owner) : owner_(owner != nullptr ? owner->window() : nullptr) {
+  setTextFormat(Qt::PlainText);
   connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
           [this](QClipboard::Mode mode) { DropMarksFromCopy(mode); });
 }
 
+bool WholeNameMessageBox::event(QEvent* event) {
+  // Qt would size a grown box back to its own size for the text.
+  if (event->type() == QEvent::LayoutRequest && grown_) return QDialog::event(event);
+  return QMessageBox::event(event);
+}
+
 void WholeNameMessageBox::showEvent(QShowEvent* event) {
   QMessageBox::showEvent(event);  // Qt sizes the box for the text as it is
+  // The window manager keeps the box above the window it belongs to.
+  if (owner_ != nullptr && windowHandle() != nullptr) windowHandle()->setTransientParent(owner_->windowHandle());
   QLabel* label = Label();
-  if (label == nullptr) return;
-  layout()->activate();
-  const qreal room = label->contentsRect().width() - 2 * label->margin();
-  const QString shown = WithBreaksInRunsWiderThan(text(), QFontMetricsF(label->font()), room);
-  if (shown != text()) setText(shown);  // and sizes it again
+  if (label != nullptr) {
+    // A screen reader reads the text as it is, without marks (and without
+    // taking an "&" for a shortcut's mark, as it would from the label).
+    label->setAccessibleName(QString(text()).remove(QChar(kBreakMark)));
+    layout()->activate();
+    const qreal room = label->contentsRect().width() - 2 * label->margin();
+    const QString shown = WithBreaksInRunsWiderThan(text(), QFontMetricsF(label->font()), room);
+    if (shown != text()) setText(shown);  // and sizes it again
+  }
+  FitScreen();
+  CentreOnOwner();
+}
+
+QRect WholeNameMessageBox::ScreenArea() const {
+  QScreen* shownOn = owner_ != nullptr ? owner_->screen() : screen();
+  if (shownOn == nullptr) shownOn = QGuiApplication::primaryScreen();
+  return shownOn != nullptr ? shownOn->availableGeometry() : QRect(QPoint(), size());
+}
+
+// The window manager's frame around the box. Before the box is first on the
+// screen it is not known yet: the owner's frame is the same kind.
+QMargins WholeNameMessageBox::Frame() const {
+  const auto marginsOf = [](const QWidget& window) {
+    const QRect inner = window.geometry(), outer = window.frameGeometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+  };
+  const QMargins own = marginsOf(*this);
+  return own.isNull() && owner_ != nullptr ? marginsOf(*owner_) : own;
+}
+
+void WholeNameMessageBox::FitScreen() {
+  QLayout* grid = layout();
+  if (grid == nullptr) return;
+  const QRect area = ScreenArea();
+  const QMargins frame = Frame();
+  const int widest = area.width() - frame.left() - frame.right();
+  const int tallest = area.height() - frame.top() - frame.bottom();
+  if (height() <= tallest) return;
+  const auto heightAt = [grid](int width) { return grid->totalHeightForWidth(width); };
+  QSize fitted(widest, tallest);
+  if (grid->hasHeightForWidth() && heightAt(widest) <= tallest) {
+    // The narrowest box that fits: wrapped text is never taller for more room.
+    int tooNarrow = width(), wideEnough = widest;
+    while (wideEnough - tooNarrow > 1) {
+      const int middle = tooNarrow + (wideEnough - tooNarrow) / 2;
+      (heightAt(middle) <= tallest ? wideEnough : tooNarrow) = middle;
+    }
+    fitted = QSize(wideEnough, heightAt(wideEnough));
+  } else {
+    ScrollText();
+  }
+  grown_ = true;
+  setFixedSize(fitted);
+}
+
+// The text, wrapped at the box's width, scrolls up and down in its place.
+void WholeNameMessageBox::ScrollText() {
+  QLabel* label = Label();
+  auto* grid = qobject_cast<QGridLayout*>(layout());
+  const int index = grid != nullptr && label != nullptr ? grid->indexOf(label) : -1;
+  if (index < 0) return;
+  int row = 0, column = 0, rows = 0, columns = 0;
+  grid->getItemPosition(index, &row, &column, &rows, &columns);
+  grid->removeWidget(label);
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidgetResizable(true);
+  label->setWordWrap(true);
+  scroll->setWidget(label);
+  grid->addWidget(scroll, row, column, rows, columns);
+}
+
+// Centred on the owner (on the screen without one), frame and all, and
+// moved as little as needed to stand within the screen.
+void WholeNameMessageBox::CentreOnOwner() {
+  const QRect area = ScreenArea();
+  const QMargins frame = Frame();
+  QRect box(QPoint(), size().grownBy(frame));
+  box.moveCenter(owner_ != nullptr ? owner_->frameGeometry().center() : area.center());
+  box.moveLeft(std::max(area.left(), std::min(box.left(), area.right() - box.width() + 1)));
+  box.moveTop(std::max(area.top(), std::min(box.top(), area.bottom() - box.height() + 1)));
+  // Qt places a window by its frame's corner, as far as it knows the frame
+  // yet (before the box is first on the screen: not at all).
+  const QPoint inside = box.topLeft() + QPoint(frame.left(), frame.top());
+  move(inside - (geometry().topLeft() - pos()));
 }
 
 QLabel* WholeNameMessageBox::Label() const { return findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); }

@@ -1,12 +1,19 @@
 #pragma once
-// Qt's message box, showing a long name whole.
+// Qt's message box, showing a text as it is and a long name whole, centred
+// on the window it belongs to and within the screen.
 #include <QClipboard>
 #include <QMessageBox>
+#include <QPointer>
 
 class QLabel;
 
 namespace ui::qt {
 
+// The box shows its text as plain text: a message names files, and a name
+// such as "a<b>x</b>.txt" is that name, not markup (Qt would guess rich
+// text from the tags and drop them, and the message's line breaks with
+// them).
+//
 // Qt's box wraps its text only where a line may break, so a long name
 // without such a place (a path of 300 letters) would run past the box's
 // right edge, cut off. Once Qt has sized the box for the text, a run wider
@@ -16,17 +23,34 @@ namespace ui::qt {
 // fits (a Japanese name always does: it may break between any two
 // characters) is left as it was. The marks are in what the box shows only
 // (text() has them); a copy the user takes from the box drops them, so that
-// a pasted name is the name.
+// a pasted name is the name, and so does the name a screen reader reads.
+//
+// A box taller than the screen would put its text's end and its buttons out
+// of reach: it widens until it fits, up to the screen's width; a text that
+// does not fit even then scrolls inside a box as large as the screen. The
+// box stands centred on its owner once it has its size, moved only as far
+// as needed to stay within the owner's screen.
 class WholeNameMessageBox : public QMessageBox {
  public:
-  WholeNameMessageBox();
+  // owner: the window the box belongs to; null for none (the box stands
+  // centred on the screen).
+  explicit WholeNameMessageBox(QWidget* owner);
 
  protected:
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
   QLabel* Label() const;
   void DropMarksFromCopy(QClipboard::Mode mode);
+  void FitScreen();
+  void ScrollText();
+  void CentreOnOwner();
+  QRect ScreenArea() const;
+  QMargins Frame() const;
+
+  QPointer<QWidget> owner_;
+  bool grown_ = false;  // past Qt's size, to fit the screen
 };
 
 }  // namespace ui::qt

@@ -26,6 +26,7 @@
 #include "ui/application.h"
 #include "ui/dialog.h"
 #include "ui/dialog_template.h"
+#include "ui/modal_owner.h"
 #include "ui/qt/combo_widget.h"
 #include "ui/qt/dialog_font.h"
 #include "ui/qt/dialog_widget.h"
@@ -613,7 +614,9 @@ void QtBackend::EndModalLoop(Dialog& dialog) {
 }
 
 int QtBackend::ShowMessageBox(const MessageBoxRequest& request) {
-  WholeNameMessageBox box;
+  // The box belongs to the window the user works in, as ui::MessageBox has it.
+  Dialog* owner = ModalOwnerOf(nullptr, nullptr);
+  WholeNameMessageBox box(owner != nullptr ? WidgetOf(*owner) : nullptr);
   box.setWindowTitle(Q(request.caption));
   box.setText(Q(request.text));
   switch (request.type & MB_ICON_MASK) {
