@@ -65,24 +65,28 @@ fi
 # automatic updates) may hold the package lock for minutes. apt's own wait
 # (DPkg::Lock::Timeout) covers dpkg's lock alone, not the lists lock that
 # "update" takes, and says nothing under -qq; so apt-get is run again while
-# it fails on a lock, for lock_wait seconds at most, saying that it waits.
+# another process holds a lock ("Could not get lock"), for lock_wait seconds
+# of the clock at most, saying once that it waits. A lock that cannot be
+# taken for another reason (a lock file that may not be opened, for one) will
+# not come free by waiting: that fails at once, as any other error.
 lock_wait=600
 lock_poll=5
 apt_get() {
-  local errors waited=0 said=false status
+  local errors deadline="" now status
   while :; do
     status=0
     # apt-get's errors are kept to be looked at; what it prints goes on as usual.
     { errors=$(DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get "$@" 2>&1 1>&3 3>&-) || status=$?; } 3>&1
-    if [ "$status" -ne 0 ] && [ "$waited" -lt "$lock_wait" ] &&
-       [[ "$errors" =~ "Could not get lock"|"Unable to acquire the dpkg frontend lock"|"Unable to lock" ]]; then
-      if ! $said; then
+    if [ "$status" -ne 0 ] && [[ "$errors" == *"Could not get lock"* ]]; then
+      now=$(date +%s)
+      if [ -z "$deadline" ]; then
+        deadline=$((now + lock_wait))
         echo "setup.sh: another package manager holds the package lock; waiting for it (at most $((lock_wait / 60)) minutes)" >&2
-        said=true
       fi
-      sleep "$lock_poll"
-      waited=$((waited + lock_poll))
-      continue
+      if [ "$now" -lt "$deadline" ]; then
+        sleep "$lock_poll"
+        continue
+      fi
     fi
     [ -z "$errors" ] || printf '%s\n' "$errors" >&2
     return "$status"

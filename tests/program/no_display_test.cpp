@@ -1,8 +1,10 @@
 // Started as a user starts it, the program either runs, with what Qt said
 // while it started, or ends with status 1 and says why: no abort, no advice
-// of Qt's. Only a display that could not be reached is blamed on the display;
-// any other failed start shows Qt's lines that name the cause and then one
-// line of the program's own.
+// of Qt's. Only a display that could not be reached is blamed on the display,
+// and one that refused the program is named as refusing; any other failed
+// start shows Qt's lines that name the cause and then one line of the
+// program's own. Qt's lines about the libraries it loads show only where they
+// name the cause of a failed start, or where the user asked for them.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -19,7 +21,12 @@
 #include <string>
 #include <vector>
 
+#include <QLibrary>
+#include <QString>
+#include <QtGlobal>
 #include <gtest/gtest.h>
+
+#include "ui/qt/start_up.h"
 
 extern char** environ;
 
@@ -120,10 +127,11 @@ Ended RunProgram(const std::vector<std::string>& extra, const std::string& await
 }
 
 // A private X server on a display number of its choosing; none when Xvfb is
-// not installed.
+// not installed. With `authority`, it lets in only the clients that hold a
+// cookie of that file.
 class XServer {
 public:
-    XServer()
+    explicit XServer(const std::string& authority = "")
     {
         int fds[2];
         if (::pipe(fds) != 0) return;
@@ -134,8 +142,14 @@ public:
             ::dup2(devNull, 1);
             ::dup2(devNull, 2);
             const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-                     static_cast<char*>(nullptr));
+            std::vector<const char*> args = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
+                                             "-nolisten", "tcp"};
+            if (!authority.empty()) {
+                args.push_back("-auth");
+                args.push_back(authority.c_str());
+            }
+            args.push_back(nullptr);
+            ::execvp("Xvfb", const_cast<char* const*>(args.data()));
             ::_exit(127);
         }
         ::close(fds[1]);
@@ -171,6 +185,18 @@ std::string MissingFrameBuffer()
     return "/dev/fb" + std::to_string(n);
 }
 
+// An X authority file with one cookie for any display (family "wild").
+void WriteCookieFile(const std::string& path)
+{
+    std::string entry = {'\xff', '\xff', 0, 0, 0, 0};  // the family, no address, no display number
+    const std::string name = "MIT-MAGIC-COOKIE-1";
+    entry += {0, static_cast<char>(name.size())};
+    entry += name;
+    entry += {0, 16};
+    entry += "planner-cookie16";
+    std::ofstream(path, std::ios::binary) << entry;
+}
+
 // Where the last of `parts` is in `output`, each found after the one before;
 // npos when one is missing or out of order.
 size_t FindInOrder(const std::string& output, const std::vector<std::string>& parts)
@@ -193,17 +219,33 @@ enum class Outcome {
 TEST(ProgramStart, AFailedStartSaysWhyAndAGoodOneRunsOn)
 {
     // A working display, and the X platform plugin found but not loadable:
-    // one of the libraries it needs is broken (an empty file).
+    // one of the libraries it needs is broken (an empty file); so is the one
+    // the libinput input plugin needs. A second display lets in only the
+    // holders of its cookie, which the program does not have (an empty
+    // authority file).
+    char folder[] = "/tmp/planner-broken-libs-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string cookies = std::string(folder) + "/cookies";
+    const std::string noCookies = std::string(folder) + "/no-cookies";
+    WriteCookieFile(cookies);
+    std::ofstream(noCookies).close();
     const bool haveXvfb = std::system("command -v Xvfb >/dev/null 2>&1") == 0;
     std::optional<XServer> server;
+    std::optional<XServer> lockedServer;
     if (haveXvfb) {
         server.emplace();
         ASSERT_FALSE(server->Display().empty()) << "Xvfb did not start";
+        lockedServer.emplace(cookies);
+        ASSERT_FALSE(lockedServer->Display().empty()) << "Xvfb -auth did not start";
     }
-    char folder[] = "/tmp/planner-broken-libs-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
     const std::string brokenLibrary = std::string(folder) + "/libxcb-icccm.so.4";
     std::ofstream(brokenLibrary).close();
+    const std::string brokenInputLibrary = std::string(folder) + "/libinput.so.10";
+    std::ofstream(brokenInputLibrary).close();
+    // A rule file of the user's that shows which libraries Qt loads.
+    const std::string qtProject = std::string(folder) + "/QtProject";
+    ::mkdir(qtProject.c_str(), 0700);
+    std::ofstream(qtProject + "/qtlogging.ini") << "[Rules]\nqt.core.library.debug=true\n";
     const char* libraryPath = std::getenv("LD_LIBRARY_PATH");
     const std::string brokenPath =
         "LD_LIBRARY_PATH=" + std::string(folder) + (libraryPath != nullptr ? ":" + std::string(libraryPath) : "");
@@ -218,6 +260,7 @@ TEST(ProgramStart, AFailedStartSaysWhyAndAGoodOneRunsOn)
         std::vector<std::string> env;
         std::vector<std::string> said;  // in this order; the last is the program's line that ends a failed start
         Outcome outcome;
+        std::vector<std::string> unsaid = {};  // nowhere in the output
     };
     std::vector<Case> cases = {
         {{}, {"planner: needs a graphical display, and none could be opened (DISPLAY is not set); start it in a "
@@ -228,14 +271,30 @@ TEST(ProgramStart, AFailedStartSaysWhyAndAGoodOneRunsOn)
         {{"DISPLAY=" + display, "WAYLAND_DISPLAY=planner-test-none"},
          {"planner: needs a graphical display, and none could be opened (DISPLAY=\"" + display +
           "\", WAYLAND_DISPLAY=\"planner-test-none\"); start it in a desktop session."}, Outcome::kOneLine},
-        // The platform starts, but without a screen (no frame buffer there).
+        // The platform starts, but without a screen (no frame buffer there);
+        // its plugin loaded well, which tells nothing.
         {{"QT_QPA_PLATFORM=linuxfb:fb=" + frameBuffer},
          {"Failed to open framebuffer " + frameBuffer,
           "planner: could not start its window system (QT_QPA_PLATFORM=\"linuxfb:fb=" + frameBuffer + "\")."},
+         Outcome::kQtsLines, {"loaded library"}},
+        // A platform that does not exist: Qt's list of those that do.
+        {{"QT_QPA_PLATFORM=planner-test-none"},
+         {"Could not find the Qt platform plugin \"planner-test-none\"", "Available platform plugins are: ",
+          "offscreen", "planner: could not start its window system (QT_QPA_PLATFORM=\"planner-test-none\")."},
          Outcome::kQtsLines},
         // A warning while the application object is made.
         {{"QT_QPA_PLATFORM=offscreen", "QT_STYLE_OVERRIDE=planner-test-none"},
          {"QApplication: invalid style override 'planner-test-none' passed, ignoring it."}, Outcome::kRunsOn},
+        // A plugin that cannot be loaded on a good start is Qt's business:
+        // its warning shows, the library's own line does not.
+        {{"QT_QPA_PLATFORM=offscreen", "QT_QPA_GENERIC_PLUGINS=libinput", brokenPath},
+         {"No such plugin for spec \"libinput\""}, Outcome::kRunsOn, {"cannot load", "qt.core.library"}},
+        // The user's own rules that show the libraries Qt loads: all of them
+        // show, from the environment or from the user's rule file.
+        {{"QT_QPA_PLATFORM=offscreen", "QT_LOGGING_RULES=qt.core.library.debug=true"},
+         {"libqoffscreen.so\" loaded library"}, Outcome::kRunsOn},
+        {{"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + std::string(folder)},
+         {"libqoffscreen.so\" loaded library"}, Outcome::kRunsOn},
     };
     if (haveXvfb) {
         // Qt's lines name the plugin and the library that failed it.
@@ -243,6 +302,13 @@ TEST(ProgramStart, AFailedStartSaysWhyAndAGoodOneRunsOn)
                          {brokenLibrary, "Could not load the Qt platform plugin \"xcb\"",
                           "planner: could not start its window system (QT_QPA_PLATFORM is not set)."},
                          Outcome::kQtsLines});
+        // X prints the server's reason itself; the program names the
+        // display that refused it, and does not claim there is none.
+        cases.push_back({{"DISPLAY=" + lockedServer->Display(), "XAUTHORITY=" + noCookies},
+                         {"Authorization required",
+                          "planner: the graphical display refused the connection (DISPLAY=\"" +
+                              lockedServer->Display() + "\", XAUTHORITY=\"" + noCookies + "\")."},
+                         Outcome::kQtsLines, {"could not connect"}});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said.back());
@@ -252,6 +318,8 @@ TEST(ProgramStart, AFailedStartSaysWhyAndAGoodOneRunsOn)
             EXPECT_EQ(ended.output, c.said.back() + "\n");
             continue;
         }
+        for (const std::string& text : c.unsaid)
+            EXPECT_EQ(ended.output.find(text), std::string::npos) << "'" << text << "' in:\n" << ended.output;
         const size_t last = FindInOrder(ended.output, c.said);
         EXPECT_NE(last, std::string::npos) << "not all it should say, or not in order:\n" << ended.output;
         EXPECT_EQ(ended.output.find("Reinstalling"), std::string::npos) << ended.output;
@@ -266,9 +334,33 @@ TEST(ProgramStart, AFailedStartSaysWhyAndAGoodOneRunsOn)
             }
         }
     }
-    std::remove(brokenLibrary.c_str());
+    for (const std::string& file :
+         {brokenLibrary, brokenInputLibrary, cookies, noCookies, qtProject + "/qtlogging.ini"})
+        std::remove(file.c_str());
+    ::rmdir(qtProject.c_str());
     ::rmdir(folder);
     if (!haveXvfb) GTEST_SKIP() << "the start with a working display: Xvfb is not installed (scripts/setup.sh --tests)";
+}
+
+// After a good start Qt's lines about the libraries it loads are off again,
+// as they were before it: a plugin loaded later (one a dialog needs, say)
+// tells nothing unless the user asked.
+TEST(ProgramStart, AGoodStartLeavesQtsLibraryLinesOff)
+{
+    for (const char* asking : {"QT_LOGGING_RULES", "QT_LOGGING_CONF", "QT_DEBUG_PLUGINS"}) ::unsetenv(asking);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;  // Qt keeps both for the life of its application object
+    static char name[] = "planner";
+    static char* argv[] = {name, nullptr};
+    ui::qt::MakeApplication(argc, argv);
+    static std::vector<std::string> said;
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        said.push_back(text.toStdString());
+    });
+    QLibrary missing(QStringLiteral("planner-test-none"));
+    EXPECT_FALSE(missing.load());
+    qInstallMessageHandler(nullptr);
+    EXPECT_TRUE(said.empty()) << said.front();
 }
 
 }  // namespace

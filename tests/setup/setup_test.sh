@@ -13,12 +13,23 @@ cp "$script" "$work/setup.sh"
 # Fake tools: missing packages are named in $work/missing; apt-get notes its
 # arguments in $work/apt.log and fails when $work/apt-fails exists, and
 # fails on a lock held by another package manager as many times as
-# $work/locked says (or always, with "always"). sleep only notes how long.
+# $work/locked says (or always, with "always"; with "denied", on a lock file
+# it may not open). The clock is $work/clock, in seconds: date reads it, and
+# sleep notes how long it was asked to sleep and moves the clock on by that,
+# or by what $work/sleep-takes says when that is set.
 mkdir "$work/bin" "$work/sudo-bin"
 for tool in id grep; do ln -s "$(command -v $tool)" "$work/bin/$tool"; done
 cat > "$work/bin/sleep" <<FAKE
 #!$BASH
 echo "\$1" >> "$work/slept"
+read -r takes < "$work/sleep-takes"
+read -r now < "$work/clock"
+echo \$((now + \${takes:-\$1})) > "$work/clock"
+FAKE
+cat > "$work/bin/date" <<FAKE
+#!$BASH
+read -r now < "$work/clock"
+[ "\$1" = +%s ] && echo "\$now"
 FAKE
 cat > "$work/bin/dpkg-query" <<FAKE
 #!$BASH
@@ -27,10 +38,16 @@ printf 'install ok installed'
 FAKE
 cat > "$work/bin/apt-get" <<FAKE
 #!$BASH
-locked=\$(< "$work/locked")
+read -r locked < "$work/locked"
+if [ "\$locked" = denied ]; then
+  echo "E: Could not open lock file /var/lib/dpkg/lock-frontend - open (13: Permission denied)" >&2
+  echo "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), are you root?" >&2
+  exit 100
+fi
 if [ "\$locked" = always ] || [ "\$locked" -gt 0 ]; then
   [ "\$locked" = always ] || echo \$((locked - 1)) > "$work/locked"
   echo "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (unattended-upgr)" >&2
+  echo "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), is another process using it?" >&2
   exit 100
 fi
 echo "\$*" >> "$work/apt.log"
@@ -40,8 +57,9 @@ cat > "$work/sudo-bin/sudo" <<FAKE
 #!$BASH
 exec "\$@"
 FAKE
-chmod 755 "$work/bin/dpkg-query" "$work/bin/apt-get" "$work/bin/sleep" "$work/sudo-bin/sudo"
-touch "$work/apt.log" "$work/locked" "$work/slept" && chmod 666 "$work/apt.log" "$work/locked" "$work/slept"
+chmod 755 "$work/bin/dpkg-query" "$work/bin/apt-get" "$work/bin/sleep" "$work/bin/date" "$work/sudo-bin/sudo"
+state=("$work/apt.log" "$work/locked" "$work/slept" "$work/clock" "$work/sleep-takes")
+touch "${state[@]}" && chmod 666 "${state[@]}"
 
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
@@ -53,13 +71,16 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 
 failures=0
-# [LOCKED=N|always] [SLEPT=SECONDS] check WHAT MISSING ARGS SUDO|NOSUDO STATUS APT_FAILS APT_CALL|none OUTPUT...
+# [LOCKED=N|always|denied] [SLEPT=SECONDS] [SLEEP_TAKES=SECONDS] [ONCE=TEXT]
+#   check WHAT MISSING ARGS SUDO|NOSUDO STATUS APT_FAILS APT_CALL|none OUTPUT...
 check() {
   local what=$1 missing=$2 args=$3 path=$work/bin want_status=$5 apt_fails=$6 want_apt=$7
   [ "$4" = sudo ] && path=$work/sudo-bin:$work/bin
   echo "$missing" > "$work/missing"
   echo "${LOCKED:-0}" > "$work/locked"
   : > "$work/slept"
+  echo 1700000000 > "$work/clock"
+  echo "${SLEEP_TAKES:-}" > "$work/sleep-takes"
   : > "$work/apt.log"
   rm -f "$work/apt-fails"
   [ "$apt_fails" = yes ] && touch "$work/apt-fails"
@@ -79,6 +100,10 @@ check() {
   local slept=0 one
   while read -r one; do slept=$((slept + one)); done < "$work/slept"
   [ "$slept" -eq "${SLEPT:-0}" ] || wrong+=" waited $slept s, not ${SLEPT:-0};"
+  if [ -n "${ONCE:-}" ]; then
+    local rest=${output#*"$ONCE"}
+    [ "$rest" != "$output" ] && [[ "$rest" != *"$ONCE"* ]] || wrong+=" '$ONCE' not once in the output;"
+  fi
   shift 7
   for line in "$@"; do
     [[ "$output" == *"$line"* ]] || wrong+=" no '$line' in the output;"
@@ -110,14 +135,20 @@ check "apt-get fails on a window-manager tool" "xvfb" "--tests" sudo 0 yes "upda
   "warning: apt-get could not install the window-manager test's tools: xvfb" \
   "The window-manager test will be skipped"
 # Another package manager holds the lock: the script waits for it, saying
-# so, for ten minutes at most, then goes on or stops as usual.
-LOCKED=3 SLEPT=15 check "the lock is held a while, then freed" "cmake" "" sudo 0 no \
+# so once, for ten minutes of the clock at most, then goes on or stops as
+# usual. A lock it may not take at all is an error like any other.
+LOCKED=3 SLEPT=15 ONCE="waiting for it" check "the lock is held a while, then freed" "cmake" "" sudo 0 no \
   "install -y -qq --no-install-recommends cmake" \
   "setup.sh: another package manager holds the package lock; waiting for it (at most 10 minutes)"
 LOCKED=always SLEPT=600 check "the lock is held past the wait" "cmake" "" sudo 1 no none \
   "waiting for it (at most 10 minutes)" "Could not get lock /var/lib/dpkg/lock-frontend" \
   "apt-get could not install the missing packages" "  sudo apt-get install cmake"
+SLEEP_TAKES=100 LOCKED=always SLEPT=30 ONCE="waiting for it" check "the lock is held, and each sleep takes longer" \
+  "cmake" "" sudo 1 no none "Could not get lock" "apt-get could not install the missing packages"
 SLEPT=0 check "apt-get fails otherwise: no wait" "cmake" "" sudo 1 yes "update" \
   "apt-get could not install the missing packages"
+LOCKED=denied SLEPT=0 check "the lock file may not be opened: no wait" "cmake" "" sudo 1 no none \
+  "Could not open lock file /var/lib/dpkg/lock-frontend - open (13: Permission denied)" \
+  "apt-get could not install the missing packages" "  sudo apt-get install cmake"
 
 [ "$failures" -eq 0 ]

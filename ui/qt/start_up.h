@@ -8,10 +8,13 @@ namespace ui::qt {
 // start Qt's messages are printed as they came. A start that fails ends the
 // program here with status 1, never an abort, and a line of its own on
 // standard error under the application's name: when no display could be
-// reached, that line alone, naming the display tried; otherwise (a platform
-// plugin that would not load, a platform without a screen) after Qt's lines
-// that name the cause, less its advice to reinstall, and one that names the
-// platform asked for (QT_QPA_PLATFORM) without blaming the display.
+// reached, that line alone, naming the display tried; when the X server at
+// DISPLAY is there but refused the connection, after the reason X prints
+// itself, a line that says so, naming DISPLAY and XAUTHORITY; otherwise (a
+// platform plugin that would not load or does not exist, a platform without
+// a screen) after Qt's lines that name the cause and the platforms there
+// are, less its advice to reinstall, and one that names the platform asked
+// for (QT_QPA_PLATFORM) without blaming the display.
 void MakeApplication(int& argc, char** argv);
 
 }  // namespace ui::qt
