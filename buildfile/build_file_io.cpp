@@ -252,24 +252,55 @@ Descriptor MakeTemporary(int folder, bool replacing, std::string& name, int& err
   return Descriptor();
 }
 
-// The path by which calls that take a name reach the file held open as the
-// O_PATH descriptor `fd`: the file itself, never another one put under its
-// name since it was looked at. Such a descriptor serves no call of its own
-// for attributes.
-std::string PathOf(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+// The replaced file, as the calls that read its ACL and attributes reach it:
+// by the path of its own descriptor under /proc (an O_PATH descriptor serves
+// no such call itself), so the file itself, never another one put under its
+// name since it was looked at; where /proc is not mounted, opened for
+// reading, when the saver may, and checked to be that file. Neither: they
+// are out of reach.
+class OldFile {
+ public:
+  OldFile(const Descriptor& file, int folder, const std::string& name, const struct stat& st)
+      : path_("/proc/self/fd/" + std::to_string(file.get())) {
+    struct stat seen {};
+    if (::stat(path_.c_str(), &seen) == 0) return;
+    path_.clear();
+    Descriptor readable(
+        ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (readable.ok() && ::fstat(readable.get(), &seen) == 0 && seen.st_dev == st.st_dev &&
+        seen.st_ino == st.st_ino)
+      readable_ = std::move(readable);
+  }
 
-// Whether the system has no such thing to give or take here: a file system
-// without ACLs or extended attributes, or no /proc to reach the old file by
-// (ENOENT: the file itself is held open, so only the path can be missing).
-bool NotHere(int error) { return error == ENOTSUP || error == EOPNOTSUPP || error == ENOENT; }
+  bool reached() const { return !path_.empty() || readable_.ok(); }
+  ssize_t List(char* names, size_t size) const {
+    return path_.empty() ? ::flistxattr(readable_.get(), names, size)
+                         : ::listxattr(path_.c_str(), names, size);
+  }
+  ssize_t Get(const char* name, void* value, size_t size) const {
+    return path_.empty() ? ::fgetxattr(readable_.get(), name, value, size)
+                         : ::getxattr(path_.c_str(), name, value, size);
+  }
+  acl_t Acl() const {
+    return path_.empty() ? ::acl_get_fd(readable_.get()) : ::acl_get_file(path_.c_str(), ACL_TYPE_ACCESS);
+  }
 
-// One extended attribute of the file at `path`, by name; 0 or the error.
-int ValueOf(const std::string& path, const char* name, std::vector<char>& value) {
+ private:
+  std::string path_;
+  Descriptor readable_;
+};
+
+// Whether the file system holds no such thing: no ACLs, or no extended
+// attributes.
+bool NotHere(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
+
+// One extended attribute of the old file, by name; 0 or the error.
+int ValueOf(const OldFile& old, const char* name, std::vector<char>& value) {
   while (true) {
-    const ssize_t size = ::getxattr(path.c_str(), name, nullptr, 0);
+    const ssize_t size = old.Get(name, nullptr, 0);
     if (size < 0) return errno;
     value.resize(static_cast<size_t>(size));
-    const ssize_t n = ::getxattr(path.c_str(), name, value.data(), value.size());
+    const ssize_t n = old.Get(name, value.data(), value.size());
     if (n >= 0) {
       value.resize(static_cast<size_t>(n));
       return 0;
@@ -287,13 +318,14 @@ int ValueOf(const std::string& path, const char* name, std::vector<char>& value)
 // An attribute the saver may not read (a write-only file) or not set is
 // left out, and the save goes on; any other error fails it, the old file
 // still whole. 0 or the error.
-int KeepUserAttributes(int fd, const std::string& old) {
+int KeepUserAttributes(int fd, const OldFile& old) {
+  if (!old.reached()) return 0;
   std::vector<char> names;
   while (true) {
-    const ssize_t size = ::listxattr(old.c_str(), nullptr, 0);
+    const ssize_t size = old.List(nullptr, 0);
     if (size < 0) return NotHere(errno) ? 0 : errno;
     names.resize(static_cast<size_t>(size));
-    const ssize_t n = ::listxattr(old.c_str(), names.data(), names.size());
+    const ssize_t n = old.List(names.data(), names.size());
     if (n >= 0) {
       names.resize(static_cast<size_t>(n));
       names.push_back('\0');  // the last name ends, whatever the list held
@@ -327,15 +359,18 @@ mode_t NoWiderThanOthers(mode_t mode) { return mode & ~(070 & ~((mode & 07) << 3
 // its own gets the plain ACL of its mode, which is what clears them. Where
 // the group was not kept, the group owner's entry is held to the others'
 // (NoWiderThanOthers); the named users and groups stay as they were, being
-// the same people as before. A file system without ACLs (or no /proc to read
-// them by) keeps to the mode bits; one that refuses them to the saver
-// (EPERM) too. `bits` is then the mode to give the file: with entries of its
-// own, its group bits are the mask, kept as it was. 0 or the error.
-int KeepAccessAcl(int fd, const std::string& old, mode_t mode, bool groupKept, mode_t& bits) {
+// the same people as before. An ACL out of reach (OldFile) is taken as a
+// group not kept: the old group bits may be a mask standing for the named
+// entries, not for the group. A file system without ACLs keeps to the mode
+// bits; one that refuses them to the saver (EPERM) too. `bits` is then the
+// mode to give the file: with entries of its own, its group bits are the
+// mask, kept as it was. 0 or the error.
+int KeepAccessAcl(int fd, const OldFile& old, mode_t mode, bool groupKept, mode_t& bits) {
+  if (!old.reached()) groupKept = false;
   bits = groupKept ? mode : NoWiderThanOthers(mode);
-  acl_t acl = ::acl_get_file(old.c_str(), ACL_TYPE_ACCESS);
+  acl_t acl = old.reached() ? old.Acl() : nullptr;
   if (acl == nullptr) {
-    if (!NotHere(errno)) return errno;
+    if (old.reached() && !NotHere(errno)) return errno;
     acl = ::acl_from_mode(bits);
     if (acl == nullptr) return errno;
   } else {
@@ -367,9 +402,9 @@ int KeepAccessAcl(int fd, const std::string& old, mode_t mode, bool groupKept, m
 // not, the saver's stay and the save goes on, the group then with no more
 // than the others had (it is a group the old file never let in). Never the
 // set-user-ID, set-group-ID or sticky bits: a file another user planted
-// must not come back as the saver's with them. `file` is the old file,
-// held open (O_PATH). 0 or the error.
-int KeepOwnerModeAndAttributes(int fd, int file, const struct stat& old) {
+// must not come back as the saver's with them. 0 or the error.
+int KeepOwnerModeAndAttributes(int fd, const Target& target) {
+  const struct stat& old = target.st;
   struct stat now {};
   if (::fstat(fd, &now) != 0) return errno;
   bool groupKept = now.st_gid == old.st_gid;
@@ -380,10 +415,10 @@ int KeepOwnerModeAndAttributes(int fd, int file, const struct stat& old) {
     else if (errno != EPERM && errno != EINVAL)
       return errno;
   }
-  const std::string path = PathOf(file);
-  if (const int error = KeepUserAttributes(fd, path)) return error;
+  const OldFile file(target.file, target.folder.get(), target.name, old);
+  if (const int error = KeepUserAttributes(fd, file)) return error;
   mode_t bits = 0;
-  if (const int error = KeepAccessAcl(fd, path, old.st_mode & 0777, groupKept, bits)) return error;
+  if (const int error = KeepAccessAcl(fd, file, old.st_mode & 0777, groupKept, bits)) return error;
   // A file system that holds no such permissions (EPERM) keeps its own.
   if (::fchmod(fd, bits) != 0 && errno != EPERM) return errno;
   return 0;
@@ -418,8 +453,7 @@ SaveResult SaveBuildFileBytes(const std::string& path, const std::string& bytes)
   }
 
   bool ok = WriteAll(fd.get(), bytes, error);
-  if (ok && target.exists && (error = KeepOwnerModeAndAttributes(fd.get(), target.file.get(), target.st)) != 0)
-    ok = false;
+  if (ok && target.exists && (error = KeepOwnerModeAndAttributes(fd.get(), target)) != 0) ok = false;
   if (ok && ::fsync(fd.get()) != 0) {
     error = errno;
     ok = false;

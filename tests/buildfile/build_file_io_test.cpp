@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <acl/libacl.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -665,6 +666,58 @@ TEST_F(BuildFileIo, AReplacedFileKeepsItsOwnerGroupAndPermissionBits) {
     for (const std::string& one : left) all += one + "; ";
     GTEST_SKIP() << all;
   }
+}
+
+// Where /proc is not mounted, the old file's ACL and notes are read from the
+// file opened for reading; a file the saver may only write keeps its mode
+// bits alone, its group then with no more than the others had: its group
+// bits may be a mask that stood for a named entry, not for the group. Runs
+// as nobody in a mount namespace without /proc, which only root can make.
+TEST_F(BuildFileIo, WithoutProcAReplacedFileKeepsWhatTheSaverCanRead) {
+  std::string why;
+  const auto other = as_user::Unprivileged(why);
+  if (other && !other->forked) GTEST_SKIP() << "only root can hide /proc from a save";
+  if (!other) GTEST_SKIP() << why;
+  const std::string readable = dir_ + "/readable.txt", writeOnly = dir_ + "/write-only.txt";
+  const struct {
+    std::string file;
+    mode_t mode;
+    const char* acl;
+  } files[] = {{readable, 0640, "u::rw-,u:4242:r--,g::r--,m::r--,o::---"},
+               {writeOnly, 0260, "u::-w-,u:4242:rw-,g::---,m::rw-,o::---"}};
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  ASSERT_TRUE(as_user::GiveTo(*other, dir_));
+  for (const auto& f : files) {
+    std::ofstream(f.file, std::ios::binary) << "old";
+    ASSERT_TRUE(as_user::GiveTo(*other, f.file));
+    ASSERT_EQ(::chmod(f.file.c_str(), f.mode), 0);
+    if (SetAcl(f.file, f.acl) != 0) GTEST_SKIP() << "the file system here holds no ACLs";
+    if (::setxattr(f.file.c_str(), "user.note", "a note", 6, 0) != 0)
+      GTEST_SKIP() << "the file system here holds no notes";
+  }
+  const auto sent = as_user::InChild(
+      [&] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::umount2("/proc", MNT_DETACH) != 0)
+          return std::string("no mount namespace without /proc: ") + std::strerror(errno);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(other->gid) != 0 || ::setuid(other->uid) != 0)
+          return std::string("root cannot become nobody: ") + std::strerror(errno);
+        return std::string();
+      },
+      [&] {
+        std::string outcomes;
+        for (const auto& f : files) outcomes += char('0' + int(SaveBuildFileBytes(f.file, "new").outcome));
+        return outcomes;
+      },
+      why);
+  if (!sent && !why.empty()) GTEST_SKIP() << why;
+  ASSERT_EQ(sent, std::string(2, char('0' + int(SaveOutcome::Saved))));
+  EXPECT_EQ(AclOf(readable), files[0].acl);
+  EXPECT_EQ(AttributeOf(readable, "user.note"), "a note");
+  EXPECT_EQ(AclOf(writeOnly), "u::-w-,g::---,o::---");
+  struct stat st {};
+  ASSERT_EQ(::stat(writeOnly.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0200u);
 }
 
 TEST_F(BuildFileIo, FailureMessagesNameTheFileAndTheCauseWhereKnown) {
