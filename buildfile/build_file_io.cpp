@@ -1,14 +1,17 @@
 #include "buildfile/build_file_io.h"
 
+#include <acl/libacl.h>  // with <sys/acl.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -179,6 +182,7 @@ struct Target {
   bool exists = false;
   struct stat st {};  // the file's, when it exists
   uint64_t attributes = 0;  // the file's (AttributesOf), when it exists
+  Descriptor file;          // O_PATH, the file itself, when it exists
 };
 
 // Finds the file a save writes as the system would, one part of the path at
@@ -241,6 +245,7 @@ int Resolve(const std::string& path, Target& target) {
       target.exists = true;
       target.st = st;
       target.attributes = AttributesOf(next.get());
+      target.file = std::move(next);
       return 0;
     }
     if (!S_ISDIR(st.st_mode)) return ENOTDIR;
@@ -272,21 +277,175 @@ Descriptor MakeTemporary(int folder, bool replacing, std::string& name, int& err
   return Descriptor();
 }
 
-// The replaced file's owner, group and permission bits, as far as the system
-// lets the saver give them: root gives both owner and group, a user the
-// group when a member of it; where it may not, the saver's stay and the save
-// goes on. Never the set-user-ID, set-group-ID or sticky bits: a file
-// another user planted must not come back as the saver's with them. 0 or the
-// error.
-int KeepOwnerAndMode(int fd, const struct stat& old) {
+// The replaced file, as the calls that read its ACL and attributes reach it:
+// by the path of its own descriptor under /proc (an O_PATH descriptor serves
+// no such call itself), so the file itself, never another one put under its
+// name since it was looked at; where /proc is not mounted, opened for
+// reading, when the saver may, and checked to be that file. Neither: they
+// are out of reach.
+class OldFile {
+ public:
+  OldFile(const Descriptor& file, int folder, const std::string& name, const struct stat& st)
+      : path_("/proc/self/fd/" + std::to_string(file.get())) {
+    struct stat seen {};
+    if (::stat(path_.c_str(), &seen) == 0) return;
+    path_.clear();
+    Descriptor readable(
+        ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (readable.ok() && ::fstat(readable.get(), &seen) == 0 && seen.st_dev == st.st_dev &&
+        seen.st_ino == st.st_ino)
+      readable_ = std::move(readable);
+  }
+
+  bool reached() const { return !path_.empty() || readable_.ok(); }
+  ssize_t List(char* names, size_t size) const {
+    return path_.empty() ? ::flistxattr(readable_.get(), names, size)
+                         : ::listxattr(path_.c_str(), names, size);
+  }
+  ssize_t Get(const char* name, void* value, size_t size) const {
+    return path_.empty() ? ::fgetxattr(readable_.get(), name, value, size)
+                         : ::getxattr(path_.c_str(), name, value, size);
+  }
+  acl_t Acl() const {
+    return path_.empty() ? ::acl_get_fd(readable_.get()) : ::acl_get_file(path_.c_str(), ACL_TYPE_ACCESS);
+  }
+
+ private:
+  std::string path_;
+  Descriptor readable_;
+};
+
+// Whether the file system holds no such thing: no ACLs, or no extended
+// attributes.
+bool NotHere(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
+
+// One extended attribute of the old file, by name; 0 or the error.
+int ValueOf(const OldFile& old, const char* name, std::vector<char>& value) {
+  while (true) {
+    const ssize_t size = old.Get(name, nullptr, 0);
+    if (size < 0) return errno;
+    value.resize(static_cast<size_t>(size));
+    const ssize_t n = old.Get(name, value.data(), value.size());
+    if (n >= 0) {
+      value.resize(static_cast<size_t>(n));
+      return 0;
+    }
+    if (errno != ERANGE) return errno;  // ERANGE: it grew meanwhile
+  }
+}
+
+// The user's own extended attributes of the old file (user.*: a file
+// manager's tags, a note), given to the new one. No others: security.* are
+// the system's judgement of the old file (a capability on a file another
+// user planted is a privilege, as a set-ID bit is, and the security module
+// labels a new file itself); trusted.* belong to privileged services, which
+// may record in them who the old file is; system.* are the ACL, kept apart.
+// An attribute the saver may not read (a write-only file) or not set is
+// left out, and the save goes on; any other error fails it, the old file
+// still whole. 0 or the error.
+int KeepUserAttributes(int fd, const OldFile& old) {
+  if (!old.reached()) return 0;
+  std::vector<char> names;
+  while (true) {
+    const ssize_t size = old.List(nullptr, 0);
+    if (size < 0) return NotHere(errno) ? 0 : errno;
+    names.resize(static_cast<size_t>(size));
+    const ssize_t n = old.List(names.data(), names.size());
+    if (n >= 0) {
+      names.resize(static_cast<size_t>(n));
+      names.push_back('\0');  // the last name ends, whatever the list held
+      break;
+    }
+    if (errno != ERANGE) return NotHere(errno) ? 0 : errno;
+  }
+  static const char kUser[] = "user.";
+  std::vector<char> value;
+  for (size_t at = 0; at < names.size(); at += std::strlen(names.data() + at) + 1) {
+    const char* name = names.data() + at;
+    if (std::strncmp(name, kUser, sizeof kUser - 1) != 0) continue;
+    if (const int error = ValueOf(old, name, value)) {
+      if (error == ENODATA || error == EACCES || error == EPERM || NotHere(error)) continue;
+      return error;
+    }
+    if (::fsetxattr(fd, name, value.data(), value.size(), 0) != 0 && errno != EPERM &&
+        errno != EACCES && errno != ENOTSUP && errno != EOPNOTSUPP)
+      return errno;
+  }
+  return 0;
+}
+
+// The group class's bits no wider than the others': for a file whose group
+// could not be kept, now of a group that was never given them.
+mode_t NoWiderThanOthers(mode_t mode) { return mode & ~(070 & ~((mode & 07) << 3)); }
+
+// The old file's access ACL, given exactly to the new file, its mask
+// included: a new file in a folder with a default ACL starts with the
+// folder's entries, which the old file never had. A file without entries of
+// its own gets the plain ACL of its mode, which is what clears them. Where
+// the group was not kept, the group owner's entry is held to the others'
+// (NoWiderThanOthers); the named users and groups stay as they were, being
+// the same people as before. An ACL out of reach (OldFile) is taken as a
+// group not kept: the old group bits may be a mask standing for the named
+// entries, not for the group. A file system without ACLs keeps to the mode
+// bits; one that refuses them to the saver (EPERM) too. `bits` is then the
+// mode to give the file: with entries of its own, its group bits are the
+// mask, kept as it was. 0 or the error.
+int KeepAccessAcl(int fd, const OldFile& old, mode_t mode, bool groupKept, mode_t& bits) {
+  if (!old.reached()) groupKept = false;
+  bits = groupKept ? mode : NoWiderThanOthers(mode);
+  acl_t acl = old.reached() ? old.Acl() : nullptr;
+  if (acl == nullptr) {
+    if (old.reached() && !NotHere(errno)) return errno;
+    acl = ::acl_from_mode(bits);
+    if (acl == nullptr) return errno;
+  } else {
+    if (::acl_equiv_mode(acl, nullptr) != 0) bits = mode;
+    if (!groupKept) {
+      acl_entry_t entry;
+      acl_permset_t others = nullptr, group = nullptr;
+      for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag;
+        if (::acl_get_tag_type(entry, &tag) != 0) continue;
+        if (tag == ACL_OTHER) ::acl_get_permset(entry, &others);
+        if (tag == ACL_GROUP_OBJ) ::acl_get_permset(entry, &group);
+      }
+      if (others != nullptr && group != nullptr) {
+        for (const acl_perm_t perm : {ACL_READ, ACL_WRITE, ACL_EXECUTE})
+          if (::acl_get_perm(others, perm) != 1) ::acl_delete_perm(group, perm);
+      }
+    }
+  }
+  int error = 0;
+  if (::acl_set_fd(fd, acl) != 0 && errno != EPERM && !NotHere(errno)) error = errno;
+  ::acl_free(acl);
+  return error;
+}
+
+// The replaced file's owner, group, permission bits, access ACL and user
+// attributes, as far as the system lets the saver give them: root gives
+// both owner and group, a user the group when a member of it; where it may
+// not, the saver's stay and the save goes on, the group then with no more
+// than the others had (it is a group the old file never let in). Never the
+// set-user-ID, set-group-ID or sticky bits: a file another user planted
+// must not come back as the saver's with them. 0 or the error.
+int KeepOwnerModeAndAttributes(int fd, const Target& target) {
+  const struct stat& old = target.st;
   struct stat now {};
   if (::fstat(fd, &now) != 0) return errno;
-  if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
+  bool groupKept = now.st_gid == old.st_gid;
+  if (now.st_uid != old.st_uid || !groupKept) {
     const uid_t owner = ::geteuid() == 0 ? old.st_uid : static_cast<uid_t>(-1);
-    if (::fchown(fd, owner, old.st_gid) != 0 && errno != EPERM && errno != EINVAL) return errno;
+    if (::fchown(fd, owner, old.st_gid) == 0)
+      groupKept = true;
+    else if (errno != EPERM && errno != EINVAL)
+      return errno;
   }
+  const OldFile file(target.file, target.folder.get(), target.name, old);
+  if (const int error = KeepUserAttributes(fd, file)) return error;
+  mode_t bits = 0;
+  if (const int error = KeepAccessAcl(fd, file, old.st_mode & 0777, groupKept, bits)) return error;
   // A file system that holds no such permissions (EPERM) keeps its own.
-  if (::fchmod(fd, old.st_mode & 0777) != 0 && errno != EPERM) return errno;
+  if (::fchmod(fd, bits) != 0 && errno != EPERM) return errno;
   return 0;
 }
 
@@ -330,7 +489,7 @@ SaveResult SaveBuildFileBytes(const std::string& path, const std::string& bytes)
   }
 
   bool ok = WriteAll(fd.get(), bytes, error);
-  if (ok && target.exists && (error = KeepOwnerAndMode(fd.get(), target.st)) != 0) ok = false;
+  if (ok && target.exists && (error = KeepOwnerModeAndAttributes(fd.get(), target)) != 0) ok = false;
   if (ok && ::fsync(fd.get()) != 0) {
     error = errno;
     ok = false;

@@ -14,6 +14,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-translations-l10n libgl-dev fonts-ipafont-gothic
   clang libclang-rt-14-dev
+  libacl1-dev
 )
 window_manager_tools=()
 if [ "${1:-}" = "--tests" ]; then

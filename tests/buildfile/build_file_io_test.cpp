@@ -1,7 +1,9 @@
 #include "buildfile/build_file_io.h"
 
 #include <dirent.h>
+#include <acl/libacl.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sched.h>
@@ -10,6 +12,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +36,35 @@ namespace {
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A file's ACL of the given type in its short form ("u::rw-,u:4242:r--,
+// g::---,m::r--,o::---"); a file without entries of its own shows its
+// mode's three. "(error: ...)" when it cannot be read.
+std::string AclOf(const std::string& path, acl_type_t type = ACL_TYPE_ACCESS) {
+  const acl_t acl = ::acl_get_file(path.c_str(), type);
+  if (acl == nullptr) return std::string("(error: ") + std::strerror(errno) + ")";
+  char* text = ::acl_to_any_text(acl, nullptr, ',', TEXT_ABBREVIATE | TEXT_NUMERIC_IDS);
+  const std::string shown = text != nullptr ? text : "(error: no text)";
+  ::acl_free(text);
+  ::acl_free(acl);
+  return shown;
+}
+
+// Gives a file or folder an ACL in the short form; 0 or the error.
+int SetAcl(const std::string& path, const char* text, acl_type_t type = ACL_TYPE_ACCESS) {
+  const acl_t acl = ::acl_from_text(text);
+  if (acl == nullptr) return errno;
+  const int error = ::acl_set_file(path.c_str(), type, acl) == 0 ? 0 : errno;
+  ::acl_free(acl);
+  return error;
+}
+
+// One extended attribute's value, or "(missing)".
+std::string AttributeOf(const std::string& path, const char* name) {
+  char value[256];
+  const ssize_t n = ::getxattr(path.c_str(), name, value, sizeof value);
+  return n < 0 ? "(missing)" : std::string(value, static_cast<size_t>(n));
 }
 
 // What one save of "new" did: its result, the bytes at the path afterwards
@@ -605,7 +637,10 @@ TEST_F(BuildFileIo, AFileMountedOnItsOwnNameIsRefusedWithItsCause) {
 // (root always; a user the group when a member of it), and its permission
 // bits always, but never a set-user-ID, set-group-ID or sticky bit: a file
 // another user planted must not come back as a set-ID file of the saver's.
-// Where the group may not be given, the save goes on with the saver's.
+// Where the group may not be given, the save goes on with the saver's, which
+// gets no more than the others had. The file keeps its access ACL exactly,
+// and none of its folder's default one, and its user.* attributes (every
+// file here has a note); never a capability or a trusted.* attribute.
 TEST_F(BuildFileIo, AReplacedFileKeepsItsOwnerGroupAndPermissionBits) {
   struct Owned {
     uid_t uid;
@@ -621,26 +656,83 @@ TEST_F(BuildFileIo, AReplacedFileKeepsItsOwnerGroupAndPermissionBits) {
   struct Row {
     const char* what;
     Owned before, after;
+    // The file's access ACL before and after, when it has entries of its
+    // own; else it has its mode's plain ACL, before and after.
+    const char* acl = nullptr;
+    const char* aclAfter = nullptr;
+    // Given a capability and a trusted.* attribute, neither to come back.
+    bool planted = false;
   };
-  // Makes each row's file with its owner, group and mode, saves over it
-  // (`save` says what the save saw), and checks what the file has then.
-  const auto check = [&](const std::vector<Row>& rows, const std::string& folder,
+  // What this file system holds, for the rows that need it.
+  std::vector<std::string> left;
+  const std::string probe = dir_ + "/probe";
+  std::ofstream(probe) << "";
+  const bool acls = SetAcl(probe, "u::rw-,u:4242:r--,g::---,m::r--,o::---") == 0;
+  if (!acls) left.push_back("ACLs: the file system here holds none");
+  const bool notes = ::setxattr(probe.c_str(), "user.note", "n", 1, 0) == 0;
+  if (!notes) left.push_back("notes: the file system here holds no user.* attributes");
+  // A file's capability as the system stores it (version 2: effective,
+  // CAP_NET_RAW permitted).
+  const unsigned char capability[20] = {0x01, 0, 0, 0x02, 0, 0x20};
+  const bool plants = ::setxattr(probe.c_str(), "security.capability", capability, sizeof capability, 0) == 0 &&
+                      ::setxattr(probe.c_str(), "trusted.planted", "t", 1, 0) == 0;
+  if (!plants && ::geteuid() == 0) left.push_back("a planted capability: root here may set none");
+  ::unlink(probe.c_str());
+  // Makes each row's file with its owner, group, mode, ACL and note, saves
+  // over it (`save` says what the save saw), and checks what the file has
+  // then.
+  const auto check = [&](std::vector<Row> rows, const std::string& folder,
                          const std::function<std::string(const std::vector<std::string>&)>& save) {
+    if (!acls) {
+      rows.erase(std::remove_if(rows.begin(), rows.end(), [](const Row& r) { return r.acl != nullptr; }),
+                 rows.end());
+    }
     std::vector<std::string> files;
     for (const Row& row : rows) {
       const std::string file = folder + "/" + std::to_string(files.size()) + ".txt";
       std::ofstream(file, std::ios::binary) << "old";
       ASSERT_EQ(::lchown(file.c_str(), row.before.uid, row.before.gid), 0) << row.what;
       ASSERT_EQ(::chmod(file.c_str(), row.before.mode), 0) << row.what;
+      // A file made in a folder with a default ACL takes that one first.
+      if (acls) {
+        const acl_t plain = ::acl_from_mode(row.before.mode);
+        char* text = ::acl_to_any_text(plain, nullptr, ',', TEXT_ABBREVIATE);
+        const int error = SetAcl(file, row.acl != nullptr ? row.acl : text);
+        ::acl_free(text);
+        ::acl_free(plain);
+        ASSERT_EQ(error, 0) << row.what;
+      }
+      if (notes) {
+        ASSERT_EQ(::setxattr(file.c_str(), "user.note", row.what, std::strlen(row.what), 0), 0);
+      }
+      if (row.planted && plants) {
+        ASSERT_EQ(::setxattr(file.c_str(), "security.capability", capability, sizeof capability, 0), 0);
+        ASSERT_EQ(::setxattr(file.c_str(), "trusted.planted", "t", 1, 0), 0);
+      }
       ASSERT_EQ(ownedOf(file), row.before) << row.what;
       files.push_back(file);
     }
     ASSERT_EQ(save(files), std::string(files.size(), char('0' + int(SaveOutcome::Saved))));
     for (size_t i = 0; i < rows.size(); ++i) {
+      const Row& row = rows[i];
       const Owned now = ownedOf(files[i]);
-      EXPECT_EQ(Read(files[i]), "new") << rows[i].what;
-      EXPECT_TRUE(now == rows[i].after)
-          << rows[i].what << ": " << now.uid << ":" << now.gid << " " << std::oct << now.mode;
+      EXPECT_EQ(Read(files[i]), "new") << row.what;
+      EXPECT_TRUE(now == row.after)
+          << row.what << ": " << now.uid << ":" << now.gid << " " << std::oct << now.mode;
+      if (acls) {
+        const acl_t plain = ::acl_from_mode(row.after.mode);
+        char* text = ::acl_to_any_text(plain, nullptr, ',', TEXT_ABBREVIATE);
+        EXPECT_EQ(AclOf(files[i]), row.aclAfter != nullptr ? row.aclAfter : text) << row.what;
+        ::acl_free(text);
+        ::acl_free(plain);
+      }
+      if (notes) {
+        EXPECT_EQ(AttributeOf(files[i], "user.note"), row.what);
+      }
+      if (row.planted && plants) {
+        EXPECT_EQ(AttributeOf(files[i], "security.capability"), "(missing)") << row.what;
+        EXPECT_EQ(AttributeOf(files[i], "trusted.planted"), "(missing)") << row.what;
+      }
     }
   };
   const auto saveEach = [](const std::vector<std::string>& files) {
@@ -650,17 +742,37 @@ TEST_F(BuildFileIo, AReplacedFileKeepsItsOwnerGroupAndPermissionBits) {
     return outcomes;
   };
 
+  // Whoever runs the tests: its own files with entries of their own, in a
+  // folder whose default ACL lets another user write. A new file there takes
+  // that default, as the system gives it.
+  const uid_t me = ::geteuid();
+  const gid_t mine = ::getegid();
+  const std::string withDefault = dir_ + "/default";
+  ASSERT_EQ(::mkdir(withDefault.c_str(), 0755), 0);
+  if (acls) {
+    ASSERT_EQ(SetAcl(withDefault, "u::rwx,u:4242:rw-,g::r--,m::rwx,o::r--", ACL_TYPE_DEFAULT), 0);
+    check({{"a 0640 file without entries of its own", {me, mine, 0640}, {me, mine, 0640}},
+           {"a 0600 file that lets one user read, and a group write but for the mask",
+            {me, mine, 0640},
+            {me, mine, 0640},
+            "u::rw-,u:4242:r--,g::---,g:4343:rw-,m::r--,o::---",
+            "u::rw-,u:4242:r--,g::---,g:4343:rw-,m::r--,o::---"}},
+          withDefault, saveEach);
+    const std::string fresh = withDefault + "/new.txt";
+    ASSERT_EQ(SaveBuildFileBytes(fresh, "new").outcome, SaveOutcome::Saved);
+    EXPECT_EQ(AclOf(fresh), "u::rw-,u:4242:rw-,g::r--,m::rw-,o::r--") << "a new file";
+  }
+
   std::string why;
   auto other = as_user::Unprivileged(why);
   if (!other) GTEST_SKIP() << why;
-  std::vector<std::string> left;
   if (other->forked) {
     // Root gives any owner and group, and saves over nobody's files. Groups
     // need no name: the system keeps them as numbers.
     const gid_t g = other->gid + 4242, h = other->gid + 4343;
     const uid_t u = other->uid;
     check({{"nobody's 0640 file", {u, other->gid, 0640}, {u, other->gid, 0640}},
-           {"a 06777 file nobody planted", {u, other->gid, 06777}, {u, other->gid, 0777}},
+           {"a 06777 file nobody planted", {u, other->gid, 06777}, {u, other->gid, 0777}, nullptr, nullptr, true},
            {"root's own file of another group, sticky", {0, g, 01664}, {0, g, 0664}}},
           dir_, saveEach);
     // nobody, a member of g alone, saves over its own files.
@@ -670,7 +782,14 @@ TEST_F(BuildFileIo, AReplacedFileKeepsItsOwnerGroupAndPermissionBits) {
     ASSERT_TRUE(as_user::GiveTo(*other, shared));
     other->groups = {g};
     check({{"its own file of a group it is in", {u, g, 0640}, {u, g, 0640}},
-           {"its own file of a group it is not in", {u, h, 0604}, {u, other->gid, 0604}}},
+           {"its own file of a group it is not in", {u, h, 0604}, {u, other->gid, 0604}},
+           {"its own 0664 file of a group it is not in", {u, h, 0664}, {u, other->gid, 0644}},
+           {"its own 0660 file of a group it is not in", {u, h, 0660}, {u, other->gid, 0600}},
+           {"its own file with entries, of a group it is not in",
+            {u, h, 0664},
+            {u, other->gid, 0664},
+            "u::rw-,u:4242:rw-,g::rw-,m::rw-,o::r--",
+            "u::rw-,u:4242:rw-,g::r--,m::rw-,o::r--"}},
           shared, [&](const std::vector<std::string>& files) {
             const auto sent = as_user::Run(*other, [&] { return saveEach(files); }, why);
             return sent ? *sent : "(" + why + ")";
@@ -687,12 +806,65 @@ TEST_F(BuildFileIo, AReplacedFileKeepsItsOwnerGroupAndPermissionBits) {
             saveEach);
     }
     left.push_back("files of other owners: only root can give a file to another user");
+    left.push_back("a group not kept: only root can give a file a group its user is not in");
   }
   if (!left.empty()) {
     std::string all;
     for (const std::string& one : left) all += one + "; ";
     GTEST_SKIP() << all;
   }
+}
+
+// Where /proc is not mounted, the old file's ACL and notes are read from the
+// file opened for reading; a file the saver may only write keeps its mode
+// bits alone, its group then with no more than the others had: its group
+// bits may be a mask that stood for a named entry, not for the group. Runs
+// as nobody in a mount namespace without /proc, which only root can make.
+TEST_F(BuildFileIo, WithoutProcAReplacedFileKeepsWhatTheSaverCanRead) {
+  std::string why;
+  const auto other = as_user::Unprivileged(why);
+  if (other && !other->forked) GTEST_SKIP() << "only root can hide /proc from a save";
+  if (!other) GTEST_SKIP() << why;
+  const std::string readable = dir_ + "/readable.txt", writeOnly = dir_ + "/write-only.txt";
+  const struct {
+    std::string file;
+    mode_t mode;
+    const char* acl;
+  } files[] = {{readable, 0640, "u::rw-,u:4242:r--,g::r--,m::r--,o::---"},
+               {writeOnly, 0260, "u::-w-,u:4242:rw-,g::---,m::rw-,o::---"}};
+  ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+  ASSERT_TRUE(as_user::GiveTo(*other, dir_));
+  for (const auto& f : files) {
+    std::ofstream(f.file, std::ios::binary) << "old";
+    ASSERT_TRUE(as_user::GiveTo(*other, f.file));
+    ASSERT_EQ(::chmod(f.file.c_str(), f.mode), 0);
+    if (SetAcl(f.file, f.acl) != 0) GTEST_SKIP() << "the file system here holds no ACLs";
+    if (::setxattr(f.file.c_str(), "user.note", "a note", 6, 0) != 0)
+      GTEST_SKIP() << "the file system here holds no notes";
+  }
+  const auto sent = as_user::InChild(
+      [&] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::umount2("/proc", MNT_DETACH) != 0)
+          return std::string("no mount namespace without /proc: ") + std::strerror(errno);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(other->gid) != 0 || ::setuid(other->uid) != 0)
+          return std::string("root cannot become nobody: ") + std::strerror(errno);
+        return std::string();
+      },
+      [&] {
+        std::string outcomes;
+        for (const auto& f : files) outcomes += char('0' + int(SaveBuildFileBytes(f.file, "new").outcome));
+        return outcomes;
+      },
+      why);
+  if (!sent && !why.empty()) GTEST_SKIP() << why;
+  ASSERT_EQ(sent, std::string(2, char('0' + int(SaveOutcome::Saved))));
+  EXPECT_EQ(AclOf(readable), files[0].acl);
+  EXPECT_EQ(AttributeOf(readable, "user.note"), "a note");
+  EXPECT_EQ(AclOf(writeOnly), "u::-w-,g::---,o::---");
+  struct stat st {};
+  ASSERT_EQ(::stat(writeOnly.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0200u);
 }
 
 TEST_F(BuildFileIo, FailureMessagesNameTheFileAndTheCauseWhereKnown) {

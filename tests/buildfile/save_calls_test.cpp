@@ -1,12 +1,15 @@
 // What a save asks of the system, seen by standing in for the C library's
 // fsync, umask, opens, renames and removals in this test program: every call
 // goes on to the real one, and while a test watches, the calls are noted
-// (and a folder's sync, a rename or a removal can be made to fail).
+// (and a folder's sync, a rename or a removal can be made to fail). The
+// calls that give a replaced file its owner, permissions and attributes are
+// stood in for too, to be refused.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -93,6 +96,28 @@ void NoteOpen(const char* name, int flags, int fd) {
 
 }  // namespace
 
+namespace {
+
+// One call a save makes to give a replaced file what the old one had, refused
+// with a chosen error while a test watches: "fchown", "fchmod", or
+// "fsetxattr NAME" for one attribute (its access ACL is
+// system.posix_acl_access).
+struct Refusal {
+  std::string call;
+  int error = 0;
+  int made = 0;  // how often the call was refused
+};
+Refusal refusal;
+
+bool Refused(const std::string& call) {
+  if (!watch.on || call != refusal.call) return false;
+  ++refusal.made;
+  errno = refusal.error;
+  return true;
+}
+
+}  // namespace
+
 extern "C" int openat(int folder, const char* name, int flags, ...) {
   static const auto real = Real<int (*)(int, const char*, int, ...)>("openat");
   mode_t mode = 0;
@@ -139,6 +164,21 @@ extern "C" int unlinkat(int folder, const char* name, int flags) {
   return real(folder, name, flags);
 }
 
+extern "C" int fchown(int fd, uid_t owner, gid_t group) {
+  static const auto real = Real<int (*)(int, uid_t, gid_t)>("fchown");
+  return Refused("fchown") ? -1 : real(fd, owner, group);
+}
+
+extern "C" int fchmod(int fd, mode_t mode) {
+  static const auto real = Real<int (*)(int, mode_t)>("fchmod");
+  return Refused("fchmod") ? -1 : real(fd, mode);
+}
+
+extern "C" int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) {
+  static const auto real = Real<int (*)(int, const char*, const void*, size_t, int)>("fsetxattr");
+  return Refused(std::string("fsetxattr ") + name) ? -1 : real(fd, name, value, size, flags);
+}
+
 namespace buildfile {
 namespace {
 
@@ -149,9 +189,11 @@ class SaveCalls : public ::testing::Test {
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     watch = Watch();
+    refusal = Refusal();
   }
   void TearDown() override {
     watch = Watch();
+    refusal = Refusal();
     std::system(("rm -rf '" + dir_ + "'").c_str());
   }
 
@@ -309,6 +351,78 @@ TEST_F(SaveCalls, ATemporaryFileThatCannotBeRenamedKeepsNoCopy) {
     ::closedir(d);
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, c.left);
+  }
+}
+
+// A replaced file gets the old one's owner, permissions, ACL and notes as far
+// as the system lets the saver give them. A refusal that leaves the file
+// sound goes on: an owner or group the saver may not give (EPERM) or the
+// system cannot hold (EINVAL), permissions or an attribute the file system
+// refuses or does not hold; a folder that cannot be synced (EINVAL) has
+// nothing to sync. Any other error fails the save, the old file whole, and
+// no temporary file is left either way.
+TEST_F(SaveCalls, AReplacedFileGoesOnWhereTheSystemRefusesWhatItCannotHold) {
+  const std::string file = dir_ + "/build.txt";
+  const std::string acl = "fsetxattr system.posix_acl_access", note = "fsetxattr user.note";
+  const struct {
+    std::string call;
+    int error;
+    SaveOutcome outcome;
+  } cases[] = {
+      {"fchown", EPERM, SaveOutcome::Saved},
+      {"fchown", EINVAL, SaveOutcome::Saved},
+      {"fchown", EIO, SaveOutcome::WriteFailed},
+      {"fchmod", EPERM, SaveOutcome::Saved},
+      {"fchmod", EIO, SaveOutcome::WriteFailed},
+      {acl, EOPNOTSUPP, SaveOutcome::Saved},
+      {acl, EPERM, SaveOutcome::Saved},
+      {acl, EIO, SaveOutcome::WriteFailed},
+      {note, EPERM, SaveOutcome::Saved},
+      {note, ENOTSUP, SaveOutcome::Saved},
+      {note, EIO, SaveOutcome::WriteFailed},
+      {note, ENOSPC, SaveOutcome::DiskFull},
+      {"folder fsync", EINVAL, SaveOutcome::Saved},
+  };
+  // The old file is of another owner and group, so that the save gives them
+  // (root may; a user only a group of its own other than its first), and
+  // has a note.
+  std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
+  groups.resize(static_cast<size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+  const auto another = std::find_if(groups.begin(), groups.end(), [](gid_t g) { return g != ::getegid(); });
+  const bool root = ::geteuid() == 0;
+  std::vector<std::string> left;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call + " " + std::to_string(c.error));
+    std::ofstream(file, std::ios::binary) << "old";
+    if (root) {
+      ASSERT_EQ(::chown(file.c_str(), 4242, 4242), 0);
+    } else if (another != groups.end()) {
+      ASSERT_EQ(::chown(file.c_str(), static_cast<uid_t>(-1), *another), 0);
+    } else if (c.call == "fchown") {
+      left.push_back(c.call + " " + std::to_string(c.error) +
+                     ": the user is in no group but its own, so a save gives no owner or group");
+      continue;
+    }
+    if (::setxattr(file.c_str(), "user.note", "a note", 6, 0) != 0 && c.call == note) {
+      left.push_back(c.call + " " + std::to_string(c.error) + ": the file system here holds no notes");
+      continue;
+    }
+    watch = Watch();
+    refusal = Refusal{c.call, c.error};
+    if (c.call == "folder fsync") watch.failFolderSync = c.error;
+    const SaveResult result = WatchedSave(file);
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.error, c.outcome == SaveOutcome::Saved ? 0 : c.error);
+    EXPECT_EQ(BytesOf(file), c.outcome == SaveOutcome::Saved ? "new" : "old");
+    EXPECT_EQ(NamesIn(dir_), 1) << "a temporary file was left";
+    if (c.call != "folder fsync") {
+      EXPECT_GE(refusal.made, 1) << "the call was not made";
+    }
+  }
+  if (!left.empty()) {
+    std::string all;
+    for (const std::string& one : left) all += one + "; ";
+    GTEST_SKIP() << all;
   }
 }
 
