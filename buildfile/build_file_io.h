@@ -35,7 +35,10 @@ struct SaveResult {
 // its owner is the saver (effective uid) or the folder's owner, root
 // included; any other is refused (CannotCreate, EACCES) and nothing is made.
 // A replaced file's owner and group are kept where the system lets the saver
-// give them, and its permission bits always (never set-ID or sticky bits).
+// give them, and its permission bits always (never set-ID or sticky bits);
+// it keeps its access ACL exactly and none of its folder's default one, and
+// its user.* attributes; where its group cannot be kept, the group gets no
+// more than the others had.
 // The file, then its folder, is synced before the save counts as done; a
 // failed folder sync is reported although the new file is in place.
 SaveResult SaveBuildFileBytes(const std::string& path, const std::string& bytes);
