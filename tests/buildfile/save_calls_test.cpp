@@ -42,6 +42,9 @@ struct Watch {
   std::vector<Opened> opens;
   int failRename = 0;  // the error a rename fails with, when not 0
   int failUnlink = 0;  // the error removing a file fails with, when not 0
+  // The permission bits of the file a save gives permissions to, after each
+  // call that gives them (its mode, its ACL).
+  std::vector<mode_t> givenModes;
 };
 Watch watch;
 
@@ -169,14 +172,27 @@ extern "C" int fchown(int fd, uid_t owner, gid_t group) {
   return Refused("fchown") ? -1 : real(fd, owner, group);
 }
 
+namespace {
+
+// Notes the permission bits `fd` has now, as a call that gave them returns.
+int NoteModeAfter(int fd, int result) {
+  const int error = errno;
+  struct stat st {};
+  if (watch.on && ::fstat(fd, &st) == 0) watch.givenModes.push_back(st.st_mode & 0777);
+  errno = error;
+  return result;
+}
+
+}  // namespace
+
 extern "C" int fchmod(int fd, mode_t mode) {
   static const auto real = Real<int (*)(int, mode_t)>("fchmod");
-  return Refused("fchmod") ? -1 : real(fd, mode);
+  return Refused("fchmod") ? -1 : NoteModeAfter(fd, real(fd, mode));
 }
 
 extern "C" int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) {
   static const auto real = Real<int (*)(int, const char*, const void*, size_t, int)>("fsetxattr");
-  return Refused(std::string("fsetxattr ") + name) ? -1 : real(fd, name, value, size, flags);
+  return Refused(std::string("fsetxattr ") + name) ? -1 : NoteModeAfter(fd, real(fd, name, value, size, flags));
 }
 
 namespace buildfile {
@@ -383,9 +399,9 @@ TEST_F(SaveCalls, AReplacedFileGoesOnWhereTheSystemRefusesWhatItCannotHold) {
       {note, ENOSPC, SaveOutcome::DiskFull},
       {"folder fsync", EINVAL, SaveOutcome::Saved},
   };
-  // The old file is of another owner and group, so that the save gives them
-  // (root may; a user only a group of its own other than its first), and
-  // has a note.
+  // The old file (0660) is of another owner and group, so that the save
+  // gives them (root may; a user only a group of its own other than its
+  // first), and has a note.
   std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
   groups.resize(static_cast<size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
   const auto another = std::find_if(groups.begin(), groups.end(), [](gid_t g) { return g != ::getegid(); });
@@ -394,6 +410,7 @@ TEST_F(SaveCalls, AReplacedFileGoesOnWhereTheSystemRefusesWhatItCannotHold) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.call + " " + std::to_string(c.error));
     std::ofstream(file, std::ios::binary) << "old";
+    ASSERT_EQ(::chmod(file.c_str(), 0660), 0);
     if (root) {
       ASSERT_EQ(::chown(file.c_str(), 4242, 4242), 0);
     } else if (another != groups.end()) {
@@ -417,6 +434,13 @@ TEST_F(SaveCalls, AReplacedFileGoesOnWhereTheSystemRefusesWhatItCannotHold) {
     EXPECT_EQ(NamesIn(dir_), 1) << "a temporary file was left";
     if (c.call != "folder fsync") {
       EXPECT_GE(refusal.made, 1) << "the call was not made";
+    }
+    // A group the file could not be given never holds, even for a moment,
+    // more than the others had (none): it is a group the old file never
+    // let in, and the build's bytes are already in the file.
+    if (c.call == "fchown" && c.outcome == SaveOutcome::Saved) {
+      ASSERT_FALSE(watch.givenModes.empty());
+      for (const mode_t mode : watch.givenModes) EXPECT_EQ(mode & 070, 0u) << std::oct << mode;
     }
   }
   if (!left.empty()) {
