@@ -88,6 +88,9 @@ namespace {
 
 bool Makes(int flags) { return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE; }
 
+// The mode an open that makes a file is given after its flags; 0 for others.
+mode_t ModeOf(int flags, va_list args) { return Makes(flags) ? static_cast<mode_t>(va_arg(args, int)) : 0; }
+
 void NoteOpen(const char* name, int flags, int fd) {
   const int error = errno;
   Watch::Opened opened{name, flags, fd < 0 ? error : 0, 0};
@@ -123,13 +126,10 @@ bool Refused(const std::string& call) {
 
 extern "C" int openat(int folder, const char* name, int flags, ...) {
   static const auto real = Real<int (*)(int, const char*, int, ...)>("openat");
-  mode_t mode = 0;
-  if (Makes(flags)) {
-    va_list args;
-    va_start(args, flags);
-    mode = static_cast<mode_t>(va_arg(args, int));
-    va_end(args);
-  }
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = ModeOf(flags, args);
+  va_end(args);
   const int fd = real(folder, name, flags, mode);
   if (watch.on) NoteOpen(name, flags, fd);
   return fd;
@@ -137,13 +137,10 @@ extern "C" int openat(int folder, const char* name, int flags, ...) {
 
 extern "C" int open(const char* name, int flags, ...) {
   static const auto real = Real<int (*)(const char*, int, ...)>("open");
-  mode_t mode = 0;
-  if (Makes(flags)) {
-    va_list args;
-    va_start(args, flags);
-    mode = static_cast<mode_t>(va_arg(args, int));
-    va_end(args);
-  }
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = ModeOf(flags, args);
+  va_end(args);
   const int fd = real(name, flags, mode);
   if (watch.on) NoteOpen(name, flags, fd);
   return fd;
