@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -176,6 +177,15 @@ std::string KnightBuildBytes()
         "防具：頭\r\n0,7,アイアンヘルム+7\r\n防具：体\r\n-1,0,\r\n防具：手甲\r\n-1,0,\r\n"
         "防具：足甲\r\n-1,0,\r\n";
     return buildfile::Utf8ToCp932(build).value();
+}
+
+// A path of `size` characters in dir, through missing folders of 200
+// letters each.
+std::string LongPath(const std::string& dir, size_t size)
+{
+    std::string path = dir;
+    while (path.size() < size - 201) path += "/" + std::string(200, 'P');
+    return path + "/" + std::string(size - 5 - path.size(), 'F') + ".txt";
 }
 
 int VisibleTopLevels()
@@ -355,10 +365,7 @@ TEST(BuildFileQt, ALongNameShowsWholeInItsMessageBox)
     std::string japanese = dir + "/";
     for (int i = 0; i < 100; ++i) japanese += "あ";
     japanese += ".txt";
-    std::string longPath = dir;  // missing folders of 200 letters each
-    while (longPath.size() < 4000 - 201) longPath += "/" + std::string(200, 'P');
-    longPath += "/" + std::string(4000 - 5 - longPath.size(), 'F') + ".txt";
-    ASSERT_EQ(longPath.size(), 4000u);
+    const auto longPath = [&dir](size_t size) { return LongPath(dir, size); };
 
     constexpr int kLoad = 1134, kSave = 1132;
     const std::string missing = " を開けません。\nﾌｧｲﾙが見つかりません。";
@@ -372,7 +379,9 @@ TEST(BuildFileQt, ALongNameShowsWholeInItsMessageBox)
         {kLoad, notABuild, notABuild + " は正しいビルドファイルではないため、読み込みませんでした。"},
         {kSave, dir + "/" + std::string(300, 'L') + ".txt", dir + "/" + std::string(300, 'L') + ".txt" + tooLong},
         {kSave, japanese, japanese + tooLong},
-        {kLoad, longPath, longPath + missing},
+        {kLoad, longPath(1500), longPath(1500) + missing},
+        {kLoad, longPath(2500), longPath(2500) + missing},
+        {kLoad, longPath(4000), longPath(4000) + missing},
         {kLoad, dir + "/a<b>x</b><i>y</i>.txt", dir + "/a<b>x</b><i>y</i>.txt" + missing},
         {kLoad, dir + "/R&amp;D.txt", dir + "/R&amp;D.txt" + missing},
         {kLoad, dir + "/a<br>b.txt", dir + "/a<br>b.txt" + missing},
@@ -390,6 +399,44 @@ TEST(BuildFileQt, ALongNameShowsWholeInItsMessageBox)
             if (row.path == japanese) {
                 EXPECT_EQ(shown.toStdString(), row.message) << "a Japanese name needs no marks";
             }
+        }
+        window.close();
+    }), ui::IDCANCEL);
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// A box grown for a long path keeps the whole text in its label, the cause
+// on the last line included, wherever the window system rounds its size:
+// at a fractional scale a window may come out a pixel smaller than asked,
+// and a box exactly as wide as its text needs would wrap one line more than
+// it has room for. A text that scrolls is never wider than the room beside
+// its scroll bar. CTest runs this offscreen and again on a real X server
+// under a window manager at scale 1.5.
+TEST(BuildFileQt, AGrownBoxKeepsItsLastLine)
+{
+    char tmpl[] = "/tmp/build-qt-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    MainDialog dialog(nullptr);
+    EXPECT_EQ(RunAsMainWindow(dialog, [&](QWidget& window) {
+        for (const size_t size : {2500, 3000, 3500, 4000}) {
+            const std::string path = LongPath(dir, size);
+            SCOPED_TRACE(size);
+            TypeIntoFileDialog(path);
+            WhenShown<QMessageBox>([path](QMessageBox* box) {
+                QTest::qWait(300);  // the window system's own say on the box's size
+                auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                ASSERT_NE(label, nullptr);
+                EXPECT_EQ(QString(label->text()).remove(QChar(kBreakMark)).toStdString(),
+                          path + " を開けません。\nﾌｧｲﾙが見つかりません。");
+                EXPECT_GE(label->contentsRect().height(), label->heightForWidth(label->width()))
+                    << "label " << label->width() << "x" << label->height();
+                if (auto* scroll = qobject_cast<QScrollArea*>(label->parentWidget()->parentWidget())) {
+                    EXPECT_LE(label->width(), scroll->viewport()->width());
+                }
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            });
+            QTest::mouseClick(WidgetOf(dialog, 1134), Qt::LeftButton);
         }
         window.close();
     }), ui::IDCANCEL);

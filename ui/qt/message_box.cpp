@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTextBoundaryFinder>
 #include <QWindow>
 
@@ -70,9 +71,7 @@ void WholeNameMessageBox::showEvent(QShowEvent* event) {
     // taking an "&" for a shortcut's mark, as it would from the label).
     label->setAccessibleName(QString(text()).remove(QChar(kBreakMark)));
     layout()->activate();
-    const qreal room = label->contentsRect().width() - 2 * label->margin();
-    const QString shown = WithBreaksInRunsWiderThan(text(), QFontMetricsF(label->font()), room);
-    if (shown != text()) setText(shown);  // and sizes it again
+    BreakRunsWiderThan(label->contentsRect().width() - 2 * label->margin());  // and sizes it again
   }
   FitScreen();
   CentreOnOwner();
@@ -113,12 +112,24 @@ void WholeNameMessageBox::FitScreen() {
       const int middle = tooNarrow + (wideEnough - tooNarrow) / 2;
       (heightAt(middle) <= tallest ? wideEnough : tooNarrow) = middle;
     }
-    fitted = QSize(wideEnough, heightAt(wideEnough));
+    // A window's size may come out a pixel short at a fractional scale: a
+    // box exactly as wide as its text needs would then wrap a line more than
+    // it has room for, and lose its last line. A few pixels to spare.
+    constexpr int kSpare = 3;
+    const int width = std::min(widest, wideEnough + kSpare);
+    fitted = QSize(width, std::min(tallest, heightAt(width) + kSpare));
   } else {
     ScrollText();
   }
   grown_ = true;
   setFixedSize(fitted);
+}
+
+// Break marks in every run of the text wider than room; the text keeps the
+// marks it has.
+void WholeNameMessageBox::BreakRunsWiderThan(qreal room) {
+  const QString shown = WithBreaksInRunsWiderThan(text(), QFontMetricsF(Label()->font()), room);
+  if (shown != text()) setText(shown);
 }
 
 // The text, wrapped at the box's width, scrolls up and down in its place.
@@ -127,6 +138,10 @@ void WholeNameMessageBox::ScrollText() {
   auto* grid = qobject_cast<QGridLayout*>(layout());
   const int index = grid != nullptr && label != nullptr ? grid->indexOf(label) : -1;
   if (index < 0) return;
+  // The scroll bar takes its width from the text's room: a run that fitted
+  // the room may not fit beside it, and would be cut at the right.
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  BreakRunsWiderThan(label->contentsRect().width() - 2 * label->margin() - bar);
   int row = 0, column = 0, rows = 0, columns = 0;
   grid->getItemPosition(index, &row, &column, &rows, &columns);
   grid->removeWidget(label);

@@ -43,6 +43,7 @@ class WholeNameMessageBox : public QMessageBox {
  private:
   QLabel* Label() const;
   void DropMarksFromCopy(QClipboard::Mode mode);
+  void BreakRunsWiderThan(qreal room);
   void FitScreen();
   void ScrollText();
   void CentreOnOwner();
