@@ -185,9 +185,10 @@ struct Target {
   Descriptor file;          // O_PATH, the file itself, when it exists
 };
 
-// Finds the file a save writes as the system would, one part of the path at
-// a time from a folder held open, and checks every link on the way (MayFollow),
-// in the folders of the path as much as at its end. A link is followed to
+// Finds the file a save writes, following the path as an open of it would
+// (the same links, at most 40 of them), but one part at a time from a folder
+// held open, and checks every link on the way by a stricter rule than the
+// system's (MayFollow), in the folders of the path as much as at its end. A link is followed to
 // the file it names, a relative one from its own folder, ".." from the
 // folder reached; a missing last part is a file to make. Nothing in the path
 // can then be swapped between the checks and the write. 0, the error, or
