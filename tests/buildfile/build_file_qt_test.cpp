@@ -405,13 +405,15 @@ TEST(BuildFileQt, ALongNameShowsWholeInItsMessageBox)
     std::system(("rm -rf '" + dir + "'").c_str());
 }
 
-// A box grown for a long path keeps the whole text in its label, the cause
-// on the last line included, wherever the window system rounds its size:
-// at a fractional scale a window may come out a pixel smaller than asked,
-// and a box exactly as wide as its text needs would wrap one line more than
-// it has room for. A text that scrolls is never wider than the room beside
-// its scroll bar. CTest runs this offscreen and again on a real X server
-// under a window manager at scale 1.5.
+// A box that wraps a long path, as Qt sized it or grown to fit the screen,
+// keeps the whole text in its label, the cause on the last line included,
+// wherever the window system rounds its size: at a fractional scale a
+// window may come out a pixel smaller than asked, and a box exactly as wide
+// as its text needs would wrap one line more than it has room for. A text
+// that scrolls is never wider than the room beside its scroll bar. Paths
+// from 1,500 to 4,000 characters wrap in many ways; CTest runs this
+// offscreen and again on a real X server under a window manager at scale
+// 1.5.
 TEST(BuildFileQt, AGrownBoxKeepsItsLastLine)
 {
     char tmpl[] = "/tmp/build-qt-XXXXXX";
@@ -419,7 +421,7 @@ TEST(BuildFileQt, AGrownBoxKeepsItsLastLine)
     const std::string dir = tmpl;
     MainDialog dialog(nullptr);
     EXPECT_EQ(RunAsMainWindow(dialog, [&](QWidget& window) {
-        for (const size_t size : {2500, 3000, 3500, 4000}) {
+        for (size_t size = 1500; size <= 4000; size += 250) {
             const std::string path = LongPath(dir, size);
             SCOPED_TRACE(size);
             TypeIntoFileDialog(path);

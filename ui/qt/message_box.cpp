@@ -97,32 +97,39 @@ QMargins WholeNameMessageBox::Frame() const {
 
 void WholeNameMessageBox::FitScreen() {
   QLayout* grid = layout();
-  if (grid == nullptr) return;
+  QLabel* label = Label();
+  if (grid == nullptr || label == nullptr) return;
   const QRect area = ScreenArea();
   const QMargins frame = Frame();
   const int widest = area.width() - frame.left() - frame.right();
   const int tallest = area.height() - frame.top() - frame.bottom();
-  if (height() <= tallest) return;
   const auto heightAt = [grid](int width) { return grid->totalHeightForWidth(width); };
-  QSize fitted(widest, tallest);
-  if (grid->hasHeightForWidth() && heightAt(widest) <= tallest) {
-    // The narrowest box that fits: wrapped text is never taller for more room.
-    int tooNarrow = width(), wideEnough = widest;
-    while (wideEnough - tooNarrow > 1) {
-      const int middle = tooNarrow + (wideEnough - tooNarrow) / 2;
-      (heightAt(middle) <= tallest ? wideEnough : tooNarrow) = middle;
+  int width = this->width();  // Qt's, for a text that fits the screen's height
+  if (height() > tallest) {
+    if (!grid->hasHeightForWidth() || heightAt(widest) > tallest) {
+      ScrollText();
+      grown_ = true;
+      setFixedSize(widest, tallest);
+      return;
     }
-    // A window's size may come out a pixel short at a fractional scale: a
-    // box exactly as wide as its text needs would then wrap a line more than
-    // it has room for, and lose its last line. A few pixels to spare.
-    constexpr int kSpare = 3;
-    const int width = std::min(widest, wideEnough + kSpare);
-    fitted = QSize(width, std::min(tallest, heightAt(width) + kSpare));
-  } else {
-    ScrollText();
+    // The narrowest box that fits: wrapped text is never taller for more room.
+    int tooNarrow = width;
+    width = widest;
+    while (width - tooNarrow > 1) {
+      const int middle = tooNarrow + (width - tooNarrow) / 2;
+      (heightAt(middle) <= tallest ? width : tooNarrow) = middle;
+    }
+  } else if (!label->wordWrap() || !grid->hasHeightForWidth()) {
+    return;  // a text on lines of its own, as Qt sized it
   }
+  // A window's size may come out a pixel short at a fractional scale: a box
+  // exactly as wide as its wrapped text needs (Qt's, or the narrowest that
+  // fits) would then wrap a line more than it has room for, and lose its
+  // last line. A few pixels to spare.
+  constexpr int kSpare = 3;
+  width = std::min(widest, width + kSpare);
   grown_ = true;
-  setFixedSize(fitted);
+  setFixedSize(width, std::min(tallest, heightAt(width) + kSpare));
 }
 
 // Break marks in every run of the text wider than room; the text keeps the
