@@ -320,18 +320,21 @@ class OldFile {
 // attributes.
 bool NotHere(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
 
-// One extended attribute of the old file, by name; 0 or the error.
-int ValueOf(const OldFile& old, const char* name, std::vector<char>& value) {
+// What a call that fills a buffer gives (an attribute's value, the list of
+// names), asked first for its size; asked again when it grew meanwhile
+// (ERANGE). 0 or the error.
+template <typename Fill>
+int Fetch(Fill fill, std::vector<char>& out) {
   while (true) {
-    const ssize_t size = old.Get(name, nullptr, 0);
+    const ssize_t size = fill(nullptr, 0);
     if (size < 0) return errno;
-    value.resize(static_cast<size_t>(size));
-    const ssize_t n = old.Get(name, value.data(), value.size());
+    out.resize(static_cast<size_t>(size));
+    const ssize_t n = fill(out.data(), out.size());
     if (n >= 0) {
-      value.resize(static_cast<size_t>(n));
+      out.resize(static_cast<size_t>(n));
       return 0;
     }
-    if (errno != ERANGE) return errno;  // ERANGE: it grew meanwhile
+    if (errno != ERANGE) return errno;
   }
 }
 
@@ -347,24 +350,16 @@ int ValueOf(const OldFile& old, const char* name, std::vector<char>& value) {
 int KeepUserAttributes(int fd, const OldFile& old) {
   if (!old.reached()) return 0;
   std::vector<char> names;
-  while (true) {
-    const ssize_t size = old.List(nullptr, 0);
-    if (size < 0) return NotHere(errno) ? 0 : errno;
-    names.resize(static_cast<size_t>(size));
-    const ssize_t n = old.List(names.data(), names.size());
-    if (n >= 0) {
-      names.resize(static_cast<size_t>(n));
-      names.push_back('\0');  // the last name ends, whatever the list held
-      break;
-    }
-    if (errno != ERANGE) return NotHere(errno) ? 0 : errno;
-  }
+  if (const int error = Fetch([&old](char* buf, size_t size) { return old.List(buf, size); }, names))
+    return NotHere(error) ? 0 : error;
+  names.push_back('\0');  // the last name ends, whatever the list held
   static const char kUser[] = "user.";
   std::vector<char> value;
   for (size_t at = 0; at < names.size(); at += std::strlen(names.data() + at) + 1) {
     const char* name = names.data() + at;
     if (std::strncmp(name, kUser, sizeof kUser - 1) != 0) continue;
-    if (const int error = ValueOf(old, name, value)) {
+    if (const int error =
+            Fetch([&old, name](char* buf, size_t size) { return old.Get(name, buf, size); }, value)) {
       if (error == ENODATA || error == EACCES || error == EPERM || NotHere(error)) continue;
       return error;
     }
