@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cerrno>
 #include <cstdio>
@@ -177,6 +178,16 @@ inline std::optional<User> Unprivileged(std::string& why) {
     return std::nullopt;
   }
   return User{nobody->pw_uid, nobody->pw_gid, true, {}};
+}
+
+// A supplementary group of the calling process other than its own: a group
+// a user may give its files besides its first. Nothing when it has none.
+inline std::optional<gid_t> AnotherGroupOfMine() {
+  std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
+  groups.resize(static_cast<size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+  for (const gid_t g : groups)
+    if (g != ::getegid()) return g;
+  return std::nullopt;
 }
 
 // Makes a file or folder the user's, so that the child may reach and change

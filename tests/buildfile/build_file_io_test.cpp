@@ -796,10 +796,8 @@ TEST_F(BuildFileIo, AReplacedFileKeepsItsOwnerGroupAndPermissionBits) {
           });
   } else {
     // A user may give a file a group it is in, other than its own.
-    std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
-    groups.resize(static_cast<size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
-    const auto g = std::find_if(groups.begin(), groups.end(), [](gid_t x) { return x != ::getegid(); });
-    if (g == groups.end()) {
+    const std::optional<gid_t> g = as_user::AnotherGroupOfMine();
+    if (!g) {
       left.push_back("a file of another group of the user's: the user is in no group but its own");
     } else {
       check({{"its own file of a group it is in", {other->uid, *g, 0640}, {other->uid, *g, 0640}}}, dir_,

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "buildfile/build_file_io.h"
+#include "tests/buildfile/as_user.h"
 #include "tests/buildfile/names_in.h"
 
 namespace {
@@ -399,9 +400,7 @@ TEST_F(SaveCalls, AReplacedFileGoesOnWhereTheSystemRefusesWhatItCannotHold) {
   // The old file (0660) is of another owner and group, so that the save
   // gives them (root may; a user only a group of its own other than its
   // first), and has a note.
-  std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
-  groups.resize(static_cast<size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
-  const auto another = std::find_if(groups.begin(), groups.end(), [](gid_t g) { return g != ::getegid(); });
+  const std::optional<gid_t> another = as_user::AnotherGroupOfMine();
   const bool root = ::geteuid() == 0;
   std::vector<std::string> left;
   for (const auto& c : cases) {
@@ -410,7 +409,7 @@ TEST_F(SaveCalls, AReplacedFileGoesOnWhereTheSystemRefusesWhatItCannotHold) {
     ASSERT_EQ(::chmod(file.c_str(), 0660), 0);
     if (root) {
       ASSERT_EQ(::chown(file.c_str(), 4242, 4242), 0);
-    } else if (another != groups.end()) {
+    } else if (another) {
       ASSERT_EQ(::chown(file.c_str(), static_cast<uid_t>(-1), *another), 0);
     } else if (c.call == "fchown") {
       left.push_back(c.call + " " + std::to_string(c.error) +
