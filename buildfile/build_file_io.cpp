@@ -180,7 +180,6 @@ struct Target {
   Descriptor folder;  // O_PATH
   std::string name;
   bool exists = false;
-  struct stat st {};  // the file's, when it exists
   uint64_t attributes = 0;  // the file's (AttributesOf), when it exists
   Descriptor file;          // O_PATH, the file itself, when it exists
 };
@@ -244,7 +243,6 @@ int Resolve(const std::string& path, Target& target) {
       target.folder = std::move(folder);
       target.name = part;
       target.exists = true;
-      target.st = st;
       target.attributes = AttributesOf(next.get());
       target.file = std::move(next);
       return 0;
@@ -320,22 +318,29 @@ class OldFile {
 // attributes.
 bool NotHere(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
 
+// How often a value or list that grows while it is read is asked for again.
+constexpr int kFetchTries = 5;
+
 // What a call that fills a buffer gives (an attribute's value, the list of
 // names), asked first for its size; asked again when it grew meanwhile
-// (ERANGE). 0 or the error.
+// (ERANGE), a few times at most: one that never settles fails with ERANGE.
+// The buffer is never empty: asked with none, the call would give the size
+// again, not the value (an empty value that grew would be read as that many
+// zero bytes). 0 or the error.
 template <typename Fill>
 int Fetch(Fill fill, std::vector<char>& out) {
-  while (true) {
+  for (int tries = 0; tries < kFetchTries; ++tries) {
     const ssize_t size = fill(nullptr, 0);
     if (size < 0) return errno;
-    out.resize(static_cast<size_t>(size));
+    out.resize(static_cast<size_t>(size) + 1);
     const ssize_t n = fill(out.data(), out.size());
-    if (n >= 0) {
+    if (n >= 0 && static_cast<size_t>(n) <= out.size()) {
       out.resize(static_cast<size_t>(n));
       return 0;
     }
-    if (errno != ERANGE) return errno;
+    if (n < 0 && errno != ERANGE) return errno;
   }
+  return ERANGE;
 }
 
 // The user's own extended attributes of the old file (user.*: a file
@@ -374,6 +379,53 @@ int KeepUserAttributes(int fd, const OldFile& old) {
 // could not be kept, now of a group that was never given them.
 mode_t NoWiderThanOthers(mode_t mode) { return mode & ~(070 & ~((mode & 07) << 3)); }
 
+// An ACL entry's permissions as a mode's three bits.
+mode_t BitsOf(acl_entry_t entry) {
+  acl_permset_t perms = nullptr;
+  if (::acl_get_permset(entry, &perms) != 0) return 0;
+  return (::acl_get_perm(perms, ACL_READ) == 1 ? 4 : 0) | (::acl_get_perm(perms, ACL_WRITE) == 1 ? 2 : 0) |
+         (::acl_get_perm(perms, ACL_EXECUTE) == 1 ? 1 : 0);
+}
+
+// The permission bits an ACL stands for, as the system shows them in the
+// mode: the owner's, the others', and for the group the mask where there is
+// one (it bounds the named entries and the group owner alike), else the
+// group owner's. With `groupOwnerAlone`, the group bits are what the group
+// owner itself may do (its entry within the mask): the most a file kept to
+// its mode bits may give its group.
+mode_t ModeOf(acl_t acl, bool groupOwnerAlone) {
+  mode_t owner = 0, group = 0, mask = 07, others = 0;
+  bool masked = false;
+  acl_entry_t entry;
+  for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
+    acl_tag_t tag;
+    if (::acl_get_tag_type(entry, &tag) != 0) continue;
+    if (tag == ACL_USER_OBJ) owner = BitsOf(entry);
+    if (tag == ACL_GROUP_OBJ) group = BitsOf(entry);
+    if (tag == ACL_OTHER) others = BitsOf(entry);
+    if (tag == ACL_MASK) {
+      mask = BitsOf(entry);
+      masked = true;
+    }
+  }
+  const mode_t groupBits = groupOwnerAlone ? group & mask : masked ? mask : group;
+  return owner << 6 | groupBits << 3 | others;
+}
+
+// A new file whose ACL could not be set may still hold the entries its
+// folder's default ACL gave it when it was made, entries the old file never
+// had: they are removed, and where they cannot be, the refusal stands and
+// fails the save, the old file whole. A file system without ACLs holds none.
+// 0 or the error.
+int NoEntriesOfItsOwn(int fd, int refusal) {
+  const acl_t now = ::acl_get_fd(fd);
+  if (now == nullptr) return NotHere(errno) ? 0 : errno;
+  const bool plain = ::acl_equiv_mode(now, nullptr) == 0;
+  ::acl_free(now);
+  if (plain || ::fremovexattr(fd, "system.posix_acl_access") == 0 || errno == ENODATA) return 0;
+  return refusal;
+}
+
 // The old file's access ACL, given exactly to the new file, its mask
 // included: a new file in a folder with a default ACL starts with the
 // folder's entries, which the old file never had. A file without entries of
@@ -382,37 +434,43 @@ mode_t NoWiderThanOthers(mode_t mode) { return mode & ~(070 & ~((mode & 07) << 3
 // (NoWiderThanOthers); the named users and groups stay as they were, being
 // the same people as before. An ACL out of reach (OldFile) is taken as a
 // group not kept: the old group bits may be a mask standing for the named
-// entries, not for the group. A file system without ACLs keeps to the mode
-// bits; one that refuses them to the saver (EPERM) too. `bits` is then the
-// mode to give the file: with entries of its own, its group bits are the
-// mask, kept as it was. 0 or the error.
+// entries, not for the group; `mode` (the file's as it is now) then stands
+// for it. `bits` is the mode to give the file, taken from the same read as
+// the ACL so that the two cannot disagree: with entries of its own, its
+// group bits are the mask, kept as it was. A file system without ACLs keeps
+// to the mode bits; one that refuses them to the saver (EPERM) too, its
+// group then with no more than the group owner had, and without the
+// folder's entries (NoEntriesOfItsOwn). 0 or the error.
 int KeepAccessAcl(int fd, const OldFile& old, mode_t mode, bool groupKept, mode_t& bits) {
   if (!old.reached()) groupKept = false;
-  bits = groupKept ? mode : NoWiderThanOthers(mode);
   acl_t acl = old.reached() ? old.Acl() : nullptr;
   if (acl == nullptr) {
     if (old.reached() && !NotHere(errno)) return errno;
-    acl = ::acl_from_mode(bits);
+    acl = ::acl_from_mode(groupKept ? mode : NoWiderThanOthers(mode));
     if (acl == nullptr) return errno;
-  } else {
-    if (::acl_equiv_mode(acl, nullptr) != 0) bits = mode;
-    if (!groupKept) {
-      acl_entry_t entry;
-      acl_permset_t others = nullptr, group = nullptr;
-      for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
-        acl_tag_t tag;
-        if (::acl_get_tag_type(entry, &tag) != 0) continue;
-        if (tag == ACL_OTHER) ::acl_get_permset(entry, &others);
-        if (tag == ACL_GROUP_OBJ) ::acl_get_permset(entry, &group);
-      }
-      if (others != nullptr && group != nullptr) {
-        for (const acl_perm_t perm : {ACL_READ, ACL_WRITE, ACL_EXECUTE})
-          if (::acl_get_perm(others, perm) != 1) ::acl_delete_perm(group, perm);
-      }
+  } else if (!groupKept) {
+    acl_entry_t entry;
+    acl_permset_t others = nullptr, group = nullptr;
+    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
+      acl_tag_t tag;
+      if (::acl_get_tag_type(entry, &tag) != 0) continue;
+      if (tag == ACL_OTHER) ::acl_get_permset(entry, &others);
+      if (tag == ACL_GROUP_OBJ) ::acl_get_permset(entry, &group);
+    }
+    if (others != nullptr && group != nullptr) {
+      for (const acl_perm_t perm : {ACL_READ, ACL_WRITE, ACL_EXECUTE})
+        if (::acl_get_perm(others, perm) != 1) ::acl_delete_perm(group, perm);
     }
   }
+  bits = ModeOf(acl, false);
   int error = 0;
-  if (::acl_set_fd(fd, acl) != 0 && errno != EPERM && !NotHere(errno)) error = errno;
+  if (::acl_set_fd(fd, acl) != 0) {
+    error = errno;
+    if (error == EPERM || NotHere(error)) {
+      bits = ModeOf(acl, true);
+      error = NoEntriesOfItsOwn(fd, error);
+    }
+  }
   ::acl_free(acl);
   return error;
 }
@@ -423,9 +481,13 @@ int KeepAccessAcl(int fd, const OldFile& old, mode_t mode, bool groupKept, mode_
 // not, the saver's stay and the save goes on, the group then with no more
 // than the others had (it is a group the old file never let in). Never the
 // set-user-ID, set-group-ID or sticky bits: a file another user planted
-// must not come back as the saver's with them. 0 or the error.
+// must not come back as the saver's with them. All of it is taken from the
+// file as it is now, through the descriptor the path's walk checked, not as
+// the walk saw it: an owner who narrowed the file meanwhile keeps it narrow.
+// 0 or the error.
 int KeepOwnerModeAndAttributes(int fd, const Target& target) {
-  const struct stat& old = target.st;
+  struct stat old {};
+  if (::fstat(target.file.get(), &old) != 0) return errno;
   struct stat now {};
   if (::fstat(fd, &now) != 0) return errno;
   bool groupKept = now.st_gid == old.st_gid;
@@ -484,7 +546,13 @@ SaveResult SaveBuildFileBytes(const std::string& path, const std::string& bytes)
     return {SaveOutcome::CannotCreate, error};
   }
 
-  bool ok = WriteAll(fd.get(), bytes, error);
+  // A second descriptor to the temporary file, kept past the close whose
+  // error counts: a temporary file that can be neither renamed nor removed
+  // is emptied through it, never by its name, which may name another file by
+  // then. Without it nothing is written.
+  const Descriptor kept(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
+  if (!kept.ok()) error = errno;
+  bool ok = kept.ok() && WriteAll(fd.get(), bytes, error);
   if (ok && target.exists && (error = KeepOwnerModeAndAttributes(fd.get(), target)) != 0) ok = false;
   if (ok && ::fsync(fd.get()) != 0) {
     error = errno;
@@ -501,9 +569,8 @@ SaveResult SaveBuildFileBytes(const std::string& path, const std::string& bytes)
   if (!ok) {
     // A temporary file that cannot be removed either keeps no copy of the
     // build: only an empty file stays.
-    if (::unlinkat(folder, tmp.c_str(), 0) != 0) {
-      const Descriptor emptied(
-          ::openat(folder, tmp.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (::unlinkat(folder, tmp.c_str(), 0) != 0 && kept.ok() && ::ftruncate(kept.get(), 0) != 0) {
+      // Nothing more can be done: the failure is said all the same.
     }
     return Failed(error);
   }

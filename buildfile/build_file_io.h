@@ -38,7 +38,9 @@ struct SaveResult {
 // give them, and its permission bits always (never set-ID or sticky bits);
 // it keeps its access ACL exactly and none of its folder's default one, and
 // its user.* attributes; where its group cannot be kept, the group gets no
-// more than the others had.
+// more than the others had. All of it is taken from the file as it is when
+// it is copied, not as the path's walk found it; an attribute that never
+// stops changing while it is read fails the save (WriteFailed, ERANGE).
 // The file, then its folder, is synced before the save counts as done; a
 // failed folder sync is reported although the new file is in place.
 SaveResult SaveBuildFileBytes(const std::string& path, const std::string& bytes);

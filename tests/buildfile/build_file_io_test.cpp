@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/buildfile/acl_text.h"
 #include "tests/buildfile/as_user.h"
 #include "tests/buildfile/names_in.h"
 
@@ -36,35 +37,6 @@ namespace {
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A file's ACL of the given type in its short form ("u::rw-,u:4242:r--,
-// g::---,m::r--,o::---"); a file without entries of its own shows its
-// mode's three. "(error: ...)" when it cannot be read.
-std::string AclOf(const std::string& path, acl_type_t type = ACL_TYPE_ACCESS) {
-  const acl_t acl = ::acl_get_file(path.c_str(), type);
-  if (acl == nullptr) return std::string("(error: ") + std::strerror(errno) + ")";
-  char* text = ::acl_to_any_text(acl, nullptr, ',', TEXT_ABBREVIATE | TEXT_NUMERIC_IDS);
-  const std::string shown = text != nullptr ? text : "(error: no text)";
-  ::acl_free(text);
-  ::acl_free(acl);
-  return shown;
-}
-
-// Gives a file or folder an ACL in the short form; 0 or the error.
-int SetAcl(const std::string& path, const char* text, acl_type_t type = ACL_TYPE_ACCESS) {
-  const acl_t acl = ::acl_from_text(text);
-  if (acl == nullptr) return errno;
-  const int error = ::acl_set_file(path.c_str(), type, acl) == 0 ? 0 : errno;
-  ::acl_free(acl);
-  return error;
-}
-
-// One extended attribute's value, or "(missing)".
-std::string AttributeOf(const std::string& path, const char* name) {
-  char value[256];
-  const ssize_t n = ::getxattr(path.c_str(), name, value, sizeof value);
-  return n < 0 ? "(missing)" : std::string(value, static_cast<size_t>(n));
 }
 
 // What one save of "new" did: its result, the bytes at the path afterwards
@@ -640,7 +612,9 @@ TEST_F(BuildFileIo, AFileMountedOnItsOwnNameIsRefusedWithItsCause) {
 // Where the group may not be given, the save goes on with the saver's, which
 // gets no more than the others had. The file keeps its access ACL exactly,
 // and none of its folder's default one, and its user.* attributes (every
-// file here has a note); never a capability or a trusted.* attribute.
+// file here has a note); never a capability or a trusted.* attribute. A file
+// the saver may only write keeps its ACL, read through /proc, but not the
+// note the saver may not read.
 TEST_F(BuildFileIo, AReplacedFileKeepsItsOwnerGroupAndPermissionBits) {
   struct Owned {
     uid_t uid;
@@ -662,6 +636,8 @@ TEST_F(BuildFileIo, AReplacedFileKeepsItsOwnerGroupAndPermissionBits) {
     const char* aclAfter = nullptr;
     // Given a capability and a trusted.* attribute, neither to come back.
     bool planted = false;
+    // The saver may read the file: its note comes back; else it cannot.
+    bool readable = true;
   };
   // What this file system holds, for the rows that need it.
   std::vector<std::string> left;
@@ -727,7 +703,7 @@ TEST_F(BuildFileIo, AReplacedFileKeepsItsOwnerGroupAndPermissionBits) {
         ::acl_free(plain);
       }
       if (notes) {
-        EXPECT_EQ(AttributeOf(files[i], "user.note"), row.what);
+        EXPECT_EQ(AttributeOf(files[i], "user.note"), row.readable ? row.what : "(missing)") << row.what;
       }
       if (row.planted && plants) {
         EXPECT_EQ(AttributeOf(files[i], "security.capability"), "(missing)") << row.what;
@@ -772,6 +748,7 @@ TEST_F(BuildFileIo, AReplacedFileKeepsItsOwnerGroupAndPermissionBits) {
     const gid_t g = other->gid + 4242, h = other->gid + 4343;
     const uid_t u = other->uid;
     check({{"nobody's 0640 file", {u, other->gid, 0640}, {u, other->gid, 0640}},
+           {"nobody's 0640 file of root's group", {u, mine, 0640}, {u, mine, 0640}},
            {"a 06777 file nobody planted", {u, other->gid, 06777}, {u, other->gid, 0777}, nullptr, nullptr, true},
            {"root's own file of another group, sticky", {0, g, 01664}, {0, g, 0664}}},
           dir_, saveEach);
@@ -789,7 +766,15 @@ TEST_F(BuildFileIo, AReplacedFileKeepsItsOwnerGroupAndPermissionBits) {
             {u, h, 0664},
             {u, other->gid, 0664},
             "u::rw-,u:4242:rw-,g::rw-,m::rw-,o::r--",
-            "u::rw-,u:4242:rw-,g::r--,m::rw-,o::r--"}},
+            "u::rw-,u:4242:rw-,g::r--,m::rw-,o::r--"},
+           // Read through /proc: its ACL whole, its note out of reach.
+           {"its own write-only file with entries and a note",
+            {u, g, 0260},
+            {u, g, 0260},
+            "u::-w-,u:4242:rw-,g::---,m::rw-,o::---",
+            "u::-w-,u:4242:rw-,g::---,m::rw-,o::---",
+            false,
+            false}},
           shared, [&](const std::vector<std::string>& files) {
             const auto sent = as_user::Run(*other, [&] { return saveEach(files); }, why);
             return sent ? *sent : "(" + why + ")";
@@ -804,6 +789,7 @@ TEST_F(BuildFileIo, AReplacedFileKeepsItsOwnerGroupAndPermissionBits) {
             saveEach);
     }
     left.push_back("files of other owners: only root can give a file to another user");
+    left.push_back("a write-only file: only root can look at what its user could not read");
     left.push_back("a group not kept: only root can give a file a group its user is not in");
   }
   if (!left.empty()) {

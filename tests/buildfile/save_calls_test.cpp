@@ -3,7 +3,9 @@
 // goes on to the real one, and while a test watches, the calls are noted
 // (and a folder's sync, a rename or a removal can be made to fail). The
 // calls that give a replaced file its owner, permissions and attributes are
-// stood in for too, to be refused.
+// stood in for too, to be refused; those that read the old file's
+// attributes, to change the file while it is read; and the look at /proc,
+// to have a save find none.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -15,12 +17,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "buildfile/build_file_io.h"
+#include "tests/buildfile/acl_text.h"
 #include "tests/buildfile/as_user.h"
 #include "tests/buildfile/names_in.h"
 
@@ -46,6 +52,25 @@ struct Watch {
   // The permission bits of the file a save gives permissions to, after each
   // call that gives them (its mode, its ACL).
   std::vector<mode_t> givenModes;
+  // Run as the save makes its temporary file: after the path's walk, before
+  // anything of the old file is copied.
+  std::function<void()> beforeTemporary;
+  // As the save's temporary file is to be removed: moved away to "moved",
+  // and another file put under its name.
+  bool moveTemporaryAway = false;
+  // "getxattr user.note" or "listxattr": grown each time (or the first time
+  // only) its size is asked, as the save reads the old file: the note to
+  // "hello", then by 8 bytes, the list by a note ("user.grown1", ...).
+  std::string growing;
+  bool growForever = false;
+  int grown = 0;
+  // /proc is taken as not mounted: the look at the old file's descriptor
+  // there fails.
+  bool noProc = false;
+  // The descriptors open when the save began, and the names of those the
+  // save had open at some call without closing them on exec.
+  std::vector<int> openBefore;
+  std::vector<std::string> inheritable;
 };
 Watch watch;
 
@@ -59,11 +84,42 @@ F Real(const char* name) {
   return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
 
+// The descriptors of this process now.
+std::vector<int> OpenDescriptors() {
+  std::vector<int> fds;
+  DIR* d = ::opendir("/proc/self/fd");
+  if (d == nullptr) return fds;
+  while (const dirent* e = ::readdir(d))
+    if (e->d_name[0] != '.' && std::atoi(e->d_name) != ::dirfd(d)) fds.push_back(std::atoi(e->d_name));
+  ::closedir(d);
+  return fds;
+}
+
+// Notes each descriptor the save has open now that a program started
+// meanwhile would get: one not closed on exec, however it was made (an
+// open, a copy of another).
+void NoteInheritable() {
+  const int error = errno;
+  for (const int fd : OpenDescriptors()) {
+    const int flags = ::fcntl(fd, F_GETFD);
+    if (flags < 0 || (flags & FD_CLOEXEC) != 0 ||
+        std::find(watch.openBefore.begin(), watch.openBefore.end(), fd) != watch.openBefore.end())
+      continue;
+    char name[PATH_MAX] = {};
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    if (::readlink(link.c_str(), name, sizeof name - 1) < 0) std::strcpy(name, "(unnamed)");
+    if (std::find(watch.inheritable.begin(), watch.inheritable.end(), name) == watch.inheritable.end())
+      watch.inheritable.push_back(name);
+  }
+  errno = error;
+}
+
 }  // namespace
 
 extern "C" int fsync(int fd) {
   static const auto real = Real<int (*)(int)>("fsync");
   struct stat st {};
+  if (watch.on) NoteInheritable();
   if (watch.on && ::fstat(fd, &st) == 0) {
     if (S_ISDIR(st.st_mode)) {
       watch.folderSyncs.push_back(BytesOf(watch.file));
@@ -98,6 +154,7 @@ void NoteOpen(const char* name, int flags, int fd) {
   struct stat st {};
   if (fd >= 0 && Makes(flags) && ::fstat(fd, &st) == 0) opened.madeMode = st.st_mode & 07777;
   watch.opens.push_back(opened);
+  NoteInheritable();
   errno = error;
 }
 
@@ -106,18 +163,20 @@ void NoteOpen(const char* name, int flags, int fd) {
 namespace {
 
 // One call a save makes to give a replaced file what the old one had, refused
-// with a chosen error while a test watches: "fchown", "fchmod", or
+// with a chosen error while a test watches: "fchown", "fchmod",
 // "fsetxattr NAME" for one attribute (its access ACL is
-// system.posix_acl_access).
+// system.posix_acl_access), "fremovexattr NAME", or "listxattr" for the list
+// of the old file's attributes; and `also`, one more such call.
 struct Refusal {
   std::string call;
   int error = 0;
   int made = 0;  // how often the call was refused
+  std::string also;
 };
 Refusal refusal;
 
 bool Refused(const std::string& call) {
-  if (!watch.on || call != refusal.call) return false;
+  if (!watch.on || (call != refusal.call && (refusal.also.empty() || call != refusal.also))) return false;
   ++refusal.made;
   errno = refusal.error;
   return true;
@@ -131,6 +190,7 @@ extern "C" int openat(int folder, const char* name, int flags, ...) {
   va_start(args, flags);
   const mode_t mode = ModeOf(flags, args);
   va_end(args);
+  if (watch.on && Makes(flags) && watch.beforeTemporary) watch.beforeTemporary();
   const int fd = real(folder, name, flags, mode);
   if (watch.on) NoteOpen(name, flags, fd);
   return fd;
@@ -149,6 +209,7 @@ extern "C" int open(const char* name, int flags, ...) {
 
 extern "C" int renameat(int from, const char* oldName, int to, const char* newName) {
   static const auto real = Real<int (*)(int, const char*, int, const char*)>("renameat");
+  if (watch.on) NoteInheritable();
   if (watch.on && watch.failRename != 0) {
     errno = watch.failRename;
     return -1;
@@ -158,6 +219,15 @@ extern "C" int renameat(int from, const char* oldName, int to, const char* newNa
 
 extern "C" int unlinkat(int folder, const char* name, int flags) {
   static const auto real = Real<int (*)(int, const char*, int)>("unlinkat");
+  if (watch.on) NoteInheritable();
+  if (watch.on && watch.moveTemporaryAway) {
+    static const auto move = Real<int (*)(int, const char*, int, const char*)>("renameat");
+    const int other = ::openat(folder, "other", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const bool put = other >= 0 && ::write(other, "someone else's", 14) == 14;
+    if (other >= 0) ::close(other);
+    if (!put || move(folder, name, folder, "moved") != 0 || move(folder, "other", folder, name) != 0)
+      ADD_FAILURE() << "the temporary file could not be moved away: " << std::strerror(errno);
+  }
   if (watch.on && watch.failUnlink != 0) {
     errno = watch.failUnlink;
     return -1;
@@ -193,6 +263,54 @@ extern "C" int fsetxattr(int fd, const char* name, const void* value, size_t siz
   return Refused(std::string("fsetxattr ") + name) ? -1 : NoteModeAfter(fd, real(fd, name, value, size, flags));
 }
 
+extern "C" int fremovexattr(int fd, const char* name) {
+  static const auto real = Real<int (*)(int, const char*)>("fremovexattr");
+  return Refused(std::string("fremovexattr ") + name) ? -1 : NoteModeAfter(fd, real(fd, name));
+}
+
+namespace {
+
+// Grows the old file's note or list of attributes as `call` asked its size
+// (Watch::growing); a growth the file system takes no more of ends it.
+void GrowAfter(const std::string& call) {
+  if (!watch.on || call != watch.growing || (watch.grown > 0 && !watch.growForever)) return;
+  const int error = errno;
+  ++watch.grown;
+  const std::string grownNote = "hello" + std::string(8 * static_cast<size_t>(watch.grown - 1), '!');
+  const int grew = call == "listxattr"
+                       ? ::setxattr(watch.file.c_str(), ("user.grown" + std::to_string(watch.grown)).c_str(), "g", 1, 0)
+                       : ::setxattr(watch.file.c_str(), "user.note", grownNote.c_str(), grownNote.size(), 0);
+  if (grew != 0 || watch.grown >= 100000) watch.growing.clear();
+  errno = error;
+}
+
+}  // namespace
+
+extern "C" ssize_t getxattr(const char* path, const char* name, void* value, size_t size) {
+  static const auto real = Real<ssize_t (*)(const char*, const char*, void*, size_t)>("getxattr");
+  const ssize_t n = real(path, name, value, size);
+  if (size == 0 && n >= 0) GrowAfter(std::string("getxattr ") + name);
+  return n;
+}
+
+extern "C" ssize_t listxattr(const char* path, char* list, size_t size) {
+  static const auto real = Real<ssize_t (*)(const char*, char*, size_t)>("listxattr");
+  if (Refused("listxattr")) return -1;
+  const ssize_t n = real(path, list, size);
+  if (size == 0 && n >= 0) GrowAfter("listxattr");
+  return n;
+}
+
+// The look at /proc (Watch::noProc).
+extern "C" int stat(const char* path, struct stat* st) {
+  static const auto real = Real<int (*)(const char*, struct stat*)>("stat");
+  if (watch.on && watch.noProc && std::strncmp(path, "/proc/", 6) == 0) {
+    errno = ENOENT;
+    return -1;
+  }
+  return real(path, st);
+}
+
 namespace buildfile {
 namespace {
 
@@ -214,6 +332,7 @@ class SaveCalls : public ::testing::Test {
   // Saves "new" to the file with the calls watched.
   SaveResult WatchedSave(const std::string& file) {
     watch.file = file;
+    watch.openBefore = OpenDescriptors();
     watch.on = true;
     const SaveResult result = SaveBuildFileBytes(file, "new");
     watch.on = false;
@@ -273,25 +392,42 @@ TEST_F(SaveCalls, ANewFileFollowsTheUmaskWithoutChangingIt) {
 }
 
 // Every descriptor a save opens is closed on exec: a program started
-// meanwhile (from another thread) gets none of them. Its temporary file is
-// new, never an existing file or a link someone put at its name, and when it
-// replaces a file no other user may read it from the start: whoever opened
-// it then would keep reading what is written later.
+// meanwhile (from another thread) gets none of them, however the save came
+// by it: the path's walk ("/", "..", a link's own "/", a link on the way),
+// the old file opened for reading where /proc is not mounted, the copy kept
+// of the temporary file. Its temporary file is new, never an existing file
+// or a link someone put at its name, and when it replaces a file no other
+// user may read it from the start: whoever opened it then would keep reading
+// what is written later.
 TEST_F(SaveCalls, ItsOpensCloseOnExecAndItsTemporaryFileIsNewAndPrivate) {
   const std::string fresh = dir_ + "/new.txt", replaced = dir_ + "/old.txt", sub = dir_ + "/sub";
   std::ofstream(replaced, std::ios::binary) << "old";
   ASSERT_EQ(::chmod(replaced.c_str(), 0644), 0);
   ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
   ASSERT_EQ(::symlink("sub", (dir_ + "/to-sub").c_str()), 0);
+  ASSERT_EQ(::symlink(sub.c_str(), (dir_ + "/to-sub-whole").c_str()), 0);
   const mode_t before = ::umask(022);
   const struct {
     std::string path;
     bool replacing;
-  } cases[] = {{fresh, false}, {replaced, true}, {dir_ + "/to-sub/b.txt", false}};
+    bool noProc = false;      // the old file is opened for reading
+    bool failing = false;     // renaming and removing the temporary file refused
+    std::string seen = "";    // a name the save must have opened on its way
+  } cases[] = {
+      {fresh, false},
+      {replaced, true},
+      {dir_ + "/to-sub/b.txt", false, false, false, "to-sub"},
+      {dir_ + "/sub/../old.txt", true, false, false, ".."},
+      {dir_ + "/to-sub-whole/c.txt", false, false, false, "/"},
+      {replaced, true, true, false, "old.txt"},
+      {replaced, true, false, true},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    watch.opens.clear();
-    EXPECT_EQ(WatchedSave(c.path).outcome, SaveOutcome::Saved);
+    SCOPED_TRACE(c.path + (c.noProc ? " without /proc" : "") + (c.failing ? ", failing" : ""));
+    watch = Watch();
+    watch.noProc = c.noProc;
+    watch.failRename = watch.failUnlink = c.failing ? EPERM : 0;
+    EXPECT_EQ(WatchedSave(c.path).outcome, c.failing ? SaveOutcome::CannotCreate : SaveOutcome::Saved);
     int made = 0;
     for (const Watch::Opened& opened : watch.opens) {
       EXPECT_NE(opened.flags & O_CLOEXEC, 0) << opened.name << " is not closed on exec";
@@ -303,6 +439,17 @@ TEST_F(SaveCalls, ItsOpensCloseOnExecAndItsTemporaryFileIsNewAndPrivate) {
       }
     }
     EXPECT_EQ(made, 1);
+    EXPECT_EQ(watch.inheritable, std::vector<std::string>{}) << "open without being closed on exec";
+    const auto opened = [&](const std::string& name, int how) {
+      return std::count_if(watch.opens.begin(), watch.opens.end(), [&](const Watch::Opened& o) {
+        return o.name == name && o.error == 0 && (o.flags & (O_PATH | O_ACCMODE)) == how;
+      });
+    };
+    if (c.noProc) {
+      EXPECT_EQ(opened(c.seen, O_RDONLY), 1) << "the old file was not opened for reading";
+    } else if (!c.seen.empty()) {
+      EXPECT_GE(opened(c.seen, O_PATH), c.seen == "/" ? 2 : 1) << c.seen << " was not looked up";
+    }
   }
   ::umask(before);
 }
@@ -339,19 +486,27 @@ TEST_F(SaveCalls, ATemporaryFileThatCannotBeRenamedKeepsNoCopy) {
     int renameError, unlinkError;
     std::string cause;
     std::vector<std::string> left;  // the folder's files' bytes afterwards
+    bool movedAway = false;         // the temporary file, before its removal
   } cases[] = {
       {"a mounted file", EBUSY, 0, "ﾏｳﾝﾄされたﾌｧｲﾙは置き換えられません。別の名前で保存してください。", {"old"}},
       {"a folder that keeps its names", EPERM, EPERM, "ｱｸｾｽが拒否されました。", {"", "old"}},
+      // Emptied through the save's own descriptor: the file now under its
+      // name is someone else's, and keeps its bytes.
+      {"a temporary file moved away and another put under its name", EPERM, EPERM, "ｱｸｾｽが拒否されました。",
+       {"", "old", "someone else's"}, true},
   };
+  int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string folder = dir_ + "/" + std::to_string(c.renameError), file = folder + "/build.txt";
+    const std::string folder = dir_ + "/" + std::to_string(++n), file = folder + "/build.txt";
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
     std::ofstream(file, std::ios::binary) << "old";
     watch.failRename = c.renameError;
     watch.failUnlink = c.unlinkError;
+    watch.moveTemporaryAway = c.movedAway;
     const SaveResult result = WatchedSave(file);
     watch.failRename = watch.failUnlink = 0;
+    watch.moveTemporaryAway = false;
     EXPECT_EQ(result.outcome, SaveOutcome::CannotCreate);
     EXPECT_EQ(result.error, c.renameError);
     EXPECT_EQ(SaveFailureMessage(result, file), file + " を作成できません。\n" + c.cause);
@@ -372,29 +527,42 @@ TEST_F(SaveCalls, ATemporaryFileThatCannotBeRenamedKeepsNoCopy) {
 // as the system lets the saver give them. A refusal that leaves the file
 // sound goes on: an owner or group the saver may not give (EPERM) or the
 // system cannot hold (EINVAL), permissions or an attribute the file system
-// refuses or does not hold; a folder that cannot be synced (EINVAL) has
-// nothing to sync. Any other error fails the save, the old file whole, and
-// no temporary file is left either way.
+// refuses or does not hold, a file system without attributes (the list of
+// them ENOTSUP); a folder that cannot be synced (EINVAL) has nothing to
+// sync. Any other error fails the save, the old file whole, and no
+// temporary file is left either way. The folder has a default ACL, which the
+// temporary file takes when it is made: where the old file's ACL cannot be
+// given, the new file holds none of the folder's entries (they are removed,
+// or the save fails), and its group no more than the old group owner had.
 TEST_F(SaveCalls, AReplacedFileGoesOnWhereTheSystemRefusesWhatItCannotHold) {
   const std::string file = dir_ + "/build.txt";
   const std::string acl = "fsetxattr system.posix_acl_access", note = "fsetxattr user.note";
+  const char* const entries = "u::rw-,u:4242:rw-,g::---,m::rw-,o::---";
   const struct {
     std::string call;
     int error;
     SaveOutcome outcome;
+    std::string also = "";          // refused too
+    const char* acl = nullptr;      // the old file's, when it has entries of its own
+    const char* aclAfter = nullptr; // the new file's then
   } cases[] = {
-      {"fchown", EPERM, SaveOutcome::Saved},
-      {"fchown", EINVAL, SaveOutcome::Saved},
+      {"fchown", EPERM, SaveOutcome::Saved, "", nullptr, "u::rw-,g::---,o::---"},
+      {"fchown", EINVAL, SaveOutcome::Saved, "", nullptr, "u::rw-,g::---,o::---"},
       {"fchown", EIO, SaveOutcome::WriteFailed},
       {"fchmod", EPERM, SaveOutcome::Saved},
       {"fchmod", EIO, SaveOutcome::WriteFailed},
       {acl, EOPNOTSUPP, SaveOutcome::Saved},
       {acl, EPERM, SaveOutcome::Saved},
+      {acl, EPERM, SaveOutcome::Saved, "", entries, "u::rw-,g::---,o::---"},
+      {acl, EPERM, SaveOutcome::CannotCreate, "fremovexattr system.posix_acl_access"},
+      {acl, EOPNOTSUPP, SaveOutcome::WriteFailed, "fremovexattr system.posix_acl_access"},
       {acl, EIO, SaveOutcome::WriteFailed},
       {note, EPERM, SaveOutcome::Saved},
       {note, ENOTSUP, SaveOutcome::Saved},
       {note, EIO, SaveOutcome::WriteFailed},
       {note, ENOSPC, SaveOutcome::DiskFull},
+      {"listxattr", ENOTSUP, SaveOutcome::Saved},
+      {"listxattr", EIO, SaveOutcome::WriteFailed},
       {"folder fsync", EINVAL, SaveOutcome::Saved},
   };
   // The old file (0660) is of another owner and group, so that the save
@@ -403,10 +571,16 @@ TEST_F(SaveCalls, AReplacedFileGoesOnWhereTheSystemRefusesWhatItCannotHold) {
   const std::optional<gid_t> another = as_user::AnotherGroupOfMine();
   const bool root = ::geteuid() == 0;
   std::vector<std::string> left;
+  const bool acls = SetAcl(dir_, "u::rwx,u:4242:rw-,g::rwx,m::rwx,o::r-x", ACL_TYPE_DEFAULT) == 0;
+  if (!acls) left.push_back("a folder's default ACL: the file system here holds no ACLs");
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.call + " " + std::to_string(c.error));
+    SCOPED_TRACE(c.call + " " + std::to_string(c.error) + (c.also.empty() ? "" : " and " + c.also) +
+                 (c.acl != nullptr ? ", with entries" : ""));
     std::ofstream(file, std::ios::binary) << "old";
     ASSERT_EQ(::chmod(file.c_str(), 0660), 0);
+    if (acls) {
+      ASSERT_EQ(SetAcl(file, c.acl != nullptr ? c.acl : "u::rw-,g::rw-,o::---"), 0);
+    }
     if (root) {
       ASSERT_EQ(::chown(file.c_str(), 4242, 4242), 0);
     } else if (another) {
@@ -421,7 +595,7 @@ TEST_F(SaveCalls, AReplacedFileGoesOnWhereTheSystemRefusesWhatItCannotHold) {
       continue;
     }
     watch = Watch();
-    refusal = Refusal{c.call, c.error};
+    refusal = Refusal{c.call, c.error, 0, c.also};
     if (c.call == "folder fsync") watch.failFolderSync = c.error;
     const SaveResult result = WatchedSave(file);
     EXPECT_EQ(result.outcome, c.outcome);
@@ -438,11 +612,98 @@ TEST_F(SaveCalls, AReplacedFileGoesOnWhereTheSystemRefusesWhatItCannotHold) {
       ASSERT_FALSE(watch.givenModes.empty());
       for (const mode_t mode : watch.givenModes) EXPECT_EQ(mode & 070, 0u) << std::oct << mode;
     }
+    // The new file holds no entry the old one did not have.
+    if (acls && c.outcome == SaveOutcome::Saved) {
+      EXPECT_EQ(AclOf(file), c.aclAfter != nullptr ? c.aclAfter : c.acl != nullptr ? c.acl : "u::rw-,g::rw-,o::---");
+    }
   }
   if (!left.empty()) {
     std::string all;
     for (const std::string& one : left) all += one + "; ";
     GTEST_SKIP() << all;
+  }
+}
+
+// What a replaced file gets is taken from the file as it is when it is
+// copied, not as the save found it: an owner who narrows the file meanwhile
+// (here between the path's walk and the making of the temporary file) keeps
+// it narrow, the mask of its ACL too, which stands for its named entries.
+TEST_F(SaveCalls, AReplacedFileGetsWhatTheFileHadWhenItWasCopied) {
+  const struct {
+    const char* what;
+    mode_t mode;
+    const char* acl;  // entries of its own, if any
+    const char* aclAfter;
+  } cases[] = {
+      {"a plain file", 0644, nullptr, "u::rw-,g::---,o::---"},
+      {"a file with entries", 0640, "u::rw-,u:4242:r--,g::r--,m::r--,o::---", "u::rw-,u:4242:r--,g::r--,m::---,o::---"},
+  };
+  std::string left;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = dir_ + "/" + c.what + ".txt";
+    std::ofstream(file, std::ios::binary) << "old";
+    ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+    if (c.acl != nullptr && SetAcl(file, c.acl) != 0) {
+      left = std::string(c.what) + ": the file system here holds no ACLs";
+      continue;
+    }
+    watch = Watch();
+    watch.beforeTemporary = [&file] { ::chmod(file.c_str(), 0600); };
+    EXPECT_EQ(WatchedSave(file).outcome, SaveOutcome::Saved);
+    EXPECT_EQ(BytesOf(file), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << std::oct << (st.st_mode & 07777);
+    const std::string after = AclOf(file);
+    if (after.rfind("(error", 0) != 0) {
+      EXPECT_EQ(after, c.aclAfter);
+    }
+  }
+  if (!left.empty()) GTEST_SKIP() << left;
+}
+
+// An attribute's value, or the list of them, that changes while the save
+// reads it is read whole as it is then: a note asked as empty that has
+// grown is never taken as that many zero bytes. One that never settles
+// fails the save after a few tries (ERANGE, the old file whole) and never
+// holds it.
+TEST_F(SaveCalls, AnAttributeThatChangesWhileItIsReadIsReadWholeOrFailsTheSave) {
+  const struct {
+    const char* what;
+    std::string growing;
+    bool forever;
+    const char* attribute;  // when saved: the new file has it
+    const char* value;
+  } cases[] = {
+      {"an empty note that grows", "getxattr user.note", false, "user.note", "hello"},
+      {"a note that never settles", "getxattr user.note", true, nullptr, nullptr},
+      {"a list asked as empty that grows", "listxattr", false, "user.grown1", "g"},
+      {"a list that never settles", "listxattr", true, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = dir_ + "/build.txt";
+    ::unlink(file.c_str());
+    std::ofstream(file, std::ios::binary) << "old";
+    if (c.growing != "listxattr" && ::setxattr(file.c_str(), "user.note", "", 0, 0) != 0)
+      GTEST_SKIP() << "the file system here holds no notes";
+    watch = Watch();
+    watch.growing = c.growing;
+    watch.growForever = c.forever;
+    const SaveResult result = WatchedSave(file);
+    EXPECT_GE(watch.grown, 1) << "the file never grew";
+    if (c.forever) {
+      EXPECT_EQ(result.outcome, SaveOutcome::WriteFailed);
+      EXPECT_EQ(result.error, ERANGE);
+      EXPECT_EQ(BytesOf(file), "old");
+      EXPECT_LE(watch.grown, 10) << "the save went on asking";
+    } else {
+      EXPECT_EQ(result.outcome, SaveOutcome::Saved);
+      EXPECT_EQ(BytesOf(file), "new");
+      EXPECT_EQ(AttributeOf(file, c.attribute), c.value);
+    }
+    EXPECT_EQ(NamesIn(dir_), 1) << "a temporary file was left";
   }
 }
 
