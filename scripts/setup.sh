@@ -4,7 +4,9 @@
 # manager and the tools that drive and read its windows. Those serve the
 # window-manager test (and the X server one case of the start-up test)
 # alone: when they cannot be installed, a warning says so and those are
-# skipped. When the packages the build needs cannot be
+# skipped. With --fuzz (for scripts/fuzz-build-file.sh) also clang and the
+# sanitizer and libFuzzer runtime built for that clang. When the packages
+# the build needs cannot be
 # installed (neither root nor sudo, or apt-get fails), the script names them
 # and the command that installs them, and stops.
 set -euo pipefail
@@ -13,17 +15,33 @@ packages=(
   g++ cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-translations-l10n libgl-dev fonts-ipafont-gothic
-  clang libclang-rt-14-dev
   libacl1-dev
 )
 window_manager_tools=()
-if [ "${1:-}" = "--tests" ]; then
-  window_manager_tools=(xvfb openbox xdotool x11-utils)
-fi
+fuzz=false
+case "${1:-}" in
+  --tests) window_manager_tools=(xvfb openbox xdotool x11-utils) ;;
+  --fuzz) fuzz=true; packages+=(clang) ;;
+esac
 
 installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
 }
+# The runtime's package name carries clang's major version (14 on Debian 12,
+# 19 on Debian 13), so it is asked of the clang installed, once there is one.
+clang_runtime=""
+find_clang_runtime() {
+  local version
+  if ! version=$(clang -dumpversion 2>/dev/null) || [ -z "$version" ]; then
+    echo "setup.sh: clang is installed but does not tell its version (clang -dumpversion)" >&2
+    exit 1
+  fi
+  clang_runtime=libclang-rt-${version%%.*}-dev
+}
+if $fuzz && installed clang; then
+  find_clang_runtime
+  packages+=("$clang_runtime")
+fi
 missing=()
 for p in "${packages[@]}"; do
   installed "$p" || missing+=("$p")
@@ -105,6 +123,13 @@ install_packages() {
 }
 if [ ${#missing[@]} -gt 0 ] && ! install_packages "${missing[@]}"; then
   stop "apt-get could not install the missing packages"
+fi
+if $fuzz && [ -z "$clang_runtime" ]; then
+  find_clang_runtime
+  if ! installed "$clang_runtime"; then
+    missing=("$clang_runtime")
+    install_packages "$clang_runtime" || stop "apt-get could not install the missing packages"
+  fi
 fi
 if [ ${#missing_tools[@]} -gt 0 ] && ! install_packages "${missing_tools[@]}"; then
   warn "apt-get could not install the window-manager test's tools"

@@ -16,7 +16,8 @@ cp "$script" "$work/setup.sh"
 # $work/locked says (or always, with "always"; with "denied", on a lock file
 # it may not open). The clock is $work/clock, in seconds: date reads it, and
 # sleep notes how long it was asked to sleep and moves the clock on by that,
-# or by what $work/sleep-takes says when that is set.
+# or by what $work/sleep-takes says when that is set. clang tells the
+# version in $work/clang-version.
 mkdir "$work/bin" "$work/sudo-bin"
 for tool in id grep; do ln -s "$(command -v $tool)" "$work/bin/$tool"; done
 cat > "$work/bin/sleep" <<FAKE
@@ -53,12 +54,17 @@ fi
 echo "\$*" >> "$work/apt.log"
 [ ! -e "$work/apt-fails" ]
 FAKE
+cat > "$work/bin/clang" <<FAKE
+#!$BASH
+[ "\$1" = -dumpversion ] && read -r v < "$work/clang-version" && echo "\$v"
+FAKE
 cat > "$work/sudo-bin/sudo" <<FAKE
 #!$BASH
 exec "\$@"
 FAKE
-chmod 755 "$work/bin/dpkg-query" "$work/bin/apt-get" "$work/bin/sleep" "$work/bin/date" "$work/sudo-bin/sudo"
-state=("$work/apt.log" "$work/locked" "$work/slept" "$work/clock" "$work/sleep-takes")
+chmod 755 "$work/bin/dpkg-query" "$work/bin/apt-get" "$work/bin/sleep" "$work/bin/date" "$work/bin/clang" \
+  "$work/sudo-bin/sudo"
+state=("$work/apt.log" "$work/locked" "$work/slept" "$work/clock" "$work/sleep-takes" "$work/clang-version")
 touch "${state[@]}" && chmod 666 "${state[@]}"
 
 as_user=()
@@ -71,7 +77,7 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 
 failures=0
-# [LOCKED=N|always|denied] [SLEPT=SECONDS] [SLEEP_TAKES=SECONDS] [ONCE=TEXT]
+# [LOCKED=N|always|denied] [SLEPT=SECONDS] [SLEEP_TAKES=SECONDS] [ONCE=TEXT] [CLANG=VERSION]
 #   check WHAT MISSING ARGS SUDO|NOSUDO STATUS APT_FAILS APT_CALL|none OUTPUT...
 check() {
   local what=$1 missing=$2 args=$3 path=$work/bin want_status=$5 apt_fails=$6 want_apt=$7
@@ -81,6 +87,7 @@ check() {
   : > "$work/slept"
   echo 1700000000 > "$work/clock"
   echo "${SLEEP_TAKES:-}" > "$work/sleep-takes"
+  echo "${CLANG:-14.0.6}" > "$work/clang-version"
   : > "$work/apt.log"
   rm -f "$work/apt-fails"
   [ "$apt_fails" = yes ] && touch "$work/apt-fails"
@@ -134,6 +141,18 @@ check "apt-get fails on a build package" "cmake" "" sudo 1 yes "update" \
 check "apt-get fails on a window-manager tool" "xvfb" "--tests" sudo 0 yes "update" \
   "warning: apt-get could not install the window-manager test's tools: xvfb" \
   "The window-manager test will be skipped"
+# clang and its runtime serve the fuzz script alone, the runtime's name
+# following the version of the clang installed (Debian 12's, Debian 13's).
+check "clang and its runtime missing without --fuzz" "clang libclang-rt-14-dev" "--tests" sudo 0 no none
+for clang in 14.0.6 19.1.7; do
+  rt=libclang-rt-${clang%%.*}-dev
+  CLANG=$clang check "--fuzz, clang $clang installed, its runtime missing" "$rt" "--fuzz" sudo 0 no \
+    "install -y -qq --no-install-recommends $rt"
+  CLANG=$clang check "--fuzz, clang $clang and its runtime missing: clang first" "clang $rt" "--fuzz" sudo 0 no \
+    "install -y -qq --no-install-recommends clang"$'\n'"install -y -qq --no-install-recommends $rt"
+done
+CLANG=19.1.7 check "--fuzz, clang 19.1.7 and its runtime installed" "libclang-rt-14-dev" "--fuzz" sudo 0 no none
+
 # Another package manager holds the lock: the script waits for it, saying
 # so once, for ten minutes of the clock at most, then goes on or stops as
 # usual. A lock it may not take at all is an error like any other.
