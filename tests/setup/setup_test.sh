@@ -16,14 +16,17 @@ cp "$script" "$work/setup.sh"
 # $work/locked says (or always, with "always"; with "denied", on a lock file
 # it may not open). The clock is $work/clock, in seconds: date reads it, and
 # sleep notes how long it was asked to sleep and moves the clock on by that,
-# or by what $work/sleep-takes says when that is set. clang tells the
-# version in $work/clang-version.
+# or, when $work/sleep-takes lists times, by the next of them (the last one
+# again and again): so the clock jumps through a long wait in a few sleeps
+# and still lands on the deadline. clang tells the version in
+# $work/clang-version.
 mkdir "$work/bin" "$work/sudo-bin"
 for tool in id grep; do ln -s "$(command -v $tool)" "$work/bin/$tool"; done
 cat > "$work/bin/sleep" <<FAKE
 #!$BASH
 echo "\$1" >> "$work/slept"
-read -r takes < "$work/sleep-takes"
+read -r takes rest < "$work/sleep-takes"
+[ -z "\$rest" ] || echo "\$rest" > "$work/sleep-takes"
 read -r now < "$work/clock"
 echo \$((now + \${takes:-\$1})) > "$work/clock"
 FAKE
@@ -77,7 +80,10 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 
 failures=0
-# [LOCKED=N|always|denied] [SLEPT=SECONDS] [SLEEP_TAKES=SECONDS] [ONCE=TEXT] [CLANG=VERSION]
+# [LOCKED=N|always|denied] [SLEPT=SECONDS] [SLEEP_TAKES="SECONDS..."] [WAITED=SECONDS]
+# [ONCE=TEXT] [CLANG=VERSION]
+#   SLEPT is the sum of the sleeps asked for, WAITED the time the clock
+#   moved on (SLEPT unless given).
 #   check WHAT MISSING ARGS SUDO|NOSUDO STATUS APT_FAILS APT_CALL|none OUTPUT...
 check() {
   local what=$1 missing=$2 args=$3 path=$work/bin want_status=$5 apt_fails=$6 want_apt=$7
@@ -106,7 +112,11 @@ check() {
   fi
   local slept=0 one
   while read -r one; do slept=$((slept + one)); done < "$work/slept"
-  [ "$slept" -eq "${SLEPT:-0}" ] || wrong+=" waited $slept s, not ${SLEPT:-0};"
+  [ "$slept" -eq "${SLEPT:-0}" ] || wrong+=" slept $slept s, not ${SLEPT:-0};"
+  local now
+  read -r now < "$work/clock"
+  [ $((now - 1700000000)) -eq "${WAITED:-${SLEPT:-0}}" ] ||
+    wrong+=" waited $((now - 1700000000)) s by the clock, not ${WAITED:-${SLEPT:-0}};"
   if [ -n "${ONCE:-}" ]; then
     local rest=${output#*"$ONCE"}
     [ "$rest" != "$output" ] && [[ "$rest" != *"$ONCE"* ]] || wrong+=" '$ONCE' not once in the output;"
@@ -159,10 +169,10 @@ CLANG=19.1.7 check "--fuzz, clang 19.1.7 and its runtime installed" "libclang-rt
 LOCKED=3 SLEPT=15 ONCE="waiting for it" check "the lock is held a while, then freed" "cmake" "" sudo 0 no \
   "install -y -qq --no-install-recommends cmake" \
   "setup.sh: another package manager holds the package lock; waiting for it (at most 10 minutes)"
-LOCKED=always SLEPT=600 check "the lock is held past the wait" "cmake" "" sudo 1 no none \
+SLEEP_TAKES="590 5" LOCKED=always SLEPT=15 WAITED=600 check "the lock is held past the wait" "cmake" "" sudo 1 no none \
   "waiting for it (at most 10 minutes)" "Could not get lock /var/lib/dpkg/lock-frontend" \
   "apt-get could not install the missing packages" "  sudo apt-get install cmake"
-SLEEP_TAKES=100 LOCKED=always SLEPT=30 ONCE="waiting for it" check "the lock is held, and each sleep takes longer" \
+SLEEP_TAKES=100 LOCKED=always SLEPT=30 WAITED=600 ONCE="waiting for it" check "the lock is held, and each sleep takes longer" \
   "cmake" "" sudo 1 no none "Could not get lock" "apt-get could not install the missing packages"
 SLEPT=0 check "apt-get fails otherwise: no wait" "cmake" "" sudo 1 yes "update" \
   "apt-get could not install the missing packages"
