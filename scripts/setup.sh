@@ -85,24 +85,27 @@ fi
 # (DPkg::Lock::Timeout) covers dpkg's lock alone, not the lists lock that
 # "update" takes, and says nothing under -qq; so apt-get is run again while
 # another process holds a lock ("Could not get lock"), for lock_wait seconds
-# of the clock at most, saying once that it waits. A lock that cannot be
-# taken for another reason (a lock file that may not be opened, for one) will
-# not come free by waiting: that fails at once, as any other error.
+# of the clock at most in the whole run (from the first lock met, however
+# many apt-get commands meet one), saying once that it waits. A lock that
+# cannot be taken for another reason (a lock file that may not be opened,
+# for one) will not come free by waiting: that fails at once, as any other
+# error.
 lock_wait=600
 lock_poll=5
+lock_deadline=""
 apt_get() {
-  local errors deadline="" now status
+  local errors now status
   while :; do
     status=0
     # apt-get's errors are kept to be looked at; what it prints goes on as usual.
     { errors=$(DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get "$@" 2>&1 1>&3 3>&-) || status=$?; } 3>&1
     if [ "$status" -ne 0 ] && [[ "$errors" == *"Could not get lock"* ]]; then
       now=$(date +%s)
-      if [ -z "$deadline" ]; then
-        deadline=$((now + lock_wait))
+      if [ -z "$lock_deadline" ]; then
+        lock_deadline=$((now + lock_wait))
         echo "setup.sh: another package manager holds the package lock; waiting for it (at most $((lock_wait / 60)) minutes)" >&2
       fi
-      if [ "$now" -lt "$deadline" ]; then
+      if [ "$now" -lt "$lock_deadline" ]; then
         sleep "$lock_poll"
         continue
       fi

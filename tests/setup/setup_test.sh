@@ -14,7 +14,8 @@ cp "$script" "$work/setup.sh"
 # arguments in $work/apt.log and fails when $work/apt-fails exists, and
 # fails on a lock held by another package manager as many times as
 # $work/locked says (or always, with "always"; with "denied", on a lock file
-# it may not open). The clock is $work/clock, in seconds: date reads it, and
+# it may not open); a second number there is the lock the next apt-get
+# command meets once this one got through, and so on. The clock is $work/clock, in seconds: date reads it, and
 # sleep notes how long it was asked to sleep and moves the clock on by that,
 # or, when $work/sleep-takes lists times, by the next of them (the last one
 # again and again): so the clock jumps through a long wait in a few sleeps
@@ -42,18 +43,19 @@ printf 'install ok installed'
 FAKE
 cat > "$work/bin/apt-get" <<FAKE
 #!$BASH
-read -r locked < "$work/locked"
+read -r locked later < "$work/locked"
 if [ "\$locked" = denied ]; then
   echo "E: Could not open lock file /var/lib/dpkg/lock-frontend - open (13: Permission denied)" >&2
   echo "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), are you root?" >&2
   exit 100
 fi
-if [ "\$locked" = always ] || [ "\$locked" -gt 0 ]; then
-  [ "\$locked" = always ] || echo \$((locked - 1)) > "$work/locked"
+if [ "\$locked" = always ] || [ "\${locked:-0}" -gt 0 ]; then
+  [ "\$locked" = always ] || echo "\$((locked - 1)) \$later" > "$work/locked"
   echo "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (unattended-upgr)" >&2
   echo "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), is another process using it?" >&2
   exit 100
 fi
+echo "\$later" > "$work/locked"
 echo "\$*" >> "$work/apt.log"
 [ ! -e "$work/apt-fails" ]
 FAKE
@@ -80,7 +82,7 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 
 failures=0
-# [LOCKED=N|always|denied] [SLEPT=SECONDS] [SLEEP_TAKES="SECONDS..."] [WAITED=SECONDS]
+# [LOCKED="N|always|denied..."] [SLEPT=SECONDS] [SLEEP_TAKES="SECONDS..."] [WAITED=SECONDS]
 # [ONCE=TEXT] [CLANG=VERSION]
 #   SLEPT is the sum of the sleeps asked for, WAITED the time the clock
 #   moved on (SLEPT unless given).
@@ -164,8 +166,9 @@ done
 CLANG=19.1.7 check "--fuzz, clang 19.1.7 and its runtime installed" "libclang-rt-14-dev" "--fuzz" sudo 0 no none
 
 # Another package manager holds the lock: the script waits for it, saying
-# so once, for ten minutes of the clock at most, then goes on or stops as
-# usual. A lock it may not take at all is an error like any other.
+# so once, for ten minutes of the clock at most in the whole run, then goes
+# on or stops as usual. A lock it may not take at all is an error like any
+# other.
 LOCKED=3 SLEPT=15 ONCE="waiting for it" check "the lock is held a while, then freed" "cmake" "" sudo 0 no \
   "install -y -qq --no-install-recommends cmake" \
   "setup.sh: another package manager holds the package lock; waiting for it (at most 10 minutes)"
@@ -174,6 +177,9 @@ SLEEP_TAKES="590 5" LOCKED=always SLEPT=15 WAITED=600 check "the lock is held pa
   "apt-get could not install the missing packages" "  sudo apt-get install cmake"
 SLEEP_TAKES=100 LOCKED=always SLEPT=30 WAITED=600 ONCE="waiting for it" check "the lock is held, and each sleep takes longer" \
   "cmake" "" sudo 1 no none "Could not get lock" "apt-get could not install the missing packages"
+SLEEP_TAKES=100 LOCKED="2 always" SLEPT=30 WAITED=600 ONCE="waiting for it" \
+  check "the lists lock is held a while, then the dpkg lock past the wait" "cmake" "" sudo 1 no "update -qq" \
+  "Could not get lock" "apt-get could not install the missing packages"
 SLEPT=0 check "apt-get fails otherwise: no wait" "cmake" "" sudo 1 yes "update" \
   "apt-get could not install the missing packages"
 LOCKED=denied SLEPT=0 check "the lock file may not be opened: no wait" "cmake" "" sudo 1 no none \
