@@ -70,7 +70,14 @@ warn() {
   advise "${missing_tools[@]}" >&2
 }
 
-as_root=()
+# apt-get's environment is set on the command line of env (as root) or of
+# sudo, since sudo starts the command with a fresh environment: without
+# DEBIAN_FRONTEND=noninteractive a package that asks a question would stop
+# on its prompt. sudo takes such an assignment where its rule lets the user
+# run any command (as Debian's sudo group does), or apt-get with SETENV or
+# env_keep for the variable; "sudo env ..." would need a rule for env, that
+# is for any command at all.
+as_root=(env)
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null 2>&1; then
     [ ${#missing[@]} -eq 0 ] || stop "missing packages, and neither root nor sudo to install them"
@@ -98,7 +105,7 @@ apt_get() {
   while :; do
     status=0
     # apt-get's errors are kept to be looked at; what it prints goes on as usual.
-    { errors=$(DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get "$@" 2>&1 1>&3 3>&-) || status=$?; } 3>&1
+    { errors=$("${as_root[@]}" DEBIAN_FRONTEND=noninteractive apt-get "$@" 2>&1 1>&3 3>&-) || status=$?; } 3>&1
     if [ "$status" -ne 0 ] && [[ "$errors" == *"Could not get lock"* ]]; then
       now=$(date +%s)
       if [ -z "$lock_deadline" ]; then

@@ -20,7 +20,8 @@ cp "$script" "$work/setup.sh"
 # or, when $work/sleep-takes lists times, by the next of them (the last one
 # again and again): so the clock jumps through a long wait in a few sleeps
 # and still lands on the deadline. clang tells the version in
-# $work/clang-version.
+# $work/clang-version. apt-get notes in $work/frontend the DEBIAN_FRONTEND
+# it sees, and sudo hands it only what the real one would (see there).
 mkdir "$work/bin" "$work/sudo-bin"
 for tool in id grep; do ln -s "$(command -v $tool)" "$work/bin/$tool"; done
 cat > "$work/bin/sleep" <<FAKE
@@ -43,6 +44,7 @@ printf 'install ok installed'
 FAKE
 cat > "$work/bin/apt-get" <<FAKE
 #!$BASH
+echo "\${DEBIAN_FRONTEND-unset}" >> "$work/frontend"
 read -r locked later < "$work/locked"
 if [ "\$locked" = denied ]; then
   echo "E: Could not open lock file /var/lib/dpkg/lock-frontend - open (13: Permission denied)" >&2
@@ -65,11 +67,21 @@ cat > "$work/bin/clang" <<FAKE
 FAKE
 cat > "$work/sudo-bin/sudo" <<FAKE
 #!$BASH
-exec "\$@"
+# As sudo with env_reset: the command starts from an environment of its own,
+# which keeps the user's locale variables (and here PATH, where the real one
+# puts secure_path, so that the fakes are found) and takes the VAR=VALUE
+# arguments given before the command.
+keep=()
+for name in \$(compgen -e); do
+  case \$name in PATH|LANG|LANGUAGE|LC_*) keep+=("\$name=\${!name}") ;; esac
+done
+while [[ "\$1" == *=* ]]; do keep+=("\$1"); shift; done
+exec $(command -v env) -i "\${keep[@]}" "\$@"
 FAKE
 chmod 755 "$work/bin/dpkg-query" "$work/bin/apt-get" "$work/bin/sleep" "$work/bin/date" "$work/bin/clang" \
   "$work/sudo-bin/sudo"
-state=("$work/apt.log" "$work/locked" "$work/slept" "$work/clock" "$work/sleep-takes" "$work/clang-version")
+state=("$work/apt.log" "$work/locked" "$work/slept" "$work/clock" "$work/sleep-takes" "$work/clang-version"
+  "$work/frontend")
 touch "${state[@]}" && chmod 666 "${state[@]}"
 
 as_user=()
@@ -85,7 +97,8 @@ failures=0
 # [LOCKED="N|always|denied..."] [SLEPT=SECONDS] [SLEEP_TAKES="SECONDS..."] [WAITED=SECONDS]
 # [ONCE=TEXT] [CLANG=VERSION]
 #   SLEPT is the sum of the sleeps asked for, WAITED the time the clock
-#   moved on (SLEPT unless given).
+#   moved on (SLEPT unless given). Every apt-get command, through sudo as
+#   well, must see DEBIAN_FRONTEND=noninteractive.
 #   check WHAT MISSING ARGS SUDO|NOSUDO STATUS APT_FAILS APT_CALL|none OUTPUT...
 check() {
   local what=$1 missing=$2 args=$3 path=$work/bin want_status=$5 apt_fails=$6 want_apt=$7
@@ -97,6 +110,7 @@ check() {
   echo "${SLEEP_TAKES:-}" > "$work/sleep-takes"
   echo "${CLANG:-14.0.6}" > "$work/clang-version"
   : > "$work/apt.log"
+  : > "$work/frontend"
   rm -f "$work/apt-fails"
   [ "$apt_fails" = yes ] && touch "$work/apt-fails"
   local output status
@@ -112,6 +126,10 @@ check() {
   else
     [[ "$apt" == *"$want_apt"* ]] || wrong+=" apt-get was not called with '$want_apt': $apt;"
   fi
+  local frontend
+  while read -r frontend; do
+    [ "$frontend" = noninteractive ] || { wrong+=" apt-get saw DEBIAN_FRONTEND=$frontend;"; break; }
+  done < "$work/frontend"
   local slept=0 one
   while read -r one; do slept=$((slept + one)); done < "$work/slept"
   [ "$slept" -eq "${SLEPT:-0}" ] || wrong+=" slept $slept s, not ${SLEPT:-0};"
