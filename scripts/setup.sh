@@ -96,7 +96,9 @@ fi
 # many apt-get commands meet one), saying once that it waits. A lock that
 # cannot be taken for another reason (a lock file that may not be opened,
 # for one) will not come free by waiting: that fails at once, as any other
-# error.
+# error. apt-get runs in the C locale, whose messages are apt's own English
+# whatever the user's language, so a held lock is known by its words in any
+# language; its lines are shown as it printed them.
 lock_wait=600
 lock_poll=5
 lock_deadline=""
@@ -105,7 +107,7 @@ apt_get() {
   while :; do
     status=0
     # apt-get's errors are kept to be looked at; what it prints goes on as usual.
-    { errors=$("${as_root[@]}" DEBIAN_FRONTEND=noninteractive apt-get "$@" 2>&1 1>&3 3>&-) || status=$?; } 3>&1
+    { errors=$("${as_root[@]}" LC_ALL=C DEBIAN_FRONTEND=noninteractive apt-get "$@" 2>&1 1>&3 3>&-) || status=$?; } 3>&1
     if [ "$status" -ne 0 ] && [[ "$errors" == *"Could not get lock"* ]]; then
       now=$(date +%s)
       if [ -z "$lock_deadline" ]; then

@@ -22,6 +22,8 @@ cp "$script" "$work/setup.sh"
 # and still lands on the deadline. clang tells the version in
 # $work/clang-version. apt-get notes in $work/frontend the DEBIAN_FRONTEND
 # it sees, and sudo hands it only what the real one would (see there).
+# apt-get speaks the language its locale variables ask for, as the real one
+# does; the holder of the lock is named unless $work/holder says unnamed.
 mkdir "$work/bin" "$work/sudo-bin"
 for tool in id grep; do ln -s "$(command -v $tool)" "$work/bin/$tool"; done
 cat > "$work/bin/sleep" <<FAKE
@@ -42,23 +44,58 @@ cat > "$work/bin/dpkg-query" <<FAKE
 for name in \$(< "$work/missing"); do [ "\${@: -1}" = "\$name" ] && exit 1; done
 printf 'install ok installed'
 FAKE
-cat > "$work/bin/apt-get" <<FAKE
-#!$BASH
-echo "\${DEBIAN_FRONTEND-unset}" >> "$work/frontend"
+{ echo "#!$BASH"; echo "work=$(printf %q "$work")"; cat; } > "$work/bin/apt-get" <<'FAKE'
+echo "${DEBIAN_FRONTEND-unset}" >> "$work/frontend"
+# apt's messages come in the language gettext picks: the locale of LC_ALL,
+# LC_MESSAGES or LANG, the first one set, or the first language LANGUAGE
+# lists that apt has texts for; in the C locale English, whatever LANGUAGE
+# says. The texts are apt's own (libapt-pkg's catalogues of apt 2.6, with
+# glibc's for the system's error), Japanese having none for the lock held by
+# a process apt names. apt names none when the holder's lock does not say
+# its process (an open-file-description lock, for one).
+locale=${LC_ALL:-${LC_MESSAGES:-${LANG:-C}}}
+language=en
+if [ "$locale" != C ] && [ "$locale" != POSIX ]; then
+  IFS=: read -r -a languages <<< "${LANGUAGE:-$locale}"
+  for one in "${languages[@]}"; do
+    case ${one%%[_.@]*} in ja|de|en) language=${one%%[_.@]*}; break ;; esac
+  done
+fi
+lock=/var/lib/dpkg/lock-frontend
+case $language in
+  ja)
+    held_by="Could not get lock $lock. It is held by process 4242 (unattended-upgr)"
+    held="ロック $lock が取得できませんでした - open (11: リソースが一時的に利用できません)"
+    in_use="Unable to acquire the dpkg frontend lock ($lock), is another process using it?"
+    denied="ロックファイル $lock をオープンできません - open (13: 許可がありません)"
+    root="Unable to acquire the dpkg frontend lock ($lock), are you root?" ;;
+  de)
+    held_by="Sperre $lock konnte nicht erlangt werden. Sie wird von Prozess 4242 (unattended-upgr) gehalten."
+    held="Sperre $lock konnte nicht erlangt werden. - open (11: Die Ressource ist zur Zeit nicht verfügbar)"
+    in_use="Erlangen der Sperre für die Dpkg-Oberfläche ($lock) nicht möglich; wird sie von einem anderen Prozess verwendet?"
+    denied="Sperrdatei $lock konnte nicht geöffnet werden. - open (13: Keine Berechtigung)"
+    root="Erlangen der Sperre für die Dpkg-Oberfläche ($lock) nicht möglich; sind Sie root?" ;;
+  *)
+    held_by="Could not get lock $lock. It is held by process 4242 (unattended-upgr)"
+    held="Could not get lock $lock - open (11: Resource temporarily unavailable)"
+    in_use="Unable to acquire the dpkg frontend lock ($lock), is another process using it?"
+    denied="Could not open lock file $lock - open (13: Permission denied)"
+    root="Unable to acquire the dpkg frontend lock ($lock), are you root?" ;;
+esac
+read -r holder < "$work/holder"
+[ "$holder" = unnamed ] && held_by=$held
 read -r locked later < "$work/locked"
-if [ "\$locked" = denied ]; then
-  echo "E: Could not open lock file /var/lib/dpkg/lock-frontend - open (13: Permission denied)" >&2
-  echo "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), are you root?" >&2
+if [ "$locked" = denied ]; then
+  printf 'E: %s\nE: %s\n' "$denied" "$root" >&2
   exit 100
 fi
-if [ "\$locked" = always ] || [ "\${locked:-0}" -gt 0 ]; then
-  [ "\$locked" = always ] || echo "\$((locked - 1)) \$later" > "$work/locked"
-  echo "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (unattended-upgr)" >&2
-  echo "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), is another process using it?" >&2
+if [ "$locked" = always ] || [ "${locked:-0}" -gt 0 ]; then
+  [ "$locked" = always ] || echo "$((locked - 1)) $later" > "$work/locked"
+  printf 'E: %s\nE: %s\n' "$held_by" "$in_use" >&2
   exit 100
 fi
-echo "\$later" > "$work/locked"
-echo "\$*" >> "$work/apt.log"
+echo "$later" > "$work/locked"
+echo "$*" >> "$work/apt.log"
 [ ! -e "$work/apt-fails" ]
 FAKE
 cat > "$work/bin/clang" <<FAKE
@@ -81,7 +118,7 @@ FAKE
 chmod 755 "$work/bin/dpkg-query" "$work/bin/apt-get" "$work/bin/sleep" "$work/bin/date" "$work/bin/clang" \
   "$work/sudo-bin/sudo"
 state=("$work/apt.log" "$work/locked" "$work/slept" "$work/clock" "$work/sleep-takes" "$work/clang-version"
-  "$work/frontend")
+  "$work/frontend" "$work/holder")
 touch "${state[@]}" && chmod 666 "${state[@]}"
 
 as_user=()
@@ -95,7 +132,7 @@ fi
 
 failures=0
 # [LOCKED="N|always|denied..."] [SLEPT=SECONDS] [SLEEP_TAKES="SECONDS..."] [WAITED=SECONDS]
-# [ONCE=TEXT] [CLANG=VERSION]
+# [ONCE=TEXT] [CLANG=VERSION] [LOCALE="VAR=VALUE..."] [HOLDER=named|unnamed]
 #   SLEPT is the sum of the sleeps asked for, WAITED the time the clock
 #   moved on (SLEPT unless given). Every apt-get command, through sudo as
 #   well, must see DEBIAN_FRONTEND=noninteractive.
@@ -109,13 +146,16 @@ check() {
   echo 1700000000 > "$work/clock"
   echo "${SLEEP_TAKES:-}" > "$work/sleep-takes"
   echo "${CLANG:-14.0.6}" > "$work/clang-version"
+  echo "${HOLDER:-named}" > "$work/holder"
+  local locale_vars
+  read -r -a locale_vars <<< "${LOCALE:-}"
   : > "$work/apt.log"
   : > "$work/frontend"
   rm -f "$work/apt-fails"
   [ "$apt_fails" = yes ] && touch "$work/apt-fails"
   local output status
   # shellcheck disable=SC2086  # no argument at all when $args is empty
-  output=$(env -i PATH="$path" "${as_user[@]}" "$BASH" "$work/setup.sh" $args 2>&1)
+  output=$(env -i PATH="$path" "${locale_vars[@]}" "${as_user[@]}" "$BASH" "$work/setup.sh" $args 2>&1)
   status=$?
   local wrong=""
   [ "$status" -eq "$want_status" ] || wrong+=" exit status $status, not $want_status;"
@@ -203,5 +243,19 @@ SLEPT=0 check "apt-get fails otherwise: no wait" "cmake" "" sudo 1 yes "update" 
 LOCKED=denied SLEPT=0 check "the lock file may not be opened: no wait" "cmake" "" sudo 1 no none \
   "Could not open lock file /var/lib/dpkg/lock-frontend - open (13: Permission denied)" \
   "apt-get could not install the missing packages" "  sudo apt-get install cmake"
+# apt-get speaks the user's language: the held lock is known in any, named
+# holder or not, and a lock file it may not open still stops the script at
+# once, with apt-get's own words.
+for row in "LANG=ja_JP.UTF-8;unnamed" "LC_ALL=de_DE.UTF-8 LANG=ja_JP.UTF-8;named" \
+    "LANG=C.UTF-8 LANGUAGE=fr:de;unnamed"; do
+  locale=${row%;*} holder=${row#*;}
+  LOCALE=$locale HOLDER=$holder LOCKED=3 SLEPT=15 ONCE="waiting for it" \
+    check "the lock is held a while ($holder holder) under $locale" "cmake" "" sudo 0 no \
+    "install -y -qq --no-install-recommends cmake" "waiting for it (at most 10 minutes)"
+done
+for locale in "LANG=ja_JP.UTF-8" "LC_ALL=de_DE.UTF-8"; do
+  LOCALE=$locale LOCKED=denied SLEPT=0 check "the lock file may not be opened under $locale: no wait" "cmake" "" sudo 1 no none \
+    " - open (13: " "apt-get could not install the missing packages"
+done
 
 [ "$failures" -eq 0 ]
