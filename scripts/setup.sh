@@ -6,9 +6,9 @@
 # alone: when they cannot be installed, a warning says so and those are
 # skipped. With --fuzz (for scripts/fuzz-build-file.sh) also clang and the
 # sanitizer and libFuzzer runtime built for that clang. When the packages
-# the build needs cannot be
-# installed (neither root nor sudo, or apt-get fails), the script names them
-# and the command that installs them, and stops.
+# the build needs cannot be installed (neither root nor sudo, or apt-get
+# fails), the script names them and the command that installs them, and
+# stops.
 set -euo pipefail
 
 packages=(
