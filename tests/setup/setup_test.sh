@@ -15,15 +15,16 @@ cp "$script" "$work/setup.sh"
 # fails on a lock held by another package manager as many times as
 # $work/locked says (or always, with "always"; with "denied", on a lock file
 # it may not open); a second number there is the lock the next apt-get
-# command meets once this one got through, and so on. The clock is $work/clock, in seconds: date reads it, and
-# sleep notes how long it was asked to sleep and moves the clock on by that,
-# or, when $work/sleep-takes lists times, by the next of them (the last one
-# again and again): so the clock jumps through a long wait in a few sleeps
-# and still lands on the deadline. clang tells the version in
-# $work/clang-version. apt-get notes in $work/frontend the DEBIAN_FRONTEND
-# it sees, and sudo hands it only what the real one would (see there).
-# apt-get speaks the language its locale variables ask for, as the real one
-# does; the holder of the lock is named unless $work/holder says unnamed.
+# command meets once this one got through, and so on. apt-get speaks the
+# language its locale variables ask for, as the real one does; the holder
+# of the lock is named unless $work/holder says unnamed. It notes in
+# $work/frontend the DEBIAN_FRONTEND it sees, and sudo hands it only what
+# the real one would (see there). The clock is $work/clock, in seconds: date
+# reads it, and sleep notes how long it was asked to sleep and moves the
+# clock on by that, or, when $work/sleep-takes lists times, by the next of
+# them (the last one again and again): so the clock jumps through a long
+# wait in a few sleeps and still lands on the deadline. clang tells the
+# version in $work/clang-version.
 mkdir "$work/bin" "$work/sudo-bin"
 for tool in id grep; do ln -s "$(command -v $tool)" "$work/bin/$tool"; done
 cat > "$work/bin/sleep" <<FAKE
