@@ -4,7 +4,7 @@
 # Findings land in build/fuzz/findings; the seed corpus is tests/buildfile/corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh --fuzz
 seconds=${1:-60}
 out=build/fuzz
 mkdir -p "$out/corpus" "$out/findings"

@@ -4,26 +4,44 @@
 # manager and the tools that drive and read its windows. Those serve the
 # window-manager test (and the X server one case of the start-up test)
 # alone: when they cannot be installed, a warning says so and those are
-# skipped. When the packages the build needs cannot be
-# installed (neither root nor sudo, or apt-get fails), the script names them
-# and the command that installs them, and stops.
+# skipped. With --fuzz (for scripts/fuzz-build-file.sh) also clang and the
+# sanitizer and libFuzzer runtime built for that clang. When the packages
+# the build needs cannot be installed (neither root nor sudo, or apt-get
+# fails), the script names them and the command that installs them, and
+# stops.
 set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-translations-l10n libgl-dev fonts-ipafont-gothic
-  clang libclang-rt-14-dev
   libacl1-dev
 )
 window_manager_tools=()
-if [ "${1:-}" = "--tests" ]; then
-  window_manager_tools=(xvfb openbox xdotool x11-utils)
-fi
+fuzz=false
+case "${1:-}" in
+  --tests) window_manager_tools=(xvfb openbox xdotool x11-utils) ;;
+  --fuzz) fuzz=true; packages+=(clang) ;;
+esac
 
 installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
 }
+# The runtime's package name carries clang's major version (14 on Debian 12,
+# 19 on Debian 13), so it is asked of the clang installed, once there is one.
+clang_runtime=""
+find_clang_runtime() {
+  local version
+  if ! version=$(clang -dumpversion 2>/dev/null) || [ -z "$version" ]; then
+    echo "setup.sh: clang is installed but does not tell its version (clang -dumpversion)" >&2
+    exit 1
+  fi
+  clang_runtime=libclang-rt-${version%%.*}-dev
+}
+if $fuzz && installed clang; then
+  find_clang_runtime
+  packages+=("$clang_runtime")
+fi
 missing=()
 for p in "${packages[@]}"; do
   installed "$p" || missing+=("$p")
@@ -52,7 +70,14 @@ warn() {
   advise "${missing_tools[@]}" >&2
 }
 
-as_root=()
+# apt-get's environment is set on the command line of env (as root) or of
+# sudo, since sudo starts the command with a fresh environment: without
+# DEBIAN_FRONTEND=noninteractive a package that asks a question would stop
+# on its prompt. sudo takes such an assignment where its rule lets the user
+# run any command (as Debian's sudo group does), or apt-get with SETENV or
+# env_keep for the variable; "sudo env ..." would need a rule for env, that
+# is for any command at all.
+as_root=(env)
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null 2>&1; then
     [ ${#missing[@]} -eq 0 ] || stop "missing packages, and neither root nor sudo to install them"
@@ -67,24 +92,29 @@ fi
 # (DPkg::Lock::Timeout) covers dpkg's lock alone, not the lists lock that
 # "update" takes, and says nothing under -qq; so apt-get is run again while
 # another process holds a lock ("Could not get lock"), for lock_wait seconds
-# of the clock at most, saying once that it waits. A lock that cannot be
-# taken for another reason (a lock file that may not be opened, for one) will
-# not come free by waiting: that fails at once, as any other error.
+# of the clock at most in the whole run (from the first lock met, however
+# many apt-get commands meet one), saying once that it waits. A lock that
+# cannot be taken for another reason (a lock file that may not be opened,
+# for one) will not come free by waiting: that fails at once, as any other
+# error. apt-get runs in the C locale, whose messages are apt's own English
+# whatever the user's language, so a held lock is known by its words in any
+# language; its lines are shown as it printed them.
 lock_wait=600
 lock_poll=5
+lock_deadline=""
 apt_get() {
-  local errors deadline="" now status
+  local errors now status
   while :; do
     status=0
     # apt-get's errors are kept to be looked at; what it prints goes on as usual.
-    { errors=$(DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get "$@" 2>&1 1>&3 3>&-) || status=$?; } 3>&1
+    { errors=$("${as_root[@]}" LC_ALL=C DEBIAN_FRONTEND=noninteractive apt-get "$@" 2>&1 1>&3 3>&-) || status=$?; } 3>&1
     if [ "$status" -ne 0 ] && [[ "$errors" == *"Could not get lock"* ]]; then
       now=$(date +%s)
-      if [ -z "$deadline" ]; then
-        deadline=$((now + lock_wait))
+      if [ -z "$lock_deadline" ]; then
+        lock_deadline=$((now + lock_wait))
         echo "setup.sh: another package manager holds the package lock; waiting for it (at most $((lock_wait / 60)) minutes)" >&2
       fi
-      if [ "$now" -lt "$deadline" ]; then
+      if [ "$now" -lt "$lock_deadline" ]; then
         sleep "$lock_poll"
         continue
       fi
@@ -105,6 +135,13 @@ install_packages() {
 }
 if [ ${#missing[@]} -gt 0 ] && ! install_packages "${missing[@]}"; then
   stop "apt-get could not install the missing packages"
+fi
+if $fuzz && [ -z "$clang_runtime" ]; then
+  find_clang_runtime
+  if ! installed "$clang_runtime"; then
+    missing=("$clang_runtime")
+    install_packages "$clang_runtime" || stop "apt-get could not install the missing packages"
+  fi
 fi
 if [ ${#missing_tools[@]} -gt 0 ] && ! install_packages "${missing_tools[@]}"; then
   warn "apt-get could not install the window-manager test's tools"

@@ -14,15 +14,24 @@ cp "$script" "$work/setup.sh"
 # arguments in $work/apt.log and fails when $work/apt-fails exists, and
 # fails on a lock held by another package manager as many times as
 # $work/locked says (or always, with "always"; with "denied", on a lock file
-# it may not open). The clock is $work/clock, in seconds: date reads it, and
-# sleep notes how long it was asked to sleep and moves the clock on by that,
-# or by what $work/sleep-takes says when that is set.
+# it may not open); a second number there is the lock the next apt-get
+# command meets once this one got through, and so on. apt-get speaks the
+# language its locale variables ask for, as the real one does; the holder
+# of the lock is named unless $work/holder says unnamed. It notes in
+# $work/frontend the DEBIAN_FRONTEND it sees, and sudo hands it only what
+# the real one would (see there). The clock is $work/clock, in seconds: date
+# reads it, and sleep notes how long it was asked to sleep and moves the
+# clock on by that, or, when $work/sleep-takes lists times, by the next of
+# them (the last one again and again): so the clock jumps through a long
+# wait in a few sleeps and still lands on the deadline. clang tells the
+# version in $work/clang-version.
 mkdir "$work/bin" "$work/sudo-bin"
 for tool in id grep; do ln -s "$(command -v $tool)" "$work/bin/$tool"; done
 cat > "$work/bin/sleep" <<FAKE
 #!$BASH
 echo "\$1" >> "$work/slept"
-read -r takes < "$work/sleep-takes"
+read -r takes rest < "$work/sleep-takes"
+[ -z "\$rest" ] || echo "\$rest" > "$work/sleep-takes"
 read -r now < "$work/clock"
 echo \$((now + \${takes:-\$1})) > "$work/clock"
 FAKE
@@ -36,29 +45,81 @@ cat > "$work/bin/dpkg-query" <<FAKE
 for name in \$(< "$work/missing"); do [ "\${@: -1}" = "\$name" ] && exit 1; done
 printf 'install ok installed'
 FAKE
-cat > "$work/bin/apt-get" <<FAKE
-#!$BASH
-read -r locked < "$work/locked"
-if [ "\$locked" = denied ]; then
-  echo "E: Could not open lock file /var/lib/dpkg/lock-frontend - open (13: Permission denied)" >&2
-  echo "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), are you root?" >&2
+{ echo "#!$BASH"; echo "work=$(printf %q "$work")"; cat; } > "$work/bin/apt-get" <<'FAKE'
+echo "${DEBIAN_FRONTEND-unset}" >> "$work/frontend"
+# apt's messages come in the language gettext picks: the locale of LC_ALL,
+# LC_MESSAGES or LANG, the first one set, or the first language LANGUAGE
+# lists that apt has texts for; in the C locale English, whatever LANGUAGE
+# says. The texts are apt's own (libapt-pkg's catalogues of apt 2.6, with
+# glibc's for the system's error), Japanese having none for the lock held by
+# a process apt names. apt names none when the holder's lock does not say
+# its process (an open-file-description lock, for one).
+locale=${LC_ALL:-${LC_MESSAGES:-${LANG:-C}}}
+language=en
+if [ "$locale" != C ] && [ "$locale" != POSIX ]; then
+  IFS=: read -r -a languages <<< "${LANGUAGE:-$locale}"
+  for one in "${languages[@]}"; do
+    case ${one%%[_.@]*} in ja|de|en) language=${one%%[_.@]*}; break ;; esac
+  done
+fi
+lock=/var/lib/dpkg/lock-frontend
+case $language in
+  ja)
+    held_by="Could not get lock $lock. It is held by process 4242 (unattended-upgr)"
+    held="ロック $lock が取得できませんでした - open (11: リソースが一時的に利用できません)"
+    in_use="Unable to acquire the dpkg frontend lock ($lock), is another process using it?"
+    denied="ロックファイル $lock をオープンできません - open (13: 許可がありません)"
+    root="Unable to acquire the dpkg frontend lock ($lock), are you root?" ;;
+  de)
+    held_by="Sperre $lock konnte nicht erlangt werden. Sie wird von Prozess 4242 (unattended-upgr) gehalten."
+    held="Sperre $lock konnte nicht erlangt werden. - open (11: Die Ressource ist zur Zeit nicht verfügbar)"
+    in_use="Erlangen der Sperre für die Dpkg-Oberfläche ($lock) nicht möglich; wird sie von einem anderen Prozess verwendet?"
+    denied="Sperrdatei $lock konnte nicht geöffnet werden. - open (13: Keine Berechtigung)"
+    root="Erlangen der Sperre für die Dpkg-Oberfläche ($lock) nicht möglich; sind Sie root?" ;;
+  *)
+    held_by="Could not get lock $lock. It is held by process 4242 (unattended-upgr)"
+    held="Could not get lock $lock - open (11: Resource temporarily unavailable)"
+    in_use="Unable to acquire the dpkg frontend lock ($lock), is another process using it?"
+    denied="Could not open lock file $lock - open (13: Permission denied)"
+    root="Unable to acquire the dpkg frontend lock ($lock), are you root?" ;;
+esac
+read -r holder < "$work/holder"
+[ "$holder" = unnamed ] && held_by=$held
+read -r locked later < "$work/locked"
+if [ "$locked" = denied ]; then
+  printf 'E: %s\nE: %s\n' "$denied" "$root" >&2
   exit 100
 fi
-if [ "\$locked" = always ] || [ "\$locked" -gt 0 ]; then
-  [ "\$locked" = always ] || echo \$((locked - 1)) > "$work/locked"
-  echo "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (unattended-upgr)" >&2
-  echo "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), is another process using it?" >&2
+if [ "$locked" = always ] || [ "${locked:-0}" -gt 0 ]; then
+  [ "$locked" = always ] || echo "$((locked - 1)) $later" > "$work/locked"
+  printf 'E: %s\nE: %s\n' "$held_by" "$in_use" >&2
   exit 100
 fi
-echo "\$*" >> "$work/apt.log"
+echo "$later" > "$work/locked"
+echo "$*" >> "$work/apt.log"
 [ ! -e "$work/apt-fails" ]
+FAKE
+cat > "$work/bin/clang" <<FAKE
+#!$BASH
+[ "\$1" = -dumpversion ] && read -r v < "$work/clang-version" && echo "\$v"
 FAKE
 cat > "$work/sudo-bin/sudo" <<FAKE
 #!$BASH
-exec "\$@"
+# As sudo with env_reset: the command starts from an environment of its own,
+# which keeps the user's locale variables (and here PATH, where the real one
+# puts secure_path, so that the fakes are found) and takes the VAR=VALUE
+# arguments given before the command.
+keep=()
+for name in \$(compgen -e); do
+  case \$name in PATH|LANG|LANGUAGE|LC_*) keep+=("\$name=\${!name}") ;; esac
+done
+while [[ "\$1" == *=* ]]; do keep+=("\$1"); shift; done
+exec $(command -v env) -i "\${keep[@]}" "\$@"
 FAKE
-chmod 755 "$work/bin/dpkg-query" "$work/bin/apt-get" "$work/bin/sleep" "$work/bin/date" "$work/sudo-bin/sudo"
-state=("$work/apt.log" "$work/locked" "$work/slept" "$work/clock" "$work/sleep-takes")
+chmod 755 "$work/bin/dpkg-query" "$work/bin/apt-get" "$work/bin/sleep" "$work/bin/date" "$work/bin/clang" \
+  "$work/sudo-bin/sudo"
+state=("$work/apt.log" "$work/locked" "$work/slept" "$work/clock" "$work/sleep-takes" "$work/clang-version"
+  "$work/frontend" "$work/holder")
 touch "${state[@]}" && chmod 666 "${state[@]}"
 
 as_user=()
@@ -71,7 +132,11 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 
 failures=0
-# [LOCKED=N|always|denied] [SLEPT=SECONDS] [SLEEP_TAKES=SECONDS] [ONCE=TEXT]
+# [LOCKED="N|always|denied..."] [SLEPT=SECONDS] [SLEEP_TAKES="SECONDS..."] [WAITED=SECONDS]
+# [ONCE=TEXT] [CLANG=VERSION] [LOCALE="VAR=VALUE..."] [HOLDER=named|unnamed]
+#   SLEPT is the sum of the sleeps asked for, WAITED the time the clock
+#   moved on (SLEPT unless given). Every apt-get command, through sudo as
+#   well, must see DEBIAN_FRONTEND=noninteractive.
 #   check WHAT MISSING ARGS SUDO|NOSUDO STATUS APT_FAILS APT_CALL|none OUTPUT...
 check() {
   local what=$1 missing=$2 args=$3 path=$work/bin want_status=$5 apt_fails=$6 want_apt=$7
@@ -81,12 +146,17 @@ check() {
   : > "$work/slept"
   echo 1700000000 > "$work/clock"
   echo "${SLEEP_TAKES:-}" > "$work/sleep-takes"
+  echo "${CLANG:-14.0.6}" > "$work/clang-version"
+  echo "${HOLDER:-named}" > "$work/holder"
+  local locale_vars
+  read -r -a locale_vars <<< "${LOCALE:-}"
   : > "$work/apt.log"
+  : > "$work/frontend"
   rm -f "$work/apt-fails"
   [ "$apt_fails" = yes ] && touch "$work/apt-fails"
   local output status
   # shellcheck disable=SC2086  # no argument at all when $args is empty
-  output=$(env -i PATH="$path" "${as_user[@]}" "$BASH" "$work/setup.sh" $args 2>&1)
+  output=$(env -i PATH="$path" "${locale_vars[@]}" "${as_user[@]}" "$BASH" "$work/setup.sh" $args 2>&1)
   status=$?
   local wrong=""
   [ "$status" -eq "$want_status" ] || wrong+=" exit status $status, not $want_status;"
@@ -97,9 +167,17 @@ check() {
   else
     [[ "$apt" == *"$want_apt"* ]] || wrong+=" apt-get was not called with '$want_apt': $apt;"
   fi
+  local frontend
+  while read -r frontend; do
+    [ "$frontend" = noninteractive ] || { wrong+=" apt-get saw DEBIAN_FRONTEND=$frontend;"; break; }
+  done < "$work/frontend"
   local slept=0 one
   while read -r one; do slept=$((slept + one)); done < "$work/slept"
-  [ "$slept" -eq "${SLEPT:-0}" ] || wrong+=" waited $slept s, not ${SLEPT:-0};"
+  [ "$slept" -eq "${SLEPT:-0}" ] || wrong+=" slept $slept s, not ${SLEPT:-0};"
+  local now
+  read -r now < "$work/clock"
+  [ $((now - 1700000000)) -eq "${WAITED:-${SLEPT:-0}}" ] ||
+    wrong+=" waited $((now - 1700000000)) s by the clock, not ${WAITED:-${SLEPT:-0}};"
   if [ -n "${ONCE:-}" ]; then
     local rest=${output#*"$ONCE"}
     [ "$rest" != "$output" ] && [[ "$rest" != *"$ONCE"* ]] || wrong+=" '$ONCE' not once in the output;"
@@ -134,21 +212,51 @@ check "apt-get fails on a build package" "cmake" "" sudo 1 yes "update" \
 check "apt-get fails on a window-manager tool" "xvfb" "--tests" sudo 0 yes "update" \
   "warning: apt-get could not install the window-manager test's tools: xvfb" \
   "The window-manager test will be skipped"
+# clang and its runtime serve the fuzz script alone, the runtime's name
+# following the version of the clang installed (Debian 12's, Debian 13's).
+check "clang and its runtime missing without --fuzz" "clang libclang-rt-14-dev" "--tests" sudo 0 no none
+for clang in 14.0.6 19.1.7; do
+  rt=libclang-rt-${clang%%.*}-dev
+  CLANG=$clang check "--fuzz, clang $clang installed, its runtime missing" "$rt" "--fuzz" sudo 0 no \
+    "install -y -qq --no-install-recommends $rt"
+  CLANG=$clang check "--fuzz, clang $clang and its runtime missing: clang first" "clang $rt" "--fuzz" sudo 0 no \
+    "install -y -qq --no-install-recommends clang"$'\n'"install -y -qq --no-install-recommends $rt"
+done
+CLANG=19.1.7 check "--fuzz, clang 19.1.7 and its runtime installed" "libclang-rt-14-dev" "--fuzz" sudo 0 no none
+
 # Another package manager holds the lock: the script waits for it, saying
-# so once, for ten minutes of the clock at most, then goes on or stops as
-# usual. A lock it may not take at all is an error like any other.
+# so once, for ten minutes of the clock at most in the whole run, then goes
+# on or stops as usual. A lock it may not take at all is an error like any
+# other.
 LOCKED=3 SLEPT=15 ONCE="waiting for it" check "the lock is held a while, then freed" "cmake" "" sudo 0 no \
   "install -y -qq --no-install-recommends cmake" \
   "setup.sh: another package manager holds the package lock; waiting for it (at most 10 minutes)"
-LOCKED=always SLEPT=600 check "the lock is held past the wait" "cmake" "" sudo 1 no none \
+SLEEP_TAKES="590 5" LOCKED=always SLEPT=15 WAITED=600 check "the lock is held past the wait" "cmake" "" sudo 1 no none \
   "waiting for it (at most 10 minutes)" "Could not get lock /var/lib/dpkg/lock-frontend" \
   "apt-get could not install the missing packages" "  sudo apt-get install cmake"
-SLEEP_TAKES=100 LOCKED=always SLEPT=30 ONCE="waiting for it" check "the lock is held, and each sleep takes longer" \
+SLEEP_TAKES=100 LOCKED=always SLEPT=30 WAITED=600 ONCE="waiting for it" check "the lock is held, and each sleep takes longer" \
   "cmake" "" sudo 1 no none "Could not get lock" "apt-get could not install the missing packages"
+SLEEP_TAKES=100 LOCKED="2 always" SLEPT=30 WAITED=600 ONCE="waiting for it" \
+  check "the lists lock is held a while, then the dpkg lock past the wait" "cmake" "" sudo 1 no "update -qq" \
+  "Could not get lock" "apt-get could not install the missing packages"
 SLEPT=0 check "apt-get fails otherwise: no wait" "cmake" "" sudo 1 yes "update" \
   "apt-get could not install the missing packages"
 LOCKED=denied SLEPT=0 check "the lock file may not be opened: no wait" "cmake" "" sudo 1 no none \
   "Could not open lock file /var/lib/dpkg/lock-frontend - open (13: Permission denied)" \
   "apt-get could not install the missing packages" "  sudo apt-get install cmake"
+# apt-get speaks the user's language: the held lock is known in any, named
+# holder or not, and a lock file it may not open still stops the script at
+# once, with apt-get's own words.
+for row in "LANG=ja_JP.UTF-8;unnamed" "LC_ALL=de_DE.UTF-8 LANG=ja_JP.UTF-8;named" \
+    "LANG=C.UTF-8 LANGUAGE=fr:de;unnamed"; do
+  locale=${row%;*} holder=${row#*;}
+  LOCALE=$locale HOLDER=$holder LOCKED=3 SLEPT=15 ONCE="waiting for it" \
+    check "the lock is held a while ($holder holder) under $locale" "cmake" "" sudo 0 no \
+    "install -y -qq --no-install-recommends cmake" "waiting for it (at most 10 minutes)"
+done
+for locale in "LANG=ja_JP.UTF-8" "LC_ALL=de_DE.UTF-8"; do
+  LOCALE=$locale LOCKED=denied SLEPT=0 check "the lock file may not be opened under $locale: no wait" "cmake" "" sudo 1 no none \
+    " - open (13: " "apt-get could not install the missing packages"
+done
 
 [ "$failures" -eq 0 ]
