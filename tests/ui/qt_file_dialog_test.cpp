@@ -2,8 +2,9 @@
 // the one the question named, whatever the dialog shows once it is
 // answered; いいえ goes back to the dialog; the question shows a name as it
 // is (never as markup) and whole. A name that needs no question, and a
-// Load, give the name accepted.
+// Load, give the name accepted; a folder's name opens the folder.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -214,6 +215,31 @@ TEST_F(QtFileDialogTest, TheReplaceQuestionShowsTheNameAsItIsAndWhole) {
     EXPECT_TRUE(question.plain) << "the name is read as markup";
     EXPECT_TRUE(question.whole) << "the name runs out of the box";
     EXPECT_EQ(chosen, InFolder(name));
+  }
+}
+
+// A folder's name and Enter in the Save dialog open the folder, with no
+// question, and the dialog stays open there: a name typed next is saved in
+// it. A folder's name with the extension too.
+TEST_F(QtFileDialogTest, AFolderNamedInTheSaveDialogOpensIt) {
+  for (const QString& name : {QStringLiteral("builds"), QStringLiteral("old.txt")}) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_TRUE(QDir(folder.path()).mkdir(name));
+    QString shown;
+    bool open = false;
+    const std::string chosen = Run(false, [&](QFileDialog* dialog) {
+      {
+        NoQuestion none;
+        TypeAndEnter(dialog, name);
+      }
+      open = dialog->isVisible();
+      shown = dialog->directory().absolutePath();
+      TypeAndEnter(dialog, QStringLiteral("new"));
+      RequireClosedInTime(dialog, "the Save dialog, a new name confirmed");
+    });
+    EXPECT_TRUE(open) << "the dialog closed";
+    EXPECT_EQ(shown, QDir(folder.filePath(name)).absolutePath());
+    EXPECT_EQ(chosen, InFolder(name + QStringLiteral("/new.txt")));
   }
 }
 
