@@ -2,19 +2,32 @@
 // the one the question named, whatever the dialog shows once it is
 // answered; いいえ goes back to the dialog; the question shows a name as it
 // is (never as markup) and whole. A name that needs no question, and a
-// Load, give the name accepted.
+// Load, give the name accepted; a folder's name opens the folder. The
+// questions Qt's dialog asks itself (deleting a file) show a name as it is
+// too, and so does every other message box of the program.
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QTreeView>
+#include <pwd.h>
+#include <unistd.h>
+
 #include <functional>
 #include <string>
 
@@ -51,12 +64,12 @@ class QtFileDialogTest : public ::testing::Test {
     QFile file(folder.filePath(name));
     return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
   }
-  // Runs a Save (or Load) dialog on the folder; act does what the user does
-  // in it. The file chosen, or "" when none.
-  std::string Run(bool open, std::function<void(QFileDialog*)> act) const {
+  // Runs a Save (or Load) dialog on the folder (or in); act does what the
+  // user does in it. The file chosen, or "" when none.
+  std::string Run(bool open, std::function<void(QFileDialog*)> act, const QString& in = QString()) const {
     WhenShown<QFileDialog>(std::move(act));
     FileDialog dialog(open, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter);
-    dialog.initialDir = folder.path().toStdString();
+    dialog.initialDir = (in.isEmpty() ? folder.path() : in).toStdString();
     return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::string();
   }
 
@@ -215,6 +228,226 @@ TEST_F(QtFileDialogTest, TheReplaceQuestionShowsTheNameAsItIsAndWhole) {
     EXPECT_TRUE(question.whole) << "the name runs out of the box";
     EXPECT_EQ(chosen, InFolder(name));
   }
+}
+
+// A folder's name and Enter in the Save dialog open the folder, with no
+// question, and the dialog stays open there: a name typed next is saved in
+// it. A folder's name with the extension too.
+TEST_F(QtFileDialogTest, AFolderNamedInTheSaveDialogOpensIt) {
+  for (const QString& name : {QStringLiteral("builds"), QStringLiteral("old.txt")}) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_TRUE(QDir(folder.path()).mkdir(name));
+    QString shown;
+    bool open = false;
+    const std::string chosen = Run(false, [&](QFileDialog* dialog) {
+      {
+        NoQuestion none;
+        TypeAndEnter(dialog, name);
+      }
+      open = dialog->isVisible();
+      if (!open) return;  // it took the name for a file
+      shown = dialog->directory().absolutePath();
+      TypeAndEnter(dialog, QStringLiteral("new"));
+      RequireClosedInTime(dialog, "the Save dialog, a new name confirmed");
+    });
+    EXPECT_TRUE(open) << "the dialog closed";
+    EXPECT_EQ(shown, QDir(folder.filePath(name)).absolutePath());
+    EXPECT_EQ(chosen, InFolder(name + QStringLiteral("/new.txt")));
+  }
+}
+
+// A file's name that reads as markup: a line break and italics.
+const QString kMarkupName = QStringLiteral("a<br>b<i>y.txt");
+
+// Where the dialog lists name: the view it shows (a list or details, as
+// Qt's settings left it) and the row, once Qt has listed the folder.
+struct Listed {
+  QAbstractItemView* view = nullptr;
+  QModelIndex row;
+};
+
+Listed WhereListed(QFileDialog* dialog, const QString& name) {
+  Listed listed;
+  const bool found = QTest::qWaitFor(
+      [&] {
+        for (const QString& viewName : {QStringLiteral("listView"), QStringLiteral("treeView")}) {
+          auto* view = dialog->findChild<QAbstractItemView*>(viewName);
+          if (view == nullptr || !view->isVisible() || view->model() == nullptr) continue;
+          const QAbstractItemModel& files = *view->model();
+          const QModelIndexList rows =
+              files.match(files.index(0, 0, view->rootIndex()), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+          if (!rows.isEmpty()) listed = {view, rows.front()};
+        }
+        return listed.view != nullptr;
+      },
+      kWindowWaitMs);
+  return found ? listed : Listed{};
+}
+
+// Clicks the row of name in the dialog's list, which selects it; where it is.
+Listed Select(QFileDialog* dialog, const QString& name) {
+  const Listed at = WhereListed(dialog, name);
+  if (at.view == nullptr) {
+    ADD_FAILURE() << "the dialog does not list " << name.toStdString();
+    return at;
+  }
+  at.view->scrollTo(at.row);
+  QTest::mouseClick(at.view->viewport(), Qt::LeftButton, {}, at.view->visualRect(at.row).center());
+  return at;
+}
+
+// Runs act on the next popup menu once it is up; call before opening it.
+void WhenMenuShown(std::function<void(QMenu*)> act, QDeadlineTimer deadline = QDeadlineTimer(kWindowWaitMs)) {
+  const ::testing::TestInfo* test = qt_wait::CurrentTest();
+  QTimer::singleShot(10, [act, deadline, test] {
+    if (qt_wait::CurrentTest() != test) return;
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) return act(menu);
+    if (deadline.hasExpired()) return ADD_FAILURE() << "no menu came up within " << kWindowWaitMs << " ms";
+    WhenMenuShown(act, deadline);
+  });
+}
+
+// Right-clicks the row and picks 削除 in the menu, as the user deletes a
+// file in the dialog; returns once the menu is gone (the question that
+// follows is answered meanwhile).
+void DeleteThroughMenu(const Listed& at) {
+  WhenMenuShown([](QMenu* menu) {
+    QAction* remove = nullptr;
+    for (QAction* action : menu->actions()) {
+      if (action->objectName() == QStringLiteral("qt_delete_action") ||
+          action->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("削除"))) {
+        remove = action;
+      }
+    }
+    if (remove == nullptr || !remove->isEnabled()) {
+      ADD_FAILURE() << "the menu has no 削除 to choose";
+      menu->close();
+      return;
+    }
+    menu->setActiveAction(remove);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  const QPoint point = at.view->visualRect(at.row).center();
+  QContextMenuEvent rightClick(QContextMenuEvent::Mouse, point, at.view->viewport()->mapToGlobal(point));
+  QApplication::sendEvent(at.view->viewport(), &rightClick);
+}
+
+// Qt's own question before it deletes a file (a right click in the list,
+// 削除) shows the name as it is, in Save's dialog and in Load's, and in
+// Qt's words, title, icon and buttons; いいえ keeps the file.
+TEST_F(QtFileDialogTest, QtsDeleteQuestionShowsTheNameAsItIs) {
+  ASSERT_TRUE(MakeFile(kMarkupName));
+  for (const bool open : {false, true}) {
+    SCOPED_TRACE(open ? "Load" : "Save");
+    Question question;
+    const std::string chosen = Run(open, [&](QFileDialog* dialog) {
+      const Listed at = Select(dialog, kMarkupName);
+      if (at.view != nullptr) {
+        AnswerQuestion(QMessageBox::No, &question);
+        DeleteThroughMenu(at);
+      }
+      dialog->reject();
+    });
+    EXPECT_EQ(chosen, "");
+    EXPECT_EQ(question.text, QFileDialog::tr("Are you sure you want to delete '%1'?").arg(kMarkupName));
+    EXPECT_TRUE(question.plain) << "the name is read as markup";
+    EXPECT_EQ(question.title, QFileDialog::tr("Delete"));
+    EXPECT_EQ(question.icon, QMessageBox::Warning);
+    EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_TRUE(question.noIsDefault);
+    EXPECT_TRUE(QFile::exists(folder.filePath(kMarkupName))) << "いいえ deleted the file";
+  }
+}
+
+// Runs the test running now again as the user nobody, in a process of its
+// own (a copy of this program, which nobody may run wherever the build
+// is), and requires it to pass there.
+void RunAgainAsNobody() {
+  const passwd* nobody = ::getpwnam("nobody");
+  const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+  if (nobody == nullptr || nobody->pw_uid == 0 || setpriv.isEmpty()) {
+    GTEST_SKIP() << "root may write to any folder, and there is no user nobody or no setpriv to run the case as";
+  }
+  QTemporaryDir place;
+  ASSERT_TRUE(place.isValid());
+  const QString program = place.filePath(QStringLiteral("test"));
+  ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), program));
+  const auto readAndRun = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+  ASSERT_TRUE(QFile::setPermissions(place.path(), readAndRun) && QFile::setPermissions(program, readAndRun));
+  const ::testing::TestInfo& test = *qt_wait::CurrentTest();
+  const QString name = QString::fromUtf8(test.test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(test.name());
+  QProcess child;
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.setWorkingDirectory(place.path());
+  child.start(setpriv, {QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
+                        QStringLiteral("--regid=%1").arg(nobody->pw_gid), QStringLiteral("--clear-groups"), program,
+                        QStringLiteral("--gtest_filter=") + name});
+  const bool ended = child.waitForFinished(60000);
+  if (!ended) child.kill();
+  const std::string output = child.readAll().toStdString();
+  ASSERT_TRUE(ended) << "the run as nobody did not end within 60 s:\n" << output;
+  EXPECT_EQ(child.exitCode(), 0) << output;
+  EXPECT_NE(output.find("[       OK ] " + name.toStdString()), std::string::npos) << "it did not pass:\n" << output;
+}
+
+// Deleting a file from a folder the user may not write to: Qt asks first
+// whether to delete it anyway (the list's Delete key; its menu greys out
+// 削除 there), and that question shows the name as it is too; いいえ keeps
+// the file. Root may delete from any folder: as root the case runs as the
+// user nobody.
+TEST_F(QtFileDialogTest, QtsWriteProtectedQuestionShowsTheNameAsItIs) {
+  if (::geteuid() == 0) return RunAgainAsNobody();
+  const QString locked = folder.filePath(QStringLiteral("locked"));
+  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("locked")));
+  ASSERT_TRUE(MakeFile(QStringLiteral("locked/") + kMarkupName));
+  const auto noWriting = QFile::ReadOwner | QFile::ExeOwner;
+  ASSERT_TRUE(QFile::setPermissions(locked, noWriting));
+  Question question;
+  const std::string chosen = Run(
+      false,
+      [&](QFileDialog* dialog) {
+        const Listed at = Select(dialog, kMarkupName);
+        if (at.view != nullptr) {
+          AnswerQuestion(QMessageBox::No, &question);
+          at.view->setFocus();
+          QTest::keyClick(at.view, Qt::Key_Delete);
+        }
+        dialog->reject();
+      },
+      locked);
+  QFile::setPermissions(locked, noWriting | QFile::WriteOwner);  // for the folder to go
+  EXPECT_EQ(chosen, "");
+  EXPECT_EQ(question.text,
+            QFileDialog::tr("'%1' is write protected.\nDo you want to delete it anyway?").arg(kMarkupName));
+  EXPECT_TRUE(question.plain) << "the name is read as markup";
+  EXPECT_EQ(question.title, QFileDialog::tr("Delete"));
+  EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("locked/") + kMarkupName))) << "いいえ deleted the file";
+}
+
+// Every message box the program shows or lets Qt show reads its texts as
+// text, the informative text under the main one too; nothing else of the
+// box changes.
+TEST_F(QtFileDialogTest, EveryMessageBoxShowsItsTextsAsText) {
+  Question question;
+  bool informativePlain = false;
+  AnswerQuestion(QMessageBox::No, &question, [&informativePlain] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    auto* label = box == nullptr ? nullptr : box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    informativePlain =
+        label != nullptr && label->textFormat() == Qt::PlainText && label->text() == box->informativeText();
+  });
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("確認"), kMarkupName, QMessageBox::Yes | QMessageBox::No);
+  box.setInformativeText(QStringLiteral("<b>x</b>.txt"));
+  box.setDefaultButton(QMessageBox::No);
+  EXPECT_EQ(box.exec(), QMessageBox::No);
+  EXPECT_EQ(question.text, kMarkupName);
+  EXPECT_TRUE(question.plain) << "the text is read as markup";
+  EXPECT_TRUE(informativePlain) << "the informative text is read as markup";
+  EXPECT_EQ(question.title, QStringLiteral("確認"));
+  EXPECT_EQ(question.icon, QMessageBox::Warning);
+  EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
+  EXPECT_TRUE(question.noIsDefault);
 }
 
 }  // namespace

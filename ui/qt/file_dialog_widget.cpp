@@ -1,6 +1,7 @@
 #include "ui/qt/file_dialog_widget.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -160,6 +161,12 @@ class RuledFileDialog : public QFileDialog {
       QDialog::accept();
       return;
     }
+    // A folder named opens in the dialog, as Qt opens one itself when it
+    // sees it (the name stays in the field, as Qt leaves it).
+    if (std::optional<QString> folder = FolderNamed()) {
+      setDirectory(*folder);
+      return;
+    }
     QFileDialog::accept();
   }
 
@@ -179,11 +186,29 @@ class RuledFileDialog : public QFileDialog {
   }
 
  private:
-  // The one name given, as a full path; a save's has its extension from Qt.
+  // The one name given, as a full path: the folder the name field names, or
+  // else the file Qt names (a save's with its extension from Qt).
   std::optional<QString> NamedFile() const {
+    if (std::optional<QString> folder = FolderNamed()) return folder;
     const QStringList files = selectedFiles();
     if (files.size() != 1) return std::nullopt;
     return files.front();
+  }
+
+  // The folder the name field names, in the dialog's folder (or by its full
+  // path), when it names one. Qt gives a name without a dot the default
+  // extension unless it is a folder, but looks for that folder in the
+  // program's working folder rather than the dialog's: a folder's name
+  // typed in a Save dialog would name a new file beside it. ".." is Qt's
+  // step up, left to Qt.
+  std::optional<QString> FolderNamed() const {
+    auto* nameEdit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (nameEdit == nullptr || nameEdit->text().isEmpty() || nameEdit->text() == QStringLiteral("..")) {
+      return std::nullopt;
+    }
+    const QFileInfo folder(directory().absoluteFilePath(nameEdit->text()));
+    if (!folder.isDir()) return std::nullopt;
+    return QDir::cleanPath(folder.absoluteFilePath());
   }
 
   void Confirm(const QString& file) {
@@ -201,7 +226,7 @@ class RuledFileDialog : public QFileDialog {
   }
 
   // The file a save would replace, when the user is to be asked first: a
-  // name that is there and is no folder (Qt opens a folder; a link is
+  // name that is there and is no folder (a folder opens; a link is
   // followed, and one that leads nowhere replaces nothing).
   std::optional<QString> FileToReplace() const {
     if (request_.open || (request_.flags & OFN_OVERWRITEPROMPT) == 0 || fileMode() != AnyFile) return std::nullopt;

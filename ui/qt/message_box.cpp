@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -47,7 +49,37 @@ QString WithBreaksInRunsWiderThan(const QString& text, const QFontMetricsF& metr
   return shown;
 }
 
+// Sets each message box to plain text as it is shown. A label shows its
+// text anew when its format changes; a box already plain is left as it is
+// (a WholeNameMessageBox keeps the size it has taken).
+class PlainTextMessageBoxes : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show) return false;
+    auto* box = qobject_cast<QMessageBox*>(watched);
+    if (box == nullptr) return false;
+    if (box->textFormat() != Qt::PlainText) box->setTextFormat(Qt::PlainText);
+    auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    if (informative != nullptr && informative->textFormat() != Qt::PlainText) {
+      informative->setTextFormat(Qt::PlainText);
+    }
+    return false;
+  }
+};
+
 }  // namespace
+
+void ShowEveryMessageBoxAsPlainText() {
+  static const QString kName = QStringLiteral("ui::qt::PlainTextMessageBoxes");
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application == nullptr || application->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly) != nullptr) return;
+  auto* rule = new PlainTextMessageBoxes(application);  // goes with the application
+  rule->setObjectName(kName);
+  application->installEventFilter(rule);
+}
 
 WholeNameMessageBox::WholeNameMessageBox(QWidget* owner) : owner_(owner != nullptr ? owner->window() : nullptr) {
   setTextFormat(Qt::PlainText);

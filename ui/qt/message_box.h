@@ -1,6 +1,7 @@
 #pragma once
 // Qt's message box, showing a text as it is and a long name whole, centred
-// on the window it belongs to and within the screen.
+// on the window it belongs to and within the screen; and the rule that
+// every message box of the application shows its texts as they are.
 #include <QClipboard>
 #include <QMessageBox>
 #include <QPointer>
@@ -8,6 +9,16 @@
 class QLabel;
 
 namespace ui::qt {
+
+// Every message box of the application takes its texts as plain text (its
+// text and the informative text under it), the program's own and those
+// Qt's dialogs show themselves: the file dialog's question before it
+// deletes a file names the file, and Qt would read a name such as
+// "a<br>b.txt" as markup. A box is made plain as it is shown, and nothing
+// else of it changes (its title, icon, buttons and words). Call once the
+// application is made (a second call adds nothing); the rule lasts as long
+// as the application.
+void ShowEveryMessageBoxAsPlainText();
 
 // The box shows its text as plain text: a message names files, and a name
 // such as "a<b>x</b>.txt" is that name, not markup (Qt would guess rich

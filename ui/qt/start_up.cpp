@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ui/application.h"
+#include "ui/qt/message_box.h"
 
 namespace ui::qt {
 namespace {
@@ -203,6 +204,7 @@ void MakeApplication(int& argc, char** argv) {
   for (const HeldMessage& message : state.held) {
     if (!message.onlyIfFailed) std::fprintf(stderr, "%s\n", message.line.c_str());
   }
+  ShowEveryMessageBoxAsPlainText();  // Qt's own boxes too: they name files
 }
 
 }  // namespace ui::qt
