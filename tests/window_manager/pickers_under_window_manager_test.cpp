@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
 #include <QScreen>
@@ -54,6 +56,22 @@ std::string Hex(const QWidget* window)
 std::string Property(const QWidget* window, const std::string& name)
 {
     return Output("xprop -id " + Hex(window) + " " + name);
+}
+
+// A text property of the window (a title: UTF-8 in the _NET_ ones) as the
+// bytes it holds, "" when it has none. Read as numbers: what xprop prints of
+// a text depends on the caller's locale (under the POSIX locale every byte
+// past ASCII comes out as an octal escape).
+std::string TextProperty(const QWidget* window, const std::string& name)
+{
+    const std::string line = Output("xprop -id " + Hex(window) + " -notype -f " + name + " 8x " + name);
+    const auto equals = line.find(" = ");
+    if (equals == std::string::npos) return "";
+    std::string text;
+    std::istringstream bytes(line.substr(equals + 3));
+    std::string byte;
+    while (std::getline(bytes, byte, ',')) text += static_cast<char>(std::strtoul(byte.c_str(), nullptr, 16));
+    return text;
 }
 
 // Client windows bottom to top, as the window manager stacks them.
@@ -167,8 +185,7 @@ void ExpectKeptAboveTheMainWindow(QWidget* picker, MainDialog& sheet, QWidget* m
         << Property(picker, "WM_TRANSIENT_FOR");
     EXPECT_NE(Property(picker, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos);
     EXPECT_NE(Property(picker, "_NET_WM_STATE").find("_NET_WM_STATE_MODAL"), std::string::npos);
-    EXPECT_NE(Property(picker, "_NET_WM_NAME").find("= " + title), std::string::npos)
-        << Property(picker, "_NET_WM_NAME");
+    EXPECT_EQ(TextProperty(picker, "_NET_WM_NAME"), title);
 
     const QRect frame = main->frameGeometry();
     const QPoint clientSpot = main->mapToGlobal(QPoint(5, 5));
@@ -250,7 +267,19 @@ TEST(PickersUnderAWindowManager, EachPickerStaysAboveTheDisabledMainWindowAndEsc
         QWidget* main = &mainWindow;
         ASSERT_TRUE(WaitUntil([&] { return StackPosition(main) >= 0 && PlacedWhereQtHasIt(main); }))
             << "the main window is not managed, or not where Qt has it";
-        EXPECT_NE(Property(main, "_NET_WM_NAME").find("\"GLOAMVEIL ミラクス Simulator ver1.3\""), std::string::npos);
+        EXPECT_EQ(TextProperty(main, "_NET_WM_NAME"), "GLOAMVEIL ミラクス Simulator ver1.3");
+        // The labels, read from the program's UTF-8 whatever the locale, and
+        // drawn from their own font: 筋力 among them.
+        bool strengthShown = false;
+        for (const QLabel* label : main->findChildren<QLabel*>()) {
+            const QFontMetrics metrics(label->font());
+            for (const QChar c : label->text()) {
+                if (c == QLatin1Char('\n')) continue;
+                EXPECT_TRUE(c != QChar::ReplacementCharacter && metrics.inFont(c)) << label->text().toStdString();
+            }
+            strengthShown = strengthShown || label->text() == QStringLiteral("筋力");
+        }
+        EXPECT_TRUE(strengthShown) << "no label 筋力";
         EXPECT_NE(Property(main, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_NORMAL"), std::string::npos);
         ASSERT_TRUE(ui::user::Click(sheet, 1080));  // strength raised, for ▽ to lower
 
@@ -259,8 +288,8 @@ TEST(PickersUnderAWindowManager, EachPickerStaysAboveTheDisabledMainWindowAndEsc
             std::string title;
             QString screenshot;
         } pickers[] = {
-            {1110, "\" \"", QStringLiteral(SCREENSHOT_DIR "/weapon_picker_over_main_window.png")},
-            {1114, "\"防具選択\"", QStringLiteral(SCREENSHOT_DIR "/armour_picker_over_main_window.png")},
+            {1110, " ", QStringLiteral(SCREENSHOT_DIR "/weapon_picker_over_main_window.png")},
+            {1114, "防具選択", QStringLiteral(SCREENSHOT_DIR "/armour_picker_over_main_window.png")},
         };
         for (const auto& p : pickers) {
             SCOPED_TRACE(p.selectButton);

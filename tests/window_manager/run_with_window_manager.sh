@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command on a private X server (Xvfb) under a real window manager
-# (openbox), as the program runs on a user's desktop. Exits 77 (skipped)
-# when the tools are not installed; ./test.sh installs them.
+# (openbox), as the program runs on a user's desktop, with no language set.
+# Exits 77 (skipped) when the tools are not installed; ./test.sh installs
+# them.
 set -u
 for tool in Xvfb openbox xprop xwininfo xdotool; do
   if ! command -v "$tool" >/dev/null 2>&1; then
@@ -43,4 +44,10 @@ if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; the
 fi
 
 export QT_QPA_PLATFORM=xcb
+# No language set: the POSIX locale, as on a fresh machine or after
+# `su - user`, where the program must show its Japanese all the same.
+unset LANG LANGUAGE
+for name in $(compgen -e); do
+  case "$name" in LC_*) unset "$name" ;; esac
+done
 "$@"
