@@ -5,7 +5,8 @@
 // xdotool; then Esc and the window manager's close request in the main
 // window. Then the keys a user presses: a picker and the Save dialog
 // opened, closed and opened again with Space, the focus back on the button
-// each time. Screenshots of the whole screen go into the build folder.
+// each time. Then where the main window stands: its title bar on the
+// screen. Screenshots of the whole screen go into the build folder.
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -100,29 +101,87 @@ int StackPosition(const QWidget* window)
     return -1;
 }
 
-// Whether the X server has the window's client area where Qt has it. The
-// window manager frames a window a moment after it shows; until Qt has
-// heard where, a click aimed at a widget lands beside it (on the frame).
-bool PlacedWhereQtHasIt(const QWidget* window)
+// The numbers a property holds (of "-root" or of "-id 0x..."), such as the
+// screen's free area or a window's frame; none when it has none.
+std::vector<long> Numbers(const std::string& which, const std::string& name)
+{
+    std::vector<long> numbers;
+    const std::string line = Output("xprop " + which + " " + name);
+    const auto equals = line.find(" = ");
+    if (equals == std::string::npos) return numbers;
+    std::istringstream list(line.substr(equals + 3));
+    std::string number;
+    while (std::getline(list, number, ',')) numbers.push_back(std::strtol(number.c_str(), nullptr, 10));
+    return numbers;
+}
+
+// The window a property of "-root" or "-id 0x..." names ("0x..."), or "".
+std::string WindowIn(const std::string& which, const std::string& name)
+{
+    const std::string line = Output("xprop " + which + " " + name);
+    const auto hash = line.find("# ");
+    if (hash == std::string::npos) return "";
+    std::string id = line.substr(hash + 2);
+    id.erase(id.find_last_not_of(" \n") + 1);
+    return id.substr(0, id.find(','));
+}
+
+// The window's client area as the X server has it, in the screen's pixels.
+QRect ClientOnScreen(const QWidget* window)
 {
     const std::string info = Output("xwininfo -id " + Hex(window));
     auto value = [&info](const std::string& key) {
         const auto at = info.find(key);
         return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + key.size());
     };
-    const QPoint placed(value("Absolute upper-left X:"), value("Absolute upper-left Y:"));
-    return placed == window->mapToGlobal(QPoint(0, 0));
+    return QRect(value("Absolute upper-left X:"), value("Absolute upper-left Y:"), value("Width:"), value("Height:"));
+}
+
+// The window with the frame the window manager has put around it (its
+// _NET_FRAME_EXTENTS: left, right, top, bottom), in the screen's pixels;
+// empty until it has framed the window.
+QRect FrameOnScreen(const QWidget* window)
+{
+    const std::vector<long> extents = Numbers("-id " + Hex(window), "_NET_FRAME_EXTENTS");
+    if (extents.size() != 4) return QRect();
+    const int left = static_cast<int>(extents[0]), right = static_cast<int>(extents[1]);
+    const int top = static_cast<int>(extents[2]), bottom = static_cast<int>(extents[3]);
+    return ClientOnScreen(window).adjusted(-left, -top, right, bottom);
+}
+
+// The screen's free area as the window manager gives it to windows.
+QRect WorkArea()
+{
+    const std::vector<long> area = Numbers("-root", "_NET_WORKAREA");
+    if (area.size() < 4) return QRect();
+    return QRect(static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
+                 static_cast<int>(area[3]));
+}
+
+// Whether the X server has the window's client area where Qt has it. The
+// window manager frames a window a moment after it shows; until Qt has
+// heard where, a click aimed at a widget lands beside it (on the frame).
+bool PlacedWhereQtHasIt(const QWidget* window)
+{
+    return ClientOnScreen(window).topLeft() == window->mapToGlobal(QPoint(0, 0));
 }
 
 // The window the window manager has made the active one ("0x..."), or "".
-std::string ActiveWindow()
+std::string ActiveWindow() { return WindowIn("-root", "_NET_ACTIVE_WINDOW"); }
+
+// "x,y wxh", for a failure.
+std::string Describe(const QRect& r)
 {
-    const std::string line = Output("xprop -root _NET_ACTIVE_WINDOW");
-    const auto hash = line.find("# ");
-    if (hash == std::string::npos) return "";
-    std::string id = line.substr(hash + 2);
-    id.erase(id.find_last_not_of(" \n") + 1);
-    return id.substr(0, id.find(','));
+    return std::to_string(r.left()) + "," + std::to_string(r.top()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
+// How far the middle of inner stands from the middle of outer across and
+// down, doubled: a pixel of rounding on one side is one unit.
+QPoint DoubledOffCentre(const QRect& inner, const QRect& outer)
+{
+    return QPoint(inner.left() + inner.right() - outer.left() - outer.right(),
+                  inner.top() + inner.bottom() - outer.top() - outer.bottom());
 }
 
 bool WaitUntil(const std::function<bool()>& done, int milliseconds = 10000)
@@ -181,8 +240,7 @@ bool ClickedARowOf(QWidget* picker)
 void ExpectKeptAboveTheMainWindow(QWidget* picker, MainDialog& sheet, QWidget* main, const std::string& title)
 {
     ASSERT_TRUE(WaitUntil([&] { return StackPosition(picker) >= 0; })) << "the picker is not managed";
-    EXPECT_NE(Property(picker, "WM_TRANSIENT_FOR").find("window id # " + Hex(main)), std::string::npos)
-        << Property(picker, "WM_TRANSIENT_FOR");
+    EXPECT_EQ(WindowIn("-id " + Hex(picker), "WM_TRANSIENT_FOR"), Hex(main));
     EXPECT_NE(Property(picker, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos);
     EXPECT_NE(Property(picker, "_NET_WM_STATE").find("_NET_WM_STATE_MODAL"), std::string::npos);
     EXPECT_EQ(TextProperty(picker, "_NET_WM_NAME"), title);
@@ -384,4 +442,38 @@ TEST(PickersUnderAWindowManager, TheFocusReturnsToTheButtonThatOpenedAWindow)
         main->close();
     });
     EXPECT_EQ(result, ui::IDCANCEL);
+}
+
+// Where the window manager puts the main window: centred on the screen's
+// free area as far as it fits, and its frame's top-left corner, with the
+// title bar, on the free area whatever its size, where the mouse reaches
+// it; what does not fit runs past the bottom and the right. CTest runs this
+// at scale 1 and again at 1.5, where the window is taller than the screen.
+TEST(WindowsUnderAWindowManager, TheMainWindowKeepsItsTitleBarOnTheScreen)
+{
+    WithMainWindow([](MainDialog&, QWidget* main) {
+        QRect frame;
+        ASSERT_TRUE(WaitUntil([&] {
+            frame = FrameOnScreen(main);
+            return StackPosition(main) >= 0 && !frame.isEmpty();
+        })) << "the main window is not framed";
+        const QRect client = ClientOnScreen(main), free = WorkArea();
+        ASSERT_FALSE(free.isEmpty()) << "the window manager gives no free area";
+        const std::string placed = "frame " + Describe(frame) + " on a free area " + Describe(free);
+        EXPECT_GE(frame.left(), free.left()) << placed;
+        EXPECT_GE(frame.top(), free.top()) << placed;
+        // The window is centred by its client area, the frame unknown until
+        // the window manager puts it on: off centre by half the frame at most.
+        const QPoint off = DoubledOffCentre(frame, free);
+        const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                               frame.right() - client.right(), frame.bottom() - client.bottom());
+        if (frame.width() <= free.width()) {
+            EXPECT_LE(std::abs(off.x()), margins.left() + margins.right() + 2) << placed;
+        }
+        if (frame.height() <= free.height()) {
+            EXPECT_LE(std::abs(off.y()), margins.top() + margins.bottom() + 2) << placed;
+        } else {
+            EXPECT_EQ(frame.top(), free.top()) << placed;
+        }
+    });
 }
