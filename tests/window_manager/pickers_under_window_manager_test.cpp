@@ -5,8 +5,9 @@
 // xdotool; then Esc and the window manager's close request in the main
 // window. Then the keys a user presses: a picker and the Save dialog
 // opened, closed and opened again with Space, the focus back on the button
-// each time. Then where the main window stands: its title bar on the
-// screen. Screenshots of the whole screen go into the build folder.
+// each time. Then where windows stand: the main window's title bar on the
+// screen, a message box on its window and within the screen. Screenshots of
+// the whole screen go into the build folder.
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -14,13 +15,16 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -30,6 +34,7 @@
 #include "sheet/main_dialog.h"
 #include "tests/sheet/main_window_qt_support.h"
 #include "ui/application.h"
+#include "ui/message_box.h"
 #include "ui/qt/qt_backend_impl.h"
 #include "ui/user_input.h"
 
@@ -164,6 +169,41 @@ QRect WorkArea()
 bool PlacedWhereQtHasIt(const QWidget* window)
 {
     return ClientOnScreen(window).topLeft() == window->mapToGlobal(QPoint(0, 0));
+}
+
+// Where the program asked the window manager to put the window's frame:
+// the place it gave (WM_NORMAL_HINTS), that of the client area with Static
+// gravity and of the frame with NorthWest (the default), with the frame
+// the window manager has put around it; empty when it gave none.
+QRect FrameAskedFor(const QWidget* window)
+{
+    const std::string hints = Property(window, "WM_NORMAL_HINTS");
+    auto at = hints.find("specified location: ");
+    const QRect frame = FrameOnScreen(window);
+    if (at == std::string::npos || frame.isEmpty()) return QRect();
+    const char* numbers = hints.c_str() + at + std::strlen("specified location: ");
+    char* end = nullptr;
+    const int x = static_cast<int>(std::strtol(numbers, &end, 10));
+    const int y = static_cast<int>(std::strtol(end + 1, nullptr, 10));
+    QPoint corner(x, y);
+    if (hints.find("window gravity: Static") != std::string::npos) {
+        corner -= ClientOnScreen(window).topLeft() - frame.topLeft();
+    }
+    return QRect(corner, frame.size());
+}
+
+// Whether the window manager has framed the window and Qt has heard where:
+// Qt's frame of it is the X server's, within a pixel of rounding at a
+// fractional scale. Until then Qt takes the window's corner for its frame.
+bool FramedWhereQtHasIt(const QWidget* window)
+{
+    const QRect onScreen = FrameOnScreen(window);
+    if (onScreen.isEmpty()) return false;
+    const qreal scale = window->devicePixelRatioF();
+    const QRect inQt = window->frameGeometry();
+    const auto near = [scale](int pixels, int inQt) { return std::abs(pixels - qRound(inQt * scale)) <= 1; };
+    return near(onScreen.left(), inQt.left()) && near(onScreen.top(), inQt.top()) &&
+           near(onScreen.right() + 1, inQt.right() + 1) && near(onScreen.bottom() + 1, inQt.bottom() + 1);
 }
 
 // The window the window manager has made the active one ("0x..."), or "".
@@ -474,6 +514,72 @@ TEST(WindowsUnderAWindowManager, TheMainWindowKeepsItsTitleBarOnTheScreen)
             EXPECT_LE(std::abs(off.y()), margins.top() + margins.bottom() + 2) << placed;
         } else {
             EXPECT_EQ(frame.top(), free.top()) << placed;
+        }
+    });
+}
+
+// A message box of the program under the window manager: transient for the
+// window it belongs to (so that it stays above that one), centred on that
+// window frame and all, as the user sees them, and within the screen when
+// that window stands past a corner of it. CTest runs this at scale 1 and
+// again at 1.5.
+TEST(WindowsUnderAWindowManager, AMessageBoxStandsCentredOnItsWindowAndWithinTheScreen)
+{
+    WithMainWindow([](MainDialog&, QWidget* main) {
+        ASSERT_TRUE(WaitUntil([&] { return StackPosition(main) >= 0 && FramedWhereQtHasIt(main); }))
+            << "the main window is not framed, or not where Qt has it";
+        const QRect free = WorkArea();
+        const QRect freeInQt = main->screen()->availableGeometry();
+        // Where the main window's frame is moved first (Qt's coordinates).
+        const struct {
+            const char* where;
+            bool move;
+            QPoint frameAt;
+        } rows[] = {
+            {"where the program put it", false, {}},
+            {"past the top-left corner", true, freeInQt.topLeft() - QPoint(300, 200)},
+            {"past the bottom-right corner", true, QPoint((freeInQt.right() - 200) & ~1, (freeInQt.bottom() - 150) & ~1)},
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.where);
+            if (row.move) {
+                main->move(row.frameAt);
+                ASSERT_TRUE(WaitUntil([&] {
+                    return main->frameGeometry().topLeft() == row.frameAt && FramedWhereQtHasIt(main);
+                })) << "the main window did not move";
+            }
+            bool seen = false;
+            QTimer::singleShot(0, [&] {
+                QMessageBox* box = nullptr;
+                QRect frame;
+                const bool framed = WaitUntil([&] {
+                    box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    if (box == nullptr || StackPosition(box) < 0) return false;
+                    frame = FrameOnScreen(box);
+                    return !frame.isEmpty();
+                });
+                if (box == nullptr) FAIL() << "no message box came up";  // ends the modal runs
+                seen = true;
+                const QRect ownerFrame = FrameOnScreen(main);
+                const std::string placed = "box " + Describe(frame) + ", its window " + Describe(ownerFrame);
+                EXPECT_TRUE(framed) << "the box is not framed";
+                EXPECT_EQ(WindowIn("-id " + Hex(box), "WM_TRANSIENT_FOR"), Hex(main));
+                EXPECT_TRUE(free.contains(frame)) << placed;
+                // openbox itself moves a dialog asked for past the screen's
+                // edge back onto it; another window manager need not. The
+                // place asked for within a pixel of rounding at scale 1.5.
+                const QRect asked = FrameAskedFor(box);
+                EXPECT_TRUE(free.adjusted(-1, -1, 1, 1).contains(asked)) << "asked for " << Describe(asked) << ", " << placed;
+                if (!row.move) {
+                    const QPoint off = DoubledOffCentre(frame, ownerFrame);
+                    EXPECT_LE(std::abs(off.x()), 2) << placed;
+                    EXPECT_LE(std::abs(off.y()), 2) << placed;
+                }
+                box->button(QMessageBox::Ok)->click();
+            });
+            ui::MessageBox("/tmp/x.txt は正しいビルドファイルではないため、読み込みませんでした。",
+                           ui::MB_OK | ui::MB_ICONEXCLAMATION);
+            EXPECT_TRUE(seen);
         }
     });
 }
