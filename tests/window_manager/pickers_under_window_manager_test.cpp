@@ -366,8 +366,8 @@ TEST(PickersUnderAWindowManager, EachPickerStaysAboveTheDisabledMainWindowAndEsc
         ASSERT_TRUE(WaitUntil([&] { return StackPosition(main) >= 0 && PlacedWhereQtHasIt(main); }))
             << "the main window is not managed, or not where Qt has it";
         EXPECT_EQ(TextProperty(main, "_NET_WM_NAME"), "GLOAMVEIL ミラクス Simulator ver1.3");
-        // The labels, read from the program's UTF-8 whatever the locale, and
-        // drawn from their own font: 筋力 among them.
+        // The labels, read from the program's UTF-8 whatever the locale (筋力
+        // among them), every character one a font on the machine can draw.
         bool strengthShown = false;
         for (const QLabel* label : main->findChildren<QLabel*>()) {
             const QFontMetrics metrics(label->font());
