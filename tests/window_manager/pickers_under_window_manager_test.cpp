@@ -418,8 +418,12 @@ TEST(PickersUnderAWindowManager, EachPickerStaysAboveTheDisabledMainWindowAndEsc
         // Esc in the main window leaves the build alone; the window
         // manager's close request ends the program.
         ClickAt(main->mapToGlobal(QPoint(5, 5)));
-        Xdotool("key Escape");
-        QTest::qWait(300);
+        // Keys are handled in the order pressed: once Tab has moved the
+        // focus, Esc has been handled.
+        const QWidget* focus = QApplication::focusWidget();
+        Xdotool("key Escape Tab");
+        EXPECT_TRUE(WaitUntil([&] { return sheet.IsModalLoopEnded() || QApplication::focusWidget() != focus; }))
+            << "Tab did not move the focus";
         EXPECT_FALSE(sheet.IsModalLoopEnded()) << "Esc ended the main window";
         Xdotool("key alt+F4");
         if (!WaitUntil([&] { return sheet.IsModalLoopEnded(); })) {
