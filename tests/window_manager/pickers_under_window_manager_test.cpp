@@ -367,7 +367,7 @@ TEST(PickersUnderAWindowManager, EachPickerStaysAboveTheDisabledMainWindowAndEsc
             << "the main window is not managed, or not where Qt has it";
         EXPECT_EQ(TextProperty(main, "_NET_WM_NAME"), "GLOAMVEIL ミラクス Simulator ver1.3");
         // The labels, read from the program's UTF-8 whatever the locale (筋力
-        // among them), every character one a font on the machine can draw.
+        // among them), each character in a font on the machine.
         bool strengthShown = false;
         for (const QLabel* label : main->findChildren<QLabel*>()) {
             const QFontMetrics metrics(label->font());
