@@ -193,15 +193,16 @@ QRect FrameAskedFor(const QWidget* window)
 }
 
 // Whether the window manager has framed the window and Qt has heard where:
-// Qt's frame of it is the X server's, within a pixel of rounding at a
-// fractional scale. Until then Qt takes the window's corner for its frame.
+// Qt's frame of it is the X server's, within the rounding of a position and
+// a margin at a fractional scale. Until then Qt takes the window's corner
+// for its frame, off by the title bar.
 bool FramedWhereQtHasIt(const QWidget* window)
 {
     const QRect onScreen = FrameOnScreen(window);
     if (onScreen.isEmpty()) return false;
     const qreal scale = window->devicePixelRatioF();
     const QRect inQt = window->frameGeometry();
-    const auto near = [scale](int pixels, int inQt) { return std::abs(pixels - qRound(inQt * scale)) <= 1; };
+    const auto near = [scale](int pixels, int inQt) { return std::abs(pixels - qRound(inQt * scale)) <= 2; };
     return near(onScreen.left(), inQt.left()) && near(onScreen.top(), inQt.top()) &&
            near(onScreen.right() + 1, inQt.right() + 1) && near(onScreen.bottom() + 1, inQt.bottom() + 1);
 }
@@ -534,7 +535,9 @@ TEST(WindowsUnderAWindowManager, AMessageBoxStandsCentredOnItsWindowAndWithinThe
             << "the main window is not framed, or not where Qt has it";
         const QRect free = WorkArea();
         const QRect freeInQt = main->screen()->availableGeometry();
-        // Where the main window's frame is moved first (Qt's coordinates).
+        // Where the main window's frame is moved first (Qt's coordinates,
+        // even: whole pixels at scale 1.5).
+        const QPoint nearBottomRight((freeInQt.right() - 200) & ~1, (freeInQt.bottom() - 150) & ~1);
         const struct {
             const char* where;
             bool move;
@@ -542,7 +545,7 @@ TEST(WindowsUnderAWindowManager, AMessageBoxStandsCentredOnItsWindowAndWithinThe
         } rows[] = {
             {"where the program put it", false, {}},
             {"past the top-left corner", true, freeInQt.topLeft() - QPoint(300, 200)},
-            {"past the bottom-right corner", true, QPoint((freeInQt.right() - 200) & ~1, (freeInQt.bottom() - 150) & ~1)},
+            {"past the bottom-right corner", true, nearBottomRight},
         };
         for (const auto& row : rows) {
             SCOPED_TRACE(row.where);
@@ -573,11 +576,14 @@ TEST(WindowsUnderAWindowManager, AMessageBoxStandsCentredOnItsWindowAndWithinThe
                 // edge back onto it; another window manager need not. The
                 // place asked for within a pixel of rounding at scale 1.5.
                 const QRect asked = FrameAskedFor(box);
-                EXPECT_TRUE(free.adjusted(-1, -1, 1, 1).contains(asked)) << "asked for " << Describe(asked) << ", " << placed;
+                EXPECT_TRUE(free.adjusted(-1, -1, 1, 1).contains(asked))
+                    << "asked for " << Describe(asked) << ", " << placed;
                 if (!row.move) {
+                    // Within two pixels of rounding at scale 1.5; a box centred
+                    // without either frame stands ten pixels off.
                     const QPoint off = DoubledOffCentre(frame, ownerFrame);
-                    EXPECT_LE(std::abs(off.x()), 2) << placed;
-                    EXPECT_LE(std::abs(off.y()), 2) << placed;
+                    EXPECT_LE(std::abs(off.x()), 4) << placed;
+                    EXPECT_LE(std::abs(off.y()), 4) << placed;
                 }
                 box->button(QMessageBox::Ok)->click();
             });
