@@ -426,7 +426,10 @@ TEST(BuildFileQt, AGrownBoxKeepsItsLastLine)
             SCOPED_TRACE(size);
             TypeIntoFileDialog(path);
             WhenShown<QMessageBox>([path](QMessageBox* box) {
-                QTest::qWait(300);  // the window system's own say on the box's size
+                // The window system's own say on the box's size: Qt hears of
+                // the size the server gave before it hears the box is on the
+                // screen (at once offscreen).
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(box)) << "the box never came on the screen";
                 auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
                 ASSERT_NE(label, nullptr);
                 EXPECT_EQ(QString(label->text()).remove(QChar(kBreakMark)).toStdString(),

@@ -5,19 +5,26 @@
 // xdotool; then Esc and the window manager's close request in the main
 // window. Then the keys a user presses: a picker and the Save dialog
 // opened, closed and opened again with Space, the focus back on the button
-// each time. Screenshots of the whole screen go into the build folder.
+// each time. Then where windows stand: the main window's title bar on the
+// screen, a message box on its window and within the screen. Screenshots of
+// the whole screen go into the build folder.
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -27,6 +34,7 @@
 #include "sheet/main_dialog.h"
 #include "tests/sheet/main_window_qt_support.h"
 #include "ui/application.h"
+#include "ui/message_box.h"
 #include "ui/qt/qt_backend_impl.h"
 #include "ui/user_input.h"
 
@@ -56,6 +64,22 @@ std::string Property(const QWidget* window, const std::string& name)
     return Output("xprop -id " + Hex(window) + " " + name);
 }
 
+// A text property of the window (a title: UTF-8 in the _NET_ ones) as the
+// bytes it holds, "" when it has none. Read as numbers: what xprop prints of
+// a text depends on the caller's locale (under the POSIX locale every byte
+// past ASCII comes out as an octal escape).
+std::string TextProperty(const QWidget* window, const std::string& name)
+{
+    const std::string line = Output("xprop -id " + Hex(window) + " -notype -f " + name + " 8x " + name);
+    const auto equals = line.find(" = ");
+    if (equals == std::string::npos) return "";
+    std::string text;
+    std::istringstream bytes(line.substr(equals + 3));
+    std::string byte;
+    while (std::getline(bytes, byte, ',')) text += static_cast<char>(std::strtoul(byte.c_str(), nullptr, 16));
+    return text;
+}
+
 // Client windows bottom to top, as the window manager stacks them.
 std::vector<std::string> Stacking()
 {
@@ -82,29 +106,123 @@ int StackPosition(const QWidget* window)
     return -1;
 }
 
-// Whether the X server has the window's client area where Qt has it. The
-// window manager frames a window a moment after it shows; until Qt has
-// heard where, a click aimed at a widget lands beside it (on the frame).
-bool PlacedWhereQtHasIt(const QWidget* window)
+// The numbers a property holds (of "-root" or of "-id 0x..."), such as the
+// screen's free area or a window's frame; none when it has none.
+std::vector<long> Numbers(const std::string& which, const std::string& name)
+{
+    std::vector<long> numbers;
+    const std::string line = Output("xprop " + which + " " + name);
+    const auto equals = line.find(" = ");
+    if (equals == std::string::npos) return numbers;
+    std::istringstream list(line.substr(equals + 3));
+    std::string number;
+    while (std::getline(list, number, ',')) numbers.push_back(std::strtol(number.c_str(), nullptr, 10));
+    return numbers;
+}
+
+// The window a property of "-root" or "-id 0x..." names ("0x..."), or "".
+std::string WindowIn(const std::string& which, const std::string& name)
+{
+    const std::string line = Output("xprop " + which + " " + name);
+    const auto hash = line.find("# ");
+    if (hash == std::string::npos) return "";
+    std::string id = line.substr(hash + 2);
+    id.erase(id.find_last_not_of(" \n") + 1);
+    return id.substr(0, id.find(','));
+}
+
+// The window's client area as the X server has it, in the screen's pixels.
+QRect ClientOnScreen(const QWidget* window)
 {
     const std::string info = Output("xwininfo -id " + Hex(window));
     auto value = [&info](const std::string& key) {
         const auto at = info.find(key);
         return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + key.size());
     };
-    const QPoint placed(value("Absolute upper-left X:"), value("Absolute upper-left Y:"));
-    return placed == window->mapToGlobal(QPoint(0, 0));
+    return QRect(value("Absolute upper-left X:"), value("Absolute upper-left Y:"), value("Width:"), value("Height:"));
+}
+
+// The window with the frame the window manager has put around it (its
+// _NET_FRAME_EXTENTS: left, right, top, bottom), in the screen's pixels;
+// empty until it has framed the window.
+QRect FrameOnScreen(const QWidget* window)
+{
+    const std::vector<long> extents = Numbers("-id " + Hex(window), "_NET_FRAME_EXTENTS");
+    if (extents.size() != 4) return QRect();
+    const int left = static_cast<int>(extents[0]), right = static_cast<int>(extents[1]);
+    const int top = static_cast<int>(extents[2]), bottom = static_cast<int>(extents[3]);
+    return ClientOnScreen(window).adjusted(-left, -top, right, bottom);
+}
+
+// The screen's free area as the window manager gives it to windows.
+QRect WorkArea()
+{
+    const std::vector<long> area = Numbers("-root", "_NET_WORKAREA");
+    if (area.size() < 4) return QRect();
+    return QRect(static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
+                 static_cast<int>(area[3]));
+}
+
+// Whether the X server has the window's client area where Qt has it. The
+// window manager frames a window a moment after it shows; until Qt has
+// heard where, a click aimed at a widget lands beside it (on the frame).
+bool PlacedWhereQtHasIt(const QWidget* window)
+{
+    return ClientOnScreen(window).topLeft() == window->mapToGlobal(QPoint(0, 0));
+}
+
+// Where the program asked the window manager to put the window's frame:
+// the place it gave (WM_NORMAL_HINTS), that of the client area with Static
+// gravity and of the frame with NorthWest (the default), with the frame
+// the window manager has put around it; empty when it gave none.
+QRect FrameAskedFor(const QWidget* window)
+{
+    const std::string hints = Property(window, "WM_NORMAL_HINTS");
+    auto at = hints.find("specified location: ");
+    const QRect frame = FrameOnScreen(window);
+    if (at == std::string::npos || frame.isEmpty()) return QRect();
+    const char* numbers = hints.c_str() + at + std::strlen("specified location: ");
+    char* end = nullptr;
+    const int x = static_cast<int>(std::strtol(numbers, &end, 10));
+    const int y = static_cast<int>(std::strtol(end + 1, nullptr, 10));
+    QPoint corner(x, y);
+    if (hints.find("window gravity: Static") != std::string::npos) {
+        corner -= ClientOnScreen(window).topLeft() - frame.topLeft();
+    }
+    return QRect(corner, frame.size());
+}
+
+// Whether the window manager has framed the window and Qt has heard where:
+// Qt's frame of it is the X server's, within the rounding of a position and
+// a margin at a fractional scale. Until then Qt takes the window's corner
+// for its frame, off by the title bar.
+bool FramedWhereQtHasIt(const QWidget* window)
+{
+    const QRect onScreen = FrameOnScreen(window);
+    if (onScreen.isEmpty()) return false;
+    const qreal scale = window->devicePixelRatioF();
+    const QRect inQt = window->frameGeometry();
+    const auto near = [scale](int pixels, int inQt) { return std::abs(pixels - qRound(inQt * scale)) <= 2; };
+    return near(onScreen.left(), inQt.left()) && near(onScreen.top(), inQt.top()) &&
+           near(onScreen.right() + 1, inQt.right() + 1) && near(onScreen.bottom() + 1, inQt.bottom() + 1);
 }
 
 // The window the window manager has made the active one ("0x..."), or "".
-std::string ActiveWindow()
+std::string ActiveWindow() { return WindowIn("-root", "_NET_ACTIVE_WINDOW"); }
+
+// "x,y wxh", for a failure.
+std::string Describe(const QRect& r)
 {
-    const std::string line = Output("xprop -root _NET_ACTIVE_WINDOW");
-    const auto hash = line.find("# ");
-    if (hash == std::string::npos) return "";
-    std::string id = line.substr(hash + 2);
-    id.erase(id.find_last_not_of(" \n") + 1);
-    return id.substr(0, id.find(','));
+    return std::to_string(r.left()) + "," + std::to_string(r.top()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
+// How far the middle of inner stands from the middle of outer across and
+// down, doubled: a pixel of rounding on one side is one unit.
+QPoint DoubledOffCentre(const QRect& inner, const QRect& outer)
+{
+    return QPoint(inner.left() + inner.right() - outer.left() - outer.right(),
+                  inner.top() + inner.bottom() - outer.top() - outer.bottom());
 }
 
 bool WaitUntil(const std::function<bool()>& done, int milliseconds = 10000)
@@ -163,12 +281,10 @@ bool ClickedARowOf(QWidget* picker)
 void ExpectKeptAboveTheMainWindow(QWidget* picker, MainDialog& sheet, QWidget* main, const std::string& title)
 {
     ASSERT_TRUE(WaitUntil([&] { return StackPosition(picker) >= 0; })) << "the picker is not managed";
-    EXPECT_NE(Property(picker, "WM_TRANSIENT_FOR").find("window id # " + Hex(main)), std::string::npos)
-        << Property(picker, "WM_TRANSIENT_FOR");
+    EXPECT_EQ(WindowIn("-id " + Hex(picker), "WM_TRANSIENT_FOR"), Hex(main));
     EXPECT_NE(Property(picker, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos);
     EXPECT_NE(Property(picker, "_NET_WM_STATE").find("_NET_WM_STATE_MODAL"), std::string::npos);
-    EXPECT_NE(Property(picker, "_NET_WM_NAME").find("= " + title), std::string::npos)
-        << Property(picker, "_NET_WM_NAME");
+    EXPECT_EQ(TextProperty(picker, "_NET_WM_NAME"), title);
 
     const QRect frame = main->frameGeometry();
     const QPoint clientSpot = main->mapToGlobal(QPoint(5, 5));
@@ -250,7 +366,19 @@ TEST(PickersUnderAWindowManager, EachPickerStaysAboveTheDisabledMainWindowAndEsc
         QWidget* main = &mainWindow;
         ASSERT_TRUE(WaitUntil([&] { return StackPosition(main) >= 0 && PlacedWhereQtHasIt(main); }))
             << "the main window is not managed, or not where Qt has it";
-        EXPECT_NE(Property(main, "_NET_WM_NAME").find("\"GLOAMVEIL ミラクス Simulator ver1.3\""), std::string::npos);
+        EXPECT_EQ(TextProperty(main, "_NET_WM_NAME"), "GLOAMVEIL ミラクス Simulator ver1.3");
+        // The labels, read from the program's UTF-8 whatever the locale (筋力
+        // among them), each character in a font on the machine.
+        bool strengthShown = false;
+        for (const QLabel* label : main->findChildren<QLabel*>()) {
+            const QFontMetrics metrics(label->font());
+            for (const QChar c : label->text()) {
+                if (c == QLatin1Char('\n')) continue;
+                EXPECT_TRUE(c != QChar::ReplacementCharacter && metrics.inFont(c)) << label->text().toStdString();
+            }
+            strengthShown = strengthShown || label->text() == QStringLiteral("筋力");
+        }
+        EXPECT_TRUE(strengthShown) << "no label 筋力";
         EXPECT_NE(Property(main, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_NORMAL"), std::string::npos);
         ASSERT_TRUE(ui::user::Click(sheet, 1080));  // strength raised, for ▽ to lower
 
@@ -259,8 +387,8 @@ TEST(PickersUnderAWindowManager, EachPickerStaysAboveTheDisabledMainWindowAndEsc
             std::string title;
             QString screenshot;
         } pickers[] = {
-            {1110, "\" \"", QStringLiteral(SCREENSHOT_DIR "/weapon_picker_over_main_window.png")},
-            {1114, "\"防具選択\"", QStringLiteral(SCREENSHOT_DIR "/armour_picker_over_main_window.png")},
+            {1110, " ", QStringLiteral(SCREENSHOT_DIR "/weapon_picker_over_main_window.png")},
+            {1114, "防具選択", QStringLiteral(SCREENSHOT_DIR "/armour_picker_over_main_window.png")},
         };
         for (const auto& p : pickers) {
             SCOPED_TRACE(p.selectButton);
@@ -291,8 +419,12 @@ TEST(PickersUnderAWindowManager, EachPickerStaysAboveTheDisabledMainWindowAndEsc
         // Esc in the main window leaves the build alone; the window
         // manager's close request ends the program.
         ClickAt(main->mapToGlobal(QPoint(5, 5)));
-        Xdotool("key Escape");
-        QTest::qWait(300);
+        // Keys are handled in the order pressed: once Tab has moved the
+        // focus, Esc has been handled.
+        const QWidget* focus = QApplication::focusWidget();
+        Xdotool("key Escape Tab");
+        EXPECT_TRUE(WaitUntil([&] { return sheet.IsModalLoopEnded() || QApplication::focusWidget() != focus; }))
+            << "Tab did not move the focus";
         EXPECT_FALSE(sheet.IsModalLoopEnded()) << "Esc ended the main window";
         Xdotool("key alt+F4");
         if (!WaitUntil([&] { return sheet.IsModalLoopEnded(); })) {
@@ -355,4 +487,109 @@ TEST(PickersUnderAWindowManager, TheFocusReturnsToTheButtonThatOpenedAWindow)
         main->close();
     });
     EXPECT_EQ(result, ui::IDCANCEL);
+}
+
+// Where the window manager puts the main window: centred on the screen's
+// free area as far as it fits, and its frame's top-left corner, with the
+// title bar, on the free area whatever its size, where the mouse reaches
+// it; what does not fit runs past the bottom and the right. CTest runs this
+// at scale 1 and again at 1.5, where the window is taller than the screen.
+TEST(WindowsUnderAWindowManager, TheMainWindowKeepsItsTitleBarOnTheScreen)
+{
+    WithMainWindow([](MainDialog&, QWidget* main) {
+        QRect frame;
+        ASSERT_TRUE(WaitUntil([&] {
+            frame = FrameOnScreen(main);
+            return StackPosition(main) >= 0 && !frame.isEmpty();
+        })) << "the main window is not framed";
+        const QRect client = ClientOnScreen(main), free = WorkArea();
+        ASSERT_FALSE(free.isEmpty()) << "the window manager gives no free area";
+        const std::string placed = "frame " + Describe(frame) + " on a free area " + Describe(free);
+        EXPECT_GE(frame.left(), free.left()) << placed;
+        EXPECT_GE(frame.top(), free.top()) << placed;
+        // The window is centred by its client area, the frame unknown until
+        // the window manager puts it on: off centre by half the frame at most.
+        const QPoint off = DoubledOffCentre(frame, free);
+        const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                               frame.right() - client.right(), frame.bottom() - client.bottom());
+        if (frame.width() <= free.width()) {
+            EXPECT_LE(std::abs(off.x()), margins.left() + margins.right() + 2) << placed;
+        }
+        if (frame.height() <= free.height()) {
+            EXPECT_LE(std::abs(off.y()), margins.top() + margins.bottom() + 2) << placed;
+        } else {
+            EXPECT_EQ(frame.top(), free.top()) << placed;
+        }
+    });
+}
+
+// A message box of the program under the window manager: transient for the
+// window it belongs to (so that it stays above that one), centred on that
+// window frame and all, as the user sees them, and within the screen when
+// that window stands past a corner of it. CTest runs this at scale 1 and
+// again at 1.5.
+TEST(WindowsUnderAWindowManager, AMessageBoxStandsCentredOnItsWindowAndWithinTheScreen)
+{
+    WithMainWindow([](MainDialog&, QWidget* main) {
+        ASSERT_TRUE(WaitUntil([&] { return StackPosition(main) >= 0 && FramedWhereQtHasIt(main); }))
+            << "the main window is not framed, or not where Qt has it";
+        const QRect free = WorkArea();
+        const QRect freeInQt = main->screen()->availableGeometry();
+        // Where the main window's frame is moved first (Qt's coordinates,
+        // even: whole pixels at scale 1.5).
+        const QPoint nearBottomRight((freeInQt.right() - 200) & ~1, (freeInQt.bottom() - 150) & ~1);
+        const struct {
+            const char* where;
+            bool move;
+            QPoint frameAt;
+        } rows[] = {
+            {"where the program put it", false, {}},
+            {"past the top-left corner", true, freeInQt.topLeft() - QPoint(300, 200)},
+            {"past the bottom-right corner", true, nearBottomRight},
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.where);
+            if (row.move) {
+                main->move(row.frameAt);
+                ASSERT_TRUE(WaitUntil([&] {
+                    return main->frameGeometry().topLeft() == row.frameAt && FramedWhereQtHasIt(main);
+                })) << "the main window did not move";
+            }
+            bool seen = false;
+            QTimer::singleShot(0, [&] {
+                QMessageBox* box = nullptr;
+                QRect frame;
+                const bool framed = WaitUntil([&] {
+                    box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    if (box == nullptr || StackPosition(box) < 0) return false;
+                    frame = FrameOnScreen(box);
+                    return !frame.isEmpty();
+                });
+                if (box == nullptr) FAIL() << "no message box came up";  // ends the modal runs
+                seen = true;
+                const QRect ownerFrame = FrameOnScreen(main);
+                const std::string placed = "box " + Describe(frame) + ", its window " + Describe(ownerFrame);
+                EXPECT_TRUE(framed) << "the box is not framed";
+                EXPECT_EQ(WindowIn("-id " + Hex(box), "WM_TRANSIENT_FOR"), Hex(main));
+                EXPECT_TRUE(free.contains(frame)) << placed;
+                // openbox itself moves a dialog asked for past the screen's
+                // edge back onto it; another window manager need not. The
+                // place asked for within a pixel of rounding at scale 1.5.
+                const QRect asked = FrameAskedFor(box);
+                EXPECT_TRUE(free.adjusted(-1, -1, 1, 1).contains(asked))
+                    << "asked for " << Describe(asked) << ", " << placed;
+                if (!row.move) {
+                    // Within two pixels of rounding at scale 1.5; a box centred
+                    // without either frame stands ten pixels off.
+                    const QPoint off = DoubledOffCentre(frame, ownerFrame);
+                    EXPECT_LE(std::abs(off.x()), 4) << placed;
+                    EXPECT_LE(std::abs(off.y()), 4) << placed;
+                }
+                box->button(QMessageBox::Ok)->click();
+            });
+            ui::MessageBox("/tmp/x.txt は正しいビルドファイルではないため、読み込みませんでした。",
+                           ui::MB_OK | ui::MB_ICONEXCLAMATION);
+            EXPECT_TRUE(seen);
+        }
+    });
 }

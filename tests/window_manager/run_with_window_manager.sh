@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command on a private X server (Xvfb) under a real window manager
-# (openbox), as the program runs on a user's desktop. Exits 77 (skipped)
-# when the tools are not installed; ./test.sh installs them.
+# (openbox), as the program runs on a user's desktop, with no language set.
+# Exits 77 (skipped) when the tools are not installed; ./test.sh installs
+# them.
 set -u
 for tool in Xvfb openbox xprop xwininfo xdotool; do
   if ! command -v "$tool" >/dev/null 2>&1; then
@@ -19,28 +20,52 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The server picks a free display number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xserver=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
+# Starts the server, which picks a free display number and writes it to
+# fd 3, and openbox with its stock settings, none of the user's, on it. Two
+# servers starting at once may both take the same number, and the window
+# manager then fails to connect, or connects to the other's server: up
+# only when the display's window manager is our openbox (_OPENBOX_PID).
+start() {
+  unset DISPLAY
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xserver=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xserver" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || return 1
+  export DISPLAY=":$(head -n 1 "$work/display")"
+  HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm=$!
+  for _ in $(seq 100); do
+    [ "$(xprop -root _OPENBOX_PID 2>/dev/null)" = "_OPENBOX_PID(CARDINAL) = $wm" ] && return 0
+    kill -0 "$wm" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+stop() {
+  kill "$wm" "$xserver" 2>/dev/null
+  wait 2>/dev/null
+  unset wm xserver
+}
+for attempt in 1 2 3; do
+  start && break
+  if [ "$attempt" = 3 ]; then
+    echo "the X server or the window manager did not start (display ${DISPLAY:-none}):"
+    cat "$work/xvfb.log" "$work/openbox.log"
+    exit 1
+  fi
+  stop
 done
-if [ ! -s "$work/display" ]; then
-  echo "the X server did not start:"; cat "$work/xvfb.log"; exit 1
-fi
-export DISPLAY=":$(head -n 1 "$work/display")"
-
-# openbox with its stock settings, none of the user's.
-HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-  echo "the window manager did not start:"; cat "$work/openbox.log"; exit 1
-fi
 
 export QT_QPA_PLATFORM=xcb
+# No language set: the POSIX locale, as on a fresh machine or after
+# `su - user`, where the program must show its Japanese all the same.
+unset LANG LANGUAGE
+for name in $(compgen -e); do
+  case "$name" in LC_*) unset "$name" ;; esac
+done
 "$@"

@@ -18,6 +18,7 @@
 #include <QStyleOptionComboBox>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -74,6 +75,21 @@ QString TitleOf(const Dialog& dialog) {
 }
 
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+// Where a new top-level window of `size` goes: centred on its owner, or on
+// the screen's free area without one. Qt places a window by its frame's
+// top-left corner, and that stays on the free area, as a desktop dialog
+// keeps it: a window larger than the free area (the main window at a large
+// scale) would otherwise have its title bar above the screen's top edge,
+// out of the mouse's reach, with its top row of controls. What does not fit
+// runs past the bottom and the right.
+QPoint PlaceOfNewWindow(const QSize& size, const QWidget* owner) {
+  QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+  const QRect free = screen != nullptr ? screen->availableGeometry() : QRect(QPoint(), size);
+  const QRect around = owner != nullptr ? owner->geometry() : free;
+  const QPoint centred = around.center() - QPoint(size.width() / 2, size.height() / 2);
+  return QPoint(std::max(centred.x(), free.left()), std::max(centred.y(), free.top()));
+}
 
 Qt::Alignment AlignmentOf(const Control& control) {
   Qt::Alignment vertical = control.HasStyle(kMultiLine) ? Qt::AlignTop : Qt::AlignVCenter;
@@ -311,11 +327,7 @@ bool QtBackend::CreateWindow(Dialog& dialog) {
     widget->setWindowTitle(TitleOf(dialog));
     Rect client = dialog.GetClientRect();
     widget->setFixedSize(client.Width(), client.Height());
-    QRect area = owner != nullptr ? owner->geometry()
-                                  : (QGuiApplication::primaryScreen() != nullptr
-                                         ? QGuiApplication::primaryScreen()->availableGeometry()
-                                         : QRect(0, 0, client.Width(), client.Height()));
-    widget->move(area.center() - QPoint(client.Width() / 2, client.Height() / 2));
+    widget->move(PlaceOfNewWindow(widget->size(), owner));
     if (owner != nullptr) {
       // Kept above its owner by the window manager.
       widget->winId();
