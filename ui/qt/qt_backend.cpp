@@ -62,6 +62,15 @@ void UseQtBackend(int& argc, char** argv) {
   SetBackend(std::make_unique<qt::QtBackend>());
 }
 
+void EndQtBackend() {
+  if (QApplication::instance() == nullptr) return;
+  // A window destroyed during input waits for a deferred delete; its widgets
+  // go here while the backend they were made by is still there.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  SetBackend(nullptr);
+  qt::EndApplication();
+}
+
 namespace qt {
 namespace {
 
