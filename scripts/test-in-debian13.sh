@@ -112,11 +112,30 @@ remove_root() {
   rm -rf --one-file-system "$root"
 }
 
+# A long step outside the root (debootstrap) runs in the background as the
+# leader of a process group of its own: a signal reaches the cleanup at once,
+# and the cleanup ends the whole step before it removes what the step writes.
+step=""
+run_step() {  # run_step LOG COMMAND...
+  local log=$1
+  shift
+  setsid "$@" >"$log" 2>&1 </dev/null &
+  step=$!
+  wait "$step"
+}
+stop_step() {
+  [ -n "$step" ] || return 0
+  kill -s TERM -- "-$step" 2>/dev/null || return 0
+  sleep 2
+  kill -s KILL -- "-$step" 2>/dev/null || true
+}
+
 finished=false
 cleanup() {
   local status=$?
   trap - EXIT INT TERM
   if ! $finished; then
+    stop_step
     remove_root || status=1
     say "stopped before the end (status $status)"
   fi
@@ -125,15 +144,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
-
-# A long step runs in the background, so a signal reaches the cleanup at once.
-in_background() {
-  "$@" &
-  wait $!
-}
 clock() { date +%s; }
 durations=()
-took() { durations+=("$(printf '%-22s %4d s' "$1" $(($(clock) - $2)))"); }
+took() { durations+=("$(printf '%-24s %4d s' "$1" $(($(clock) - $2)))"); }
 
 begin=$(clock)
 mkdir -p "$work"
@@ -141,8 +154,7 @@ remove_root || fail "a root left by an earlier run could not be removed"
 
 say "making a Debian 13 root (debootstrap --variant=minbase $suite) in $root"
 start=$(clock)
-if ! in_background debootstrap --variant=minbase --keyring="$keyring" "$suite" "$root" "$mirror" \
-  >"$work/debootstrap.log" 2>&1 </dev/null; then
+if ! run_step "$work/debootstrap.log" debootstrap --variant=minbase --keyring="$keyring" "$suite" "$root" "$mirror"; then
   tail -n 20 "$work/debootstrap.log" >&2
   fail "debootstrap failed (whole log: $work/debootstrap.log)"
 fi
@@ -172,9 +184,11 @@ inside() { chroot "$root" "${clean_env[@]}" "$@"; }
 
 say "installing git"
 start=$(clock)
-in_background inside sh -c 'DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends git >/dev/null' </dev/null ||
-  fail "apt-get could not install git"
+if ! run_step "$work/apt-git.log" chroot "$root" "${clean_env[@]}" sh -c 'export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq && apt-get install -y -qq --no-install-recommends git'; then
+  tail -n 20 "$work/apt-git.log" >&2
+  fail "apt-get could not install git in the root"
+fi
 took "apt-get install git" "$start"
 
 commit=$(git rev-parse HEAD)
@@ -210,11 +224,11 @@ set -e
 end=$(clock)
 if [ -s "$work/build.start" ]; then
   build_start=$(cat "$work/build.start")
-  durations+=("$(printf '%-22s %4d s' "set-up (apt-get)" $((build_start - start)))")
+  durations+=("$(printf '%-24s %4d s' "set-up (apt-get)" $((build_start - start)))")
   if [ -s "$work/tests.start" ]; then
     tests_start=$(cat "$work/tests.start")
-    durations+=("$(printf '%-22s %4d s' "build (test)" $((tests_start - build_start)))")
-    durations+=("$(printf '%-22s %4d s' "tests" $((end - tests_start)))")
+    durations+=("$(printf '%-24s %4d s' "build (test)" $((tests_start - build_start)))")
+    durations+=("$(printf '%-24s %4d s' "tests" $((end - tests_start)))")
   fi
 fi
 took "./test.sh in all" "$start"
