@@ -10,8 +10,9 @@
 # changes. The root is made in build/debian13/root (git ignores build/) and
 # removed at the end, after everything mounted in it is unmounted, whatever
 # happens; PLANNER_KEEP_ROOT=1 keeps it (unmounted) for a look. Needs root
-# (debootstrap, chroot, mount) and Debian's package servers. Exits with the
-# status of the test run (or 1 when that passed and ./run.sh did not).
+# (debootstrap, which it installs when it is missing, chroot, mount) and
+# Debian's package servers. Exits with the status of the test run (or 1 when
+# that passed and ./run.sh did not).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -35,7 +36,7 @@ fail() { say "$*"; exit 1; }
 [ -s "$keyring" ] || fail "$keyring is missing; install debian-archive-keyring"
 if ! command -v debootstrap >/dev/null 2>&1; then
   say "installing debootstrap"
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap >/dev/null </dev/null ||
+  { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap >/dev/null; } </dev/null ||
     fail "apt-get could not install debootstrap"
 fi
 git rev-parse --verify -q HEAD >/dev/null || fail "$repo has no commit to clone"
