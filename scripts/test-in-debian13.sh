@@ -162,8 +162,13 @@ fi
 grep -m1 'Valid Release signature' "$work/debootstrap.log" >&2 || true
 took "debootstrap" "$start"
 
-# What the tests need of a running system; /dev is a small one of its own,
-# not the host's.
+# What the tests need of a running system. The root is a mount of its own
+# (as / is on a real system), private, so the tests that make their mounts
+# private in a namespace of their own can, and nothing mounted in it reaches
+# the host or the other way round. /dev is a small one of its own, not the
+# host's.
+mount_in "$root" --bind "$root"
+mount --make-private "$root"
 mount_in "$root/proc" -t proc proc
 mount_in "$root/sys" -t sysfs -o ro sysfs
 mount_in "$root/dev" -t tmpfs -o mode=0755,nosuid tmpfs
