@@ -1,5 +1,6 @@
 // Start-up: the one application object, the window system, the program's
-// resources, then the main window until it closes.
+// resources, then the main window until it closes; then the window system
+// ends in order.
 #include <string>
 
 #include "app/planner_app.h"
@@ -29,5 +30,8 @@ int main(int argc, char** argv)
     ui::UseQtBackend(argc, argv);
     RegisterResources();
     theApp.InitInstance();
+    // The main window is gone; the rest of Qt goes before the program's end
+    // takes the window system away.
+    ui::EndQtBackend();
     return 0;
 }

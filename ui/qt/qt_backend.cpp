@@ -42,10 +42,16 @@
 
 // Font configuration, which Qt loads, keeps caches for the life of the
 // process, and so does the session bus library Qt uses on an X desktop; a
-// build with LeakSanitizer must not count them as leaks. Every program and
-// test linking this backend gets the hook (and must not define its own).
+// build with LeakSanitizer must not count them as leaks. Nor the watcher of
+// the desktop-portal question that Qt's X platform (6.8) asks at its start:
+// Qt deletes it only when the answer comes, and an application object
+// deleted before that (no session bus, as in the tests) leaves it behind.
+// Every program and test linking this backend gets the hook (and must not
+// define its own).
 #if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:QGenericUnixServices\n";
+}
 #endif
 
 namespace ui {
@@ -61,6 +67,15 @@ void UseQtBackend(int& argc, char** argv) {
   // end event loops of its own accord when a last window goes.
   QApplication::setQuitOnLastWindowClosed(false);
   SetBackend(std::make_unique<qt::QtBackend>());
+}
+
+void EndQtBackend() {
+  if (QApplication::instance() == nullptr) return;
+  // A window destroyed during input waits for a deferred delete; its widgets
+  // go here while the backend they were made by is still there.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  SetBackend(nullptr);
+  qt::EndApplication();
 }
 
 namespace qt {

@@ -11,4 +11,11 @@ namespace ui {
 // cause (ui/qt/start_up.h).
 void UseQtBackend(int& argc, char** argv);
 
+// Ends what UseQtBackend started, before the program ends: the windows
+// still left to a deferred delete, the backend (the headless one follows)
+// and the Qt application. Call it once the last window is destroyed and no
+// event loop runs, before main returns; the tests' main does it after the
+// last test (tests/qt_test_end.cpp).
+void EndQtBackend();
+
 }  // namespace ui

@@ -47,6 +47,8 @@ struct StartUp {
 };
 StartUp* startUp = nullptr;
 
+QApplication* application = nullptr;  // the one MakeApplication made, until EndApplication
+
 std::string EnvironmentValue(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string(name) + " is not set" : std::string(name) + "=\"" + value + "\"";
@@ -193,8 +195,8 @@ void MakeApplication(int& argc, char** argv) {
   // that could not be loaded.
   if (!state.libraryLoadingAsked) QLoggingCategory::setFilterRules(QString(kLibraryLoading) + ".debug=true");
   const QtMessageHandler previous = qInstallMessageHandler(HoldStartUpMessage);
-  // Lives as long as the program; windows need it until the very end.
-  new QApplication(argc, argv);
+  // Windows need it until the last of them is gone (EndApplication).
+  application = new QApplication(argc, argv);
   qInstallMessageHandler(previous);
   if (!state.libraryLoadingAsked) QLoggingCategory::setFilterRules(QString());
   // A platform may start without a screen (a frame buffer that is not
@@ -205,6 +207,15 @@ void MakeApplication(int& argc, char** argv) {
     if (!message.onlyIfFailed) std::fprintf(stderr, "%s\n", message.line.c_str());
   }
   ShowEveryMessageBoxAsPlainText();  // Qt's own boxes too: they name files
+}
+
+void EndApplication() {
+  if (application == nullptr) return;
+  // Outside every event loop, as here, this sends every deferred delete
+  // there is, whatever loop it was asked in.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  delete application;
+  application = nullptr;
 }
 
 }  // namespace ui::qt

@@ -1,10 +1,11 @@
 #pragma once
 // Making the one Qt application object, and saying why when it cannot be
-// made: what Qt says meanwhile is held until the start has succeeded.
+// made: what Qt says meanwhile is held until the start has succeeded; and
+// deleting it again before the program ends.
 
 namespace ui::qt {
 
-// Makes the QApplication, which lives as long as the program. After a good
+// Makes the QApplication, which lives until EndApplication. After a good
 // start Qt's messages are printed as they came. A start that fails ends the
 // program here with status 1, never an abort, and a line of its own on
 // standard error under the application's name: when no display could be
@@ -16,5 +17,14 @@ namespace ui::qt {
 // are, less its advice to reinstall, and one that names the platform asked
 // for (QT_QPA_PLATFORM) without blaming the display.
 void MakeApplication(int& argc, char** argv);
+
+// Deletes the QApplication MakeApplication made, if it is there: first the
+// objects still left to a deferred delete (a window destroyed during input
+// when no event loop ran after it), while the window system is there for
+// them. Call it before the program's end starts (before main returns): Qt's
+// own exit handlers and static destructors take parts of the window system
+// away, and an application object or a widget deleted after them crashes.
+// A later MakeApplication makes a new one.
+void EndApplication();
 
 }  // namespace ui::qt
