@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "tests/qt_when_shown.h"
@@ -99,6 +100,7 @@ struct Question {
   bool noIsDefault = false;
   bool plain = false;  // the text is shown as text, not read as markup
   bool whole = false;  // every line of it inside the box
+  bool answered = false;  // the answer was given
 };
 
 // Answers the next question with answer, after meanwhile has run while it
@@ -120,7 +122,18 @@ void AnswerQuestion(QMessageBox::StandardButton answer, Question* seen, std::fun
                   room.contains(label->fontMetrics().boundingRect(room, flags, label->text()));
     if (meanwhile) meanwhile();
     QTest::mouseClick(box->button(answer), Qt::LeftButton);
+    seen->answered = true;
   });
+}
+
+// Lets events run until the question AnswerQuestion awaits is answered:
+// Qt may ask it within the step that leads to it or only after that step
+// has returned. A question that never comes fails the test where
+// AnswerQuestion waits for it, and ends the wait here.
+void WaitUntilAnswered(const Question& question) {
+  const bool over = QTest::qWaitFor(
+      [&question] { return question.answered || ::testing::Test::HasFatalFailure(); }, kWindowWaitMs + 1000);
+  if (!over) ADD_FAILURE() << "no question came up and was answered within " << kWindowWaitMs << " ms";
 }
 
 // Fails on any question that comes up while it lives, and closes it.
@@ -297,21 +310,34 @@ Listed Select(QFileDialog* dialog, const QString& name) {
 }
 
 // Runs act on the next popup menu once it is up; call before opening it.
-void WhenMenuShown(std::function<void(QMenu*)> act, QDeadlineTimer deadline = QDeadlineTimer(kWindowWaitMs)) {
+// over turns true once act has run, or once no menu came up in time.
+void WhenMenuShown(std::shared_ptr<bool> over, std::function<void(QMenu*)> act,
+                   QDeadlineTimer deadline = QDeadlineTimer(kWindowWaitMs)) {
   const ::testing::TestInfo* test = qt_wait::CurrentTest();
-  QTimer::singleShot(10, [act, deadline, test] {
+  QTimer::singleShot(10, [act, over, deadline, test] {
     if (qt_wait::CurrentTest() != test) return;
-    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) return act(menu);
-    if (deadline.hasExpired()) return ADD_FAILURE() << "no menu came up within " << kWindowWaitMs << " ms";
-    WhenMenuShown(act, deadline);
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      act(menu);
+      *over = true;
+      return;
+    }
+    if (deadline.hasExpired()) {
+      *over = true;
+      return ADD_FAILURE() << "no menu came up within " << kWindowWaitMs << " ms";
+    }
+    WhenMenuShown(over, act, deadline);
   });
 }
 
 // Right-clicks the row and picks 削除 in the menu, as the user deletes a
-// file in the dialog; returns once the menu is gone (the question that
-// follows is answered meanwhile).
+// file in the dialog; returns once the menu is done with. Qt may run the
+// menu in an event loop of its own, the right click returning once it is
+// gone (Qt 6.4), or leave it up and return at once (Qt 6.8): the menu is
+// awaited by events either way. The question that follows may come within
+// this or after it (WaitUntilAnswered).
 void DeleteThroughMenu(const Listed& at) {
-  WhenMenuShown([](QMenu* menu) {
+  auto over = std::make_shared<bool>(false);
+  WhenMenuShown(over, [](QMenu* menu) {
     QAction* remove = nullptr;
     for (QAction* action : menu->actions()) {
       if (action->objectName() == QStringLiteral("qt_delete_action") ||
@@ -330,6 +356,9 @@ void DeleteThroughMenu(const Listed& at) {
   const QPoint point = at.view->visualRect(at.row).center();
   QContextMenuEvent rightClick(QContextMenuEvent::Mouse, point, at.view->viewport()->mapToGlobal(point));
   QApplication::sendEvent(at.view->viewport(), &rightClick);
+  if (!QTest::qWaitFor([over] { return *over; }, kWindowWaitMs + 1000)) {
+    ADD_FAILURE() << "the menu was not dealt with within " << kWindowWaitMs << " ms";
+  }
 }
 
 // Qt's own question before it deletes a file (a right click in the list,
@@ -345,6 +374,7 @@ TEST_F(QtFileDialogTest, QtsDeleteQuestionShowsTheNameAsItIs) {
       if (at.view != nullptr) {
         AnswerQuestion(QMessageBox::No, &question);
         DeleteThroughMenu(at);
+        WaitUntilAnswered(question);
       }
       dialog->reject();
     });
@@ -412,6 +442,7 @@ TEST_F(QtFileDialogTest, QtsWriteProtectedQuestionShowsTheNameAsItIs) {
           AnswerQuestion(QMessageBox::No, &question);
           at.view->setFocus();
           QTest::keyClick(at.view, Qt::Key_Delete);
+          WaitUntilAnswered(question);
         }
         dialog->reject();
       },
