@@ -11,12 +11,11 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "resources/resources.h"
 #include "sheet/main_dialog.h"
 #include "tests/qt_list_click.h"
+#include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
 #include "ui/application.h"
-#include "ui/qt/qt_backend.h"
 #include "ui/qt/qt_backend_impl.h"
 
 namespace {
@@ -41,11 +40,7 @@ ui::Dialog* OpenDialogCaptioned(const QString& caption) {
 }  // namespace
 
 TEST(ArmourPickerQt, APieceChosenThroughQtReachesTheSlots) {
-  int argc = 1;
-  char name[] = "armour_picker_qt_test";
-  char* argv[] = {name, nullptr};
-  ui::UseQtBackend(argc, argv);
-  RegisterResources();
+  StartQtWithResources("armour_picker_qt_test");
 
   MainDialog dialog(nullptr);
   ui::SetMainWindow(&dialog);
