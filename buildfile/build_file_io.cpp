@@ -379,9 +379,21 @@ int KeepUserAttributes(int fd, const OldFile& old) {
 // could not be kept, now of a group that was never given them.
 mode_t NoWiderThanOthers(mode_t mode) { return mode & ~(070 & ~((mode & 07) << 3)); }
 
-// An ACL entry's permissions as a mode's three bits.
-mode_t BitsOf(acl_entry_t entry) {
+// The entry of an ACL with `tag`, one an ACL holds once at most (the
+// owner's, the group owner's, the mask, the others'); null when it has none.
+acl_entry_t EntryOf(acl_t acl, acl_tag_t tag) {
+  acl_entry_t entry;
+  for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
+    acl_tag_t its;
+    if (::acl_get_tag_type(entry, &its) == 0 && its == tag) return entry;
+  }
+  return nullptr;
+}
+
+// An ACL entry's permissions as a mode's three bits; `absent` for no entry.
+mode_t BitsOf(acl_entry_t entry, mode_t absent = 0) {
   acl_permset_t perms = nullptr;
+  if (entry == nullptr) return absent;
   if (::acl_get_permset(entry, &perms) != 0) return 0;
   return (::acl_get_perm(perms, ACL_READ) == 1 ? 4 : 0) | (::acl_get_perm(perms, ACL_WRITE) == 1 ? 2 : 0) |
          (::acl_get_perm(perms, ACL_EXECUTE) == 1 ? 1 : 0);
@@ -394,22 +406,10 @@ mode_t BitsOf(acl_entry_t entry) {
 // owner itself may do (its entry within the mask): the most a file kept to
 // its mode bits may give its group.
 mode_t ModeOf(acl_t acl, bool groupOwnerAlone) {
-  mode_t owner = 0, group = 0, mask = 07, others = 0;
-  bool masked = false;
-  acl_entry_t entry;
-  for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
-    acl_tag_t tag;
-    if (::acl_get_tag_type(entry, &tag) != 0) continue;
-    if (tag == ACL_USER_OBJ) owner = BitsOf(entry);
-    if (tag == ACL_GROUP_OBJ) group = BitsOf(entry);
-    if (tag == ACL_OTHER) others = BitsOf(entry);
-    if (tag == ACL_MASK) {
-      mask = BitsOf(entry);
-      masked = true;
-    }
-  }
-  const mode_t groupBits = groupOwnerAlone ? group & mask : masked ? mask : group;
-  return owner << 6 | groupBits << 3 | others;
+  const acl_entry_t mask = EntryOf(acl, ACL_MASK);
+  const mode_t group = BitsOf(EntryOf(acl, ACL_GROUP_OBJ));
+  const mode_t groupBits = groupOwnerAlone ? group & BitsOf(mask, 07) : mask != nullptr ? BitsOf(mask) : group;
+  return BitsOf(EntryOf(acl, ACL_USER_OBJ)) << 6 | groupBits << 3 | BitsOf(EntryOf(acl, ACL_OTHER));
 }
 
 // A new file whose ACL could not be set may still hold the entries its
@@ -449,15 +449,10 @@ int KeepAccessAcl(int fd, const OldFile& old, mode_t mode, bool groupKept, mode_
     acl = ::acl_from_mode(groupKept ? mode : NoWiderThanOthers(mode));
     if (acl == nullptr) return errno;
   } else if (!groupKept) {
-    acl_entry_t entry;
+    const acl_entry_t otherEntry = EntryOf(acl, ACL_OTHER), groupEntry = EntryOf(acl, ACL_GROUP_OBJ);
     acl_permset_t others = nullptr, group = nullptr;
-    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
-      acl_tag_t tag;
-      if (::acl_get_tag_type(entry, &tag) != 0) continue;
-      if (tag == ACL_OTHER) ::acl_get_permset(entry, &others);
-      if (tag == ACL_GROUP_OBJ) ::acl_get_permset(entry, &group);
-    }
-    if (others != nullptr && group != nullptr) {
+    if (otherEntry != nullptr && groupEntry != nullptr && ::acl_get_permset(otherEntry, &others) == 0 &&
+        ::acl_get_permset(groupEntry, &group) == 0) {
       for (const acl_perm_t perm : {ACL_READ, ACL_WRITE, ACL_EXECUTE})
         if (::acl_get_perm(others, perm) != 1) ::acl_delete_perm(group, perm);
     }
