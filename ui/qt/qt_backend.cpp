@@ -72,7 +72,9 @@ void UseQtBackend(int& argc, char** argv) {
 void EndQtBackend() {
   if (QApplication::instance() == nullptr) return;
   // A window destroyed during input waits for a deferred delete; its widgets
-  // go here while the backend they were made by is still there.
+  // go here while the backend they were made by is still there. Outside
+  // every event loop, as here, this sends every deferred delete there is,
+  // whatever loop it was asked in.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   SetBackend(nullptr);
   qt::EndApplication();

@@ -211,9 +211,6 @@ void MakeApplication(int& argc, char** argv) {
 
 void EndApplication() {
   if (application == nullptr) return;
-  // Outside every event loop, as here, this sends every deferred delete
-  // there is, whatever loop it was asked in.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   delete application;
   application = nullptr;
 }

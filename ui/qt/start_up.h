@@ -18,10 +18,9 @@ namespace ui::qt {
 // for (QT_QPA_PLATFORM) without blaming the display.
 void MakeApplication(int& argc, char** argv);
 
-// Deletes the QApplication MakeApplication made, if it is there: first the
-// objects still left to a deferred delete (a window destroyed during input
-// when no event loop ran after it), while the window system is there for
-// them. Call it before the program's end starts (before main returns): Qt's
+// Deletes the QApplication MakeApplication made, if it is there. Call it
+// once nothing is left to a deferred delete (ui::EndQtBackend sends those
+// first) and before the program's end starts (before main returns): Qt's
 // own exit handlers and static destructors take parts of the window system
 // away, and an application object or a widget deleted after them crashes.
 // A later MakeApplication makes a new one.
