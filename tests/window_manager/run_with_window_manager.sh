@@ -12,10 +12,15 @@ for tool in Xvfb openbox xprop xwininfo xdotool; do
 done
 
 work=$(mktemp -d)
-cleanup() {
+# Ends the window manager and the server, those of them that started.
+stop() {
   [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
   [ -n "${xserver:-}" ] && kill "$xserver" 2>/dev/null
   wait 2>/dev/null
+  unset wm xserver
+}
+cleanup() {
+  stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -46,16 +51,11 @@ start() {
   done
   return 1
 }
-stop() {
-  kill "$wm" "$xserver" 2>/dev/null
-  wait 2>/dev/null
-  unset wm xserver
-}
 for attempt in 1 2 3; do
   start && break
   if [ "$attempt" = 3 ]; then
     echo "the X server or the window manager did not start (display ${DISPLAY:-none}):"
-    cat "$work/xvfb.log" "$work/openbox.log"
+    cat "$work/xvfb.log" "$work/openbox.log" 2>/dev/null
     exit 1
   fi
   stop
