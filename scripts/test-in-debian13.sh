@@ -147,7 +147,8 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 clock() { date +%s; }
 durations=()
-took() { durations+=("$(printf '%-24s %4d s' "$1" $(($(clock) - $2)))"); }
+duration() { durations+=("$(printf '%-24s %4d s' "$1" "$2")"); }  # duration WHAT SECONDS
+took() { duration "$1" $(($(clock) - $2)); }                       # took WHAT STARTED
 
 begin=$(clock)
 mkdir -p "$work"
@@ -230,11 +231,11 @@ set -e
 end=$(clock)
 if [ -s "$work/build.start" ]; then
   build_start=$(cat "$work/build.start")
-  durations+=("$(printf '%-24s %4d s' "set-up (apt-get)" $((build_start - start)))")
+  duration "set-up (apt-get)" $((build_start - start))
   if [ -s "$work/tests.start" ]; then
     tests_start=$(cat "$work/tests.start")
-    durations+=("$(printf '%-24s %4d s' "build (test)" $((tests_start - build_start)))")
-    durations+=("$(printf '%-24s %4d s' "tests" $((end - tests_start)))")
+    duration "build (test)" $((tests_start - build_start))
+    duration "tests" $((end - tests_start))
   fi
 fi
 took "./test.sh in all" "$start"
