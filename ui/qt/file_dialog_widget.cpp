@@ -211,17 +211,19 @@ class RuledFileDialog : public QFileDialog {
     return QDir::cleanPath(folder.absoluteFilePath());
   }
 
-  void Confirm(const QString& file) {
-    const std::string path = file.toStdString();
-    chosen_ = request_.open ? ChosenFile(request_, path) : path;
+  // The file a name the dialog accepts stands for: a save's as Qt named
+  // it, a load's as ChosenFile decides.
+  std::string FileFor(const QString& name) const {
+    const std::string path = name.toStdString();
+    return request_.open ? ChosenFile(request_, path) : path;
   }
+
+  void Confirm(const QString& file) { chosen_ = FileFor(file); }
 
   // The file named, when it is too long for its folder.
   std::optional<QString> TooLongName() const {
     std::optional<QString> file = NamedFile();
-    if (fileMode() != AnyFile || !file) return std::nullopt;
-    const std::string path = file->toStdString();
-    if (!NameTooLongForFolder(request_.open ? ChosenFile(request_, path) : path)) return std::nullopt;
+    if (fileMode() != AnyFile || !file || !NameTooLongForFolder(FileFor(*file))) return std::nullopt;
     return file;
   }
 
