@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -309,24 +308,22 @@ Listed Select(QFileDialog* dialog, const QString& name) {
   return at;
 }
 
-// Runs act on the next popup menu once it is up; call before opening it.
-// over turns true once act has run, or once no menu came up in time.
-void WhenMenuShown(std::shared_ptr<bool> over, std::function<void(QMenu*)> act,
-                   QDeadlineTimer deadline = QDeadlineTimer(kWindowWaitMs)) {
-  const ::testing::TestInfo* test = qt_wait::CurrentTest();
-  QTimer::singleShot(10, [act, over, deadline, test] {
-    if (qt_wait::CurrentTest() != test) return;
-    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-      act(menu);
-      *over = true;
-      return;
+// Picks 削除 in the dialog's file menu.
+void PickDelete(QMenu* menu) {
+  QAction* remove = nullptr;
+  for (QAction* action : menu->actions()) {
+    if (action->objectName() == QStringLiteral("qt_delete_action") ||
+        action->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("削除"))) {
+      remove = action;
     }
-    if (deadline.hasExpired()) {
-      *over = true;
-      return ADD_FAILURE() << "no menu came up within " << kWindowWaitMs << " ms";
-    }
-    WhenMenuShown(over, act, deadline);
-  });
+  }
+  if (remove == nullptr || !remove->isEnabled()) {
+    ADD_FAILURE() << "the menu has no 削除 to choose";
+    menu->close();
+    return;
+  }
+  menu->setActiveAction(remove);
+  QTest::keyClick(menu, Qt::Key_Return);
 }
 
 // Right-clicks the row and picks 削除 in the menu, as the user deletes a
@@ -334,29 +331,18 @@ void WhenMenuShown(std::shared_ptr<bool> over, std::function<void(QMenu*)> act,
 // menu in an event loop of its own, the right click returning once it is
 // gone (Qt 6.4), or leave it up and return at once (Qt 6.8): the menu is
 // awaited by events either way. The question that follows may come within
-// this or after it (WaitUntilAnswered).
+// this or after it (WaitUntilAnswered). A menu that never comes fails the
+// test where WhenPopupShown waits for it, and ends the wait here.
 void DeleteThroughMenu(const Listed& at) {
   auto over = std::make_shared<bool>(false);
-  WhenMenuShown(over, [](QMenu* menu) {
-    QAction* remove = nullptr;
-    for (QAction* action : menu->actions()) {
-      if (action->objectName() == QStringLiteral("qt_delete_action") ||
-          action->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("削除"))) {
-        remove = action;
-      }
-    }
-    if (remove == nullptr || !remove->isEnabled()) {
-      ADD_FAILURE() << "the menu has no 削除 to choose";
-      menu->close();
-      return;
-    }
-    menu->setActiveAction(remove);
-    QTest::keyClick(menu, Qt::Key_Return);
+  WhenPopupShown<QMenu>([over](QMenu* menu) {
+    PickDelete(menu);
+    *over = true;
   });
   const QPoint point = at.view->visualRect(at.row).center();
   QContextMenuEvent rightClick(QContextMenuEvent::Mouse, point, at.view->viewport()->mapToGlobal(point));
   QApplication::sendEvent(at.view->viewport(), &rightClick);
-  if (!QTest::qWaitFor([over] { return *over; }, kWindowWaitMs + 1000)) {
+  if (!QTest::qWaitFor([over] { return *over || ::testing::Test::HasFatalFailure(); }, kWindowWaitMs + 1000)) {
     ADD_FAILURE() << "the menu was not dealt with within " << kWindowWaitMs << " ms";
   }
 }
