@@ -64,6 +64,24 @@ std::string Property(const QWidget* window, const std::string& name)
     return Output("xprop -id " + Hex(window) + " " + name);
 }
 
+// The values xprop prints of a property, after `marker` (" = " before
+// numbers, "#" before windows), one each between commas, spaces and the
+// line's end left off; none when it has none.
+std::vector<std::string> Values(const std::string& line, const std::string& marker)
+{
+    std::vector<std::string> values;
+    const auto at = line.find(marker);
+    if (at == std::string::npos) return values;
+    std::istringstream list(line.substr(at + marker.size()));
+    std::string value;
+    while (std::getline(list, value, ',')) {
+        value.erase(0, value.find_first_not_of(' '));
+        value.erase(value.find_last_not_of(" \n") + 1);
+        values.push_back(value);
+    }
+    return values;
+}
+
 // A text property of the window (a title: UTF-8 in the _NET_ ones) as the
 // bytes it holds, "" when it has none. Read as numbers: what xprop prints of
 // a text depends on the caller's locale (under the POSIX locale every byte
@@ -71,31 +89,13 @@ std::string Property(const QWidget* window, const std::string& name)
 std::string TextProperty(const QWidget* window, const std::string& name)
 {
     const std::string line = Output("xprop -id " + Hex(window) + " -notype -f " + name + " 8x " + name);
-    const auto equals = line.find(" = ");
-    if (equals == std::string::npos) return "";
     std::string text;
-    std::istringstream bytes(line.substr(equals + 3));
-    std::string byte;
-    while (std::getline(bytes, byte, ',')) text += static_cast<char>(std::strtoul(byte.c_str(), nullptr, 16));
+    for (const std::string& byte : Values(line, " = ")) text += static_cast<char>(std::strtoul(byte.c_str(), nullptr, 16));
     return text;
 }
 
 // Client windows bottom to top, as the window manager stacks them.
-std::vector<std::string> Stacking()
-{
-    std::vector<std::string> windows;
-    const std::string line = Output("xprop -root _NET_CLIENT_LIST_STACKING");
-    const auto hash = line.find('#');
-    if (hash == std::string::npos) return windows;
-    std::istringstream list(line.substr(hash + 1));
-    std::string id;
-    while (std::getline(list, id, ',')) {
-        id.erase(0, id.find_first_not_of(' '));
-        id.erase(id.find_last_not_of(" \n") + 1);
-        windows.push_back(id);
-    }
-    return windows;
-}
+std::vector<std::string> Stacking() { return Values(Output("xprop -root _NET_CLIENT_LIST_STACKING"), "#"); }
 
 int StackPosition(const QWidget* window)
 {
@@ -111,24 +111,16 @@ int StackPosition(const QWidget* window)
 std::vector<long> Numbers(const std::string& which, const std::string& name)
 {
     std::vector<long> numbers;
-    const std::string line = Output("xprop " + which + " " + name);
-    const auto equals = line.find(" = ");
-    if (equals == std::string::npos) return numbers;
-    std::istringstream list(line.substr(equals + 3));
-    std::string number;
-    while (std::getline(list, number, ',')) numbers.push_back(std::strtol(number.c_str(), nullptr, 10));
+    for (const std::string& number : Values(Output("xprop " + which + " " + name), " = "))
+        numbers.push_back(std::strtol(number.c_str(), nullptr, 10));
     return numbers;
 }
 
 // The window a property of "-root" or "-id 0x..." names ("0x..."), or "".
 std::string WindowIn(const std::string& which, const std::string& name)
 {
-    const std::string line = Output("xprop " + which + " " + name);
-    const auto hash = line.find("# ");
-    if (hash == std::string::npos) return "";
-    std::string id = line.substr(hash + 2);
-    id.erase(id.find_last_not_of(" \n") + 1);
-    return id.substr(0, id.find(','));
+    const std::vector<std::string> windows = Values(Output("xprop " + which + " " + name), "#");
+    return windows.empty() ? "" : windows.front();
 }
 
 // The window's client area as the X server has it, in the screen's pixels.
