@@ -21,16 +21,16 @@
 #include <vector>
 
 #include "tests/qt_list_click.h"
+#include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
 #include "tests/ui/test_templates.h"
 #include "ui/application.h"
 #include "ui/data_exchange.h"
 #include "ui/dialog.h"
 #include "ui/file_dialog.h"
-#include "ui/message_box.h"
 #include "ui/headless/gtest_support.h"
+#include "ui/message_box.h"
 #include "ui/message_map.h"
-#include "ui/qt/qt_backend.h"
 #include "ui/qt/qt_backend_impl.h"
 #include "ui/user_input.h"
 
@@ -79,10 +79,7 @@ QWidget* WidgetOf(const Window& window) { return qt::QtBackend::WidgetOf(window)
 class QtDriver : public Driver {
  public:
   void Install() override {
-    static int argc = 1;
-    static char name[] = "ui_backend_test";
-    static char* argv[] = {name, nullptr};
-    UseQtBackend(argc, argv);
+    StartQt("ui_backend_test");
   }
   void Click(Dialog& d, int id) override {
     QWidget* button = WidgetOf(*d.GetDlgItem(id));

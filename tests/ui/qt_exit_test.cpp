@@ -17,11 +17,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/qt_start.h"
 #include "tests/ui/test_templates.h"
 #include "ui/constants.h"
 #include "ui/dialog.h"
 #include "ui/message_map.h"
-#include "ui/qt/qt_backend.h"
 #include "ui/qt/qt_backend_impl.h"
 #include <gtest/gtest.h>
 
@@ -62,10 +62,7 @@ class Owner : public Dialog {
 // The child's one case: a click ends a modal dialog, and no event loop runs
 // after it before the process ends.
 void EndADialogDuringInput() {
-  static int argc = 1;
-  static char name[] = "ui_qt_exit_test";
-  static char* argv[] = {name, nullptr};
-  UseQtBackend(argc, argv);
+  StartQt("ui_qt_exit_test");
   RegisterTestTemplates();
   Owner owner;
   ASSERT_TRUE(owner.Create(kFormTemplate));

@@ -31,10 +31,10 @@
 #include <memory>
 #include <string>
 
+#include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
 #include "ui/file_dialog.h"
 #include "ui/headless/headless_backend.h"
-#include "ui/qt/qt_backend.h"
 #include <gtest/gtest.h>
 
 // Failures show texts, not their UTF-16 units.
@@ -51,10 +51,7 @@ constexpr char16_t kBreakMark = u'\u200B';
 class QtFileDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int argc = 1;
-    static char name[] = "ui_file_dialog_qt_test";
-    static char* argv[] = {name, nullptr};
-    UseQtBackend(argc, argv);
+    StartQt("ui_file_dialog_qt_test");
     ASSERT_TRUE(folder.isValid());
   }
   void TearDown() override { headless::UseHeadlessBackend(); }

@@ -21,13 +21,13 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
 #include "tests/ui/test_templates.h"
 #include "ui/data_exchange.h"
 #include "ui/dialog.h"
 #include "ui/file_dialog.h"
 #include "ui/headless/headless_backend.h"
-#include "ui/qt/qt_backend.h"
 #include "ui/qt/qt_backend_impl.h"
 #include <gtest/gtest.h>
 
@@ -53,10 +53,7 @@ class QtFileListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(kCLocaleSession);
-    static int argc = 1;
-    static char name[] = "ui_file_list_test";
-    static char* argv[] = {name, nullptr};
-    UseQtBackend(argc, argv);
+    StartQt("ui_file_list_test");
     RegisterTestTemplates();
   }
   void TearDown() override { headless::UseHeadlessBackend(); }

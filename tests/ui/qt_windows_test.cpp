@@ -24,6 +24,7 @@
 #include <string>
 
 #include "tests/qt_list_click.h"
+#include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
 #include "tests/ui/test_templates.h"
 #include "ui/application.h"
@@ -33,7 +34,6 @@
 #include "ui/headless/headless_backend.h"
 #include "ui/message_box.h"
 #include "ui/message_map.h"
-#include "ui/qt/qt_backend.h"
 #include "ui/qt/qt_backend_impl.h"
 #include <gtest/gtest.h>
 
@@ -45,10 +45,7 @@ QWidget* WidgetOf(const Window& window) { return qt::QtBackend::WidgetOf(window)
 class QtWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int argc = 1;
-    static char name[] = "ui_qt_windows_test";
-    static char* argv[] = {name, nullptr};
-    UseQtBackend(argc, argv);
+    StartQt("ui_qt_windows_test");
     RegisterTestTemplates();
   }
   void TearDown() override { headless::UseHeadlessBackend(); }
