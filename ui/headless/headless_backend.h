@@ -98,7 +98,7 @@ class HeadlessBackend : public Backend {
   void RunModalLoop(Dialog& dialog) override;
   void EndModalLoop(Dialog& dialog) override;
   int ShowMessageBox(const MessageBoxRequest& request) override;
-  std::optional<std::string> RunFileDialog(const FileDialogRequest& request) override;
+  std::optional<std::string> RunFileDialog(const FileDialogRequest& request, Dialog* owner) override;
   void DrawIcon(Dialog& dialog, int x, int y, Icon icon) override;
 };
 

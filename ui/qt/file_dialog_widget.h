@@ -6,14 +6,16 @@
 #include <optional>
 #include <string>
 
+class QWidget;
+
 namespace ui {
 struct FileDialogRequest;
 }
 
 namespace ui::qt {
 
-// Runs the dialog modally; the file chosen (a full path), or nothing when
-// cancelled.
-std::optional<std::string> RunFileDialog(const FileDialogRequest& request);
+// Runs the dialog modally as a dialog of owner (null: none); the file
+// chosen (a full path), or nothing when cancelled.
+std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QWidget* owner);
 
 }  // namespace ui::qt
