@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStyle>
@@ -222,6 +223,11 @@ class RuledFileDialog : public QFileDialog {
   }
 
  protected:
+  void showEvent(QShowEvent* event) override {
+    QFileDialog::showEvent(event);
+    CentreOnOwner();
+  }
+
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == acceptButton_ && event->type() == QEvent::EnabledChange) EnableForTooLongName();
     return QFileDialog::eventFilter(watched, event);
@@ -239,6 +245,28 @@ class RuledFileDialog : public QFileDialog {
     const QUrl lastVisited = qtSettings.value(QStringLiteral("FileDialog/lastVisited")).toUrl();
     if (lastVisited.isLocalFile() && QFileInfo(lastVisited.toLocalFile()).isDir()) return lastVisited.toLocalFile();
     return QDir::currentPath();
+  }
+
+  // Centred on the window it belongs to, frame and all, as the user sees
+  // them (Qt centres it by a frame it guesses, which may be off by half a
+  // title bar), and within that window's screen. Before the dialog is first
+  // on the screen its frame is not known yet: the owner's is the same kind.
+  void CentreOnOwner() {
+    const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    if (owner == nullptr || owner->screen() == nullptr) return;
+    const auto marginsOf = [](const QWidget& window) {
+      const QRect inner = window.geometry(), outer = window.frameGeometry();
+      return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                      outer.bottom() - inner.bottom());
+    };
+    const QMargins frame = marginsOf(*this).isNull() ? marginsOf(*owner) : marginsOf(*this);
+    const QRect area = owner->screen()->availableGeometry();
+    QRect placed(QPoint(), size().grownBy(frame));
+    placed.moveCenter(owner->frameGeometry().center());
+    placed.moveLeft(std::max(area.left(), std::min(placed.left(), area.right() - placed.width() + 1)));
+    placed.moveTop(std::max(area.top(), std::min(placed.top(), area.bottom() - placed.height() + 1)));
+    // Qt places a window by its frame's corner, as far as it knows the frame.
+    move(placed.topLeft() + QPoint(frame.left(), frame.top()) - (geometry().topLeft() - pos()));
   }
 
   QLineEdit* NameField() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
