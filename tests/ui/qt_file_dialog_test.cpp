@@ -2,9 +2,12 @@
 // the one the question named, whatever the dialog shows once it is
 // answered; いいえ goes back to the dialog; the question shows a name as it
 // is (never as markup) and whole. A name that needs no question, and a
-// Load, give the name accepted; a folder's name opens the folder. The
-// questions Qt's dialog asks itself (deleting a file) show a name as it is
-// too, and so does every other message box of the program.
+// Load, give the name accepted; a folder's name opens the folder. A typed
+// name is read in the dialog's folder and is what Enter confirms; a dialog
+// opens where the user last chose a file, and belongs to the window the
+// user works in. The questions Qt's dialog asks itself (deleting a file)
+// show a name as it is too, and so does every other message box of the
+// program.
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>

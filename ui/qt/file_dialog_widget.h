@@ -1,8 +1,9 @@
 #pragma once
 // The file dialog of the Qt backend: Qt's own dialog, never the desktop's,
-// speaking Japanese with a file list in Japanese, and passing on a name too
-// long for its folder for the save or load to report. The file chosen is
-// the one the user confirmed, fixed at that moment.
+// a dialog of the window it belongs to, speaking Japanese with a file list
+// in Japanese, reading a typed name in its own folder, and passing on a
+// name too long for its folder for the save or load to report. The file
+// chosen is the one the user confirmed, fixed at that moment.
 #include <optional>
 #include <string>
 
