@@ -358,22 +358,30 @@ TEST_F(QtFileDialogTest, ATypedNameNamesAFileOrFolderInTheDialogsFolderOnly) {
   }
 }
 
-// A full path typed while another window is the active one (no window
-// manager gives the dialog the focus) is the file saved, whatever Qt
-// selected in the list on the way (each folder of the path that exists).
-TEST_F(QtFileDialogTest, APathTypedWhileAnotherWindowIsActiveIsTheFileSaved) {
+// A name typed while another window is the active one (no window manager
+// gives the dialog the focus) is the file saved, whatever Qt selected in
+// the list on the way: each folder of a path that exists, or a file whose
+// name is what was typed so far and ".txt" (which Qt would also write into
+// the field in place of the name typed).
+TEST_F(QtFileDialogTest, ANameTypedWhileAnotherWindowIsActiveIsTheFileSaved) {
   ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("sub2/inner")));
-  const QString path = folder.filePath(QStringLiteral("sub2/inner/b.txt"));
+  ASSERT_TRUE(MakeFile(QStringLiteral("b.txt")));
+  const QString typed[] = {folder.filePath(QStringLiteral("sub2/inner/b.txt")), QStringLiteral("build")};
+  const std::string saved[] = {InFolder(QStringLiteral("sub2/inner/b.txt")), InFolder(QStringLiteral("build.txt"))};
   QWidget other;
   other.show();
-  const std::string chosen = Run(false, [&](QFileDialog* dialog) {
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &other; }, kWindowWaitMs))
-        << "the other window did not become the active one";
-    TypeKeysAndEnter(dialog, path);
-    if (dialog->isVisible()) dialog->reject();
-  });
-  EXPECT_EQ(chosen, path.toStdString());
+  for (size_t i = 0; i < std::size(typed); ++i) {
+    SCOPED_TRACE(typed[i].toStdString());
+    const std::string chosen = Run(false, [&](QFileDialog* dialog) {
+      other.activateWindow();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &other; }, kWindowWaitMs))
+          << "the other window did not become the active one";
+      NoQuestion none;
+      TypeKeysAndEnter(dialog, typed[i]);
+      if (dialog->isVisible()) dialog->reject();
+    });
+    EXPECT_EQ(chosen, saved[i]);
+  }
 }
 
 // Qt's own memory of where its file dialog last was, kept in its settings

@@ -139,10 +139,10 @@ QString TypedPath(const QDir& folder, const QString& typed) {
 // no extension when the working folder holds a folder of that name, and a
 // folder's name typed in a Save dialog would name a new file beside it.
 // And Qt selects in its list whatever the name typed so far names (each
-// folder on a path typed), dropping the earlier ones only while the field
-// has the focus in its eyes; in a dialog that gets keys without being the
-// active window, a folder left selected would be opened in place of the
-// file typed.
+// folder on a path typed), dropping the earlier ones, and leaving the
+// field as typed, only while the field has the focus in its eyes; in a
+// dialog that gets keys without being the active window, a folder left
+// selected would be opened in place of the file typed.
 //
 // Qt measures a new name in characters against the folder's limit, which
 // the file system counts in bytes, and refuses a name over it in silence
@@ -167,7 +167,19 @@ class RuledFileDialog : public QFileDialog {
     auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
     if (NameField() == nullptr || list == nullptr || list->selectionModel() == nullptr) return;
     connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { typedLast_ = false; });
-    connect(NameField(), &QLineEdit::textChanged, this, [this] { typedLast_ = true; });
+    connect(NameField(), &QLineEdit::textChanged, this, [this](const QString& text) {
+      typedLast_ = true;
+      // While Qt handles a change of the field, it writes into the field the
+      // name of a file it selected for the name typed so far, when the field
+      // has no focus in its eyes (a dialog that gets keys without being the
+      // active window): "b" would become "b.txt" beside a b.txt, and "build"
+      // typed on "b.txtuild". The name as typed stays.
+      if (NameField()->text() != text && !keepingTypedName_) {
+        keepingTypedName_ = true;
+        NameField()->setText(text);
+        keepingTypedName_ = false;
+      }
+    });
     typedLast_ = true;
   }
 
@@ -352,6 +364,7 @@ class RuledFileDialog : public QFileDialog {
   QPointer<QPushButton> acceptButton_;  // Qt remakes its buttons when the accept mode changes
   std::string chosen_;
   bool typedLast_ = true;  // the name field changed after the list's choice
+  bool keepingTypedName_ = false;
 };
 
 }  // namespace
