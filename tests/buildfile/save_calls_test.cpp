@@ -378,7 +378,7 @@ TEST_F(SaveCalls, AReplacedFileGetsWhatTheFileHadWhenItWasCopied) {
        When::BeforeTemporary, false, false, 0600, "u::rw-,u:4242:r--,g::r--,m::---,o::---", "mine"},
       {"a file on a file system without ACLs", 0644, nullptr, Change::Narrowed, When::AtAttributeList, true,
        false, 0600, "u::rw-,g::---,o::---", "mine"},
-      {"a file root gives another group", 0640, nullptr, Change::GroupChanged, When::BeforeTemporary, false,
+      {"a file given another group", 0640, nullptr, Change::GroupChanged, When::BeforeTemporary, false,
        false, 0640, "u::rw-,g::r--,o::---", "mine"},
       // Its group no wider than the others': the old ACL is out of reach.
       {"another file put under its name, with no proc mounted", 0640, nullptr, Change::Swapped, When::BeforeTemporary,
