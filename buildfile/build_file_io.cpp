@@ -161,13 +161,12 @@ struct Target {
 };
 
 // Finds the file a save writes, following the path as an open of it would
-// (the same links, at most 40 of them), but one part at a time from a folder
-// held open, and checks every link on the way by a stricter rule than the
-// system's (MayFollow), in the folders of the path as much as at its end. A link is followed to
-// the file it names, a relative one from its own folder, ".." from the
-// folder reached; a missing last part is a file to make. Nothing in the path
-// can then be swapped between the checks and the write. 0, the error, or
-// kNotAFile for a folder, a pipe or a device at the end.
+// (the same links, at most 40 of them; a relative link from its own folder,
+// ".." from the folder reached), but one part at a time from a folder held
+// open: every link on the way, in the path's folders as much as at its end,
+// can then be checked (MayFollow), and nothing can be swapped between the
+// checks and the write. A missing last part is a file to make. 0, the
+// error, or kNotAFile for a folder, a pipe or a device at the end.
 constexpr int kNotAFile = -1;
 int Resolve(const std::string& path, Target& target) {
   const char* start = !path.empty() && path[0] == '/' ? "/" : ".";
