@@ -381,8 +381,8 @@ TEST_F(SaveCalls, AReplacedFileGetsWhatTheFileHadWhenItWasCopied) {
       {"a file given another group", 0640, nullptr, Change::GroupChanged, When::BeforeTemporary, false,
        false, 0640, "u::rw-,g::r--,o::---", "mine"},
       // Its group no wider than the others': the old ACL is out of reach.
-      {"another file put under its name, with no proc mounted", 0640, nullptr, Change::Swapped, When::BeforeTemporary,
-       false, true, 0600, "u::rw-,g::---,o::---", "(missing)"},
+      {"another file put under its name, with no proc mounted", 0640, nullptr, Change::Swapped,
+       When::BeforeTemporary, false, true, 0600, "u::rw-,g::---,o::---", "(missing)"},
   };
   // The group a group change gives: root gives any; a user one of its own.
   const std::optional<gid_t> group =
@@ -398,7 +398,7 @@ TEST_F(SaveCalls, AReplacedFileGetsWhatTheFileHadWhenItWasCopied) {
       continue;
     }
     if (c.change == Change::GroupChanged && !group) {
-      left.push_back(std::string(c.what) + ": only root, or a user in a group besides its own, changes a group");
+      left.push_back(std::string(c.what) + ": only root, or a user in a second group, changes a group");
       continue;
     }
     const bool notes = ::setxattr(file.c_str(), "user.note", "mine", 4, 0) == 0;
@@ -418,10 +418,12 @@ TEST_F(SaveCalls, AReplacedFileGetsWhatTheFileHadWhenItWasCopied) {
     if (c.change == Change::GroupChanged) change = [&file, &group] { ::chown(file.c_str(), -1, *group); };
     if (c.change == Change::Swapped) change = [&file, &planted] { ::rename(planted.c_str(), file.c_str()); };
     (c.when == When::BeforeTemporary ? watch.beforeTemporary : watch.atAttributeList) = change;
-    if (c.noAcls) refusal = Refusal{"getxattr system.posix_acl_access", ENOTSUP, 0, "fsetxattr system.posix_acl_access"};
+    if (c.noAcls) {
+      refusal = Refusal{"getxattr system.posix_acl_access", ENOTSUP, 0, "fsetxattr system.posix_acl_access"};
+    }
     EXPECT_EQ(WatchedSave(file).outcome, SaveOutcome::Saved);
     if (c.noAcls) {
-      EXPECT_GE(refusal.made, 1) << "the old file's ACL was not read";
+      EXPECT_EQ(refusal.made, 2) << "the old file's ACL was not both read and given";
     }
     refusal = Refusal();
     EXPECT_EQ(BytesOf(file), "new");
