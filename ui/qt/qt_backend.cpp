@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QWindow>
@@ -38,6 +37,7 @@
 #include "ui/qt/message_box.h"
 #include "ui/qt/qt_backend_impl.h"
 #include "ui/qt/start_up.h"
+#include "ui/qt/window_placement.h"
 #include "ui/user_input.h"
 
 // Font configuration, which Qt loads, keeps caches for the life of the
@@ -92,21 +92,6 @@ QString TitleOf(const Dialog& dialog) {
 }
 
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
-
-// Where a new top-level window of `size` goes: centred on its owner, or on
-// the screen's free area without one. Qt places a window by its frame's
-// top-left corner, and that stays on the free area, as a desktop dialog
-// keeps it: a window larger than the free area (the main window at a large
-// scale) would otherwise have its title bar above the screen's top edge,
-// out of the mouse's reach, with its top row of controls. What does not fit
-// runs past the bottom and the right.
-QPoint PlaceOfNewWindow(const QSize& size, const QWidget* owner) {
-  QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
-  const QRect free = screen != nullptr ? screen->availableGeometry() : QRect(QPoint(), size);
-  const QRect around = owner != nullptr ? owner->geometry() : free;
-  const QPoint centred = around.center() - QPoint(size.width() / 2, size.height() / 2);
-  return QPoint(std::max(centred.x(), free.left()), std::max(centred.y(), free.top()));
-}
 
 Qt::Alignment AlignmentOf(const Control& control) {
   Qt::Alignment vertical = control.HasStyle(kMultiLine) ? Qt::AlignTop : Qt::AlignVCenter;
@@ -344,7 +329,7 @@ bool QtBackend::CreateWindow(Dialog& dialog) {
     widget->setWindowTitle(TitleOf(dialog));
     Rect client = dialog.GetClientRect();
     widget->setFixedSize(client.Width(), client.Height());
-    widget->move(PlaceOfNewWindow(widget->size(), owner));
+    PlaceWindow(*widget, owner);
     if (owner != nullptr) {
       // Kept above its owner by the window manager.
       widget->winId();
