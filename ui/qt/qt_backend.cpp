@@ -329,12 +329,12 @@ bool QtBackend::CreateWindow(Dialog& dialog) {
     widget->setWindowTitle(TitleOf(dialog));
     Rect client = dialog.GetClientRect();
     widget->setFixedSize(client.Width(), client.Height());
-    PlaceWindow(*widget, owner);
     if (owner != nullptr) {
       // Kept above its owner by the window manager.
       widget->winId();
       if (widget->windowHandle() != nullptr) widget->windowHandle()->setTransientParent(owner->windowHandle());
     }
+    PlaceWindow(*widget, owner);
   } else {
     widget->setGeometry(ToQRect(dialog.Placement()));
     widget->setAutoFillBackground(true);
