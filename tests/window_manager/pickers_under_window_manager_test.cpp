@@ -585,3 +585,83 @@ TEST(WindowsUnderAWindowManager, AMessageBoxStandsCentredOnItsWindowAndWithinThe
         }
     });
 }
+
+// A picker under the window manager stands where a message box does:
+// centred on the main window frame and all, and wholly within the screen
+// when the main window stands near its bottom-right corner (the picker is
+// pushed up and left, not left running past the edge) or past its top-left
+// corner. CTest runs this at scale 1 and again at 1.5, where the armour
+// picker is taller than the screen and keeps its title bar at the top.
+TEST(WindowsUnderAWindowManager, APickerStandsCentredOnItsWindowAndWithinTheScreen)
+{
+    WithMainWindow([](MainDialog& sheet, QWidget* main) {
+        ASSERT_TRUE(WaitUntil([&] { return StackPosition(main) >= 0 && FramedWhereQtHasIt(main); }))
+            << "the main window is not framed, or not where Qt has it";
+        const QRect free = WorkArea();
+        const QRect freeInQt = main->screen()->availableGeometry();
+        const QPoint nearBottomRight((freeInQt.right() - 200) & ~1, (freeInQt.bottom() - 150) & ~1);
+        const struct {
+            const char* where;
+            bool move;
+            QPoint frameAt;
+        } rows[] = {
+            {"where the program put it", false, {}},
+            {"past the bottom-right corner", true, nearBottomRight},
+            {"past the top-left corner", true, freeInQt.topLeft() - QPoint(300, 200)},
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.where);
+            if (row.move) {
+                main->move(row.frameAt);
+                ASSERT_TRUE(WaitUntil([&] {
+                    return main->frameGeometry().topLeft() == row.frameAt && FramedWhereQtHasIt(main);
+                })) << "the main window did not move";
+            }
+            bool seen = false;
+            QTimer::singleShot(0, [&] {
+                QWidget* picker = nullptr;
+                QRect frame;
+                const bool framed = WaitUntil([&] {
+                    picker = OpenPicker(main);
+                    if (picker == nullptr || StackPosition(picker) < 0) return false;
+                    frame = FrameOnScreen(picker);
+                    return !frame.isEmpty();
+                });
+                if (picker == nullptr) FAIL() << "no picker came up";  // ends the modal runs
+                seen = true;
+                const QRect ownerFrame = FrameOnScreen(main);
+                const std::string placed = "picker " + Describe(frame) + ", its window " + Describe(ownerFrame);
+                EXPECT_TRUE(framed) << "the picker is not framed";
+                EXPECT_EQ(WindowIn("-id " + Hex(picker), "WM_TRANSIENT_FOR"), Hex(main));
+                // Wholly on the free area where it fits (the armour picker
+                // is taller than the screen at scale 1.5); where it does not,
+                // its top-left corner on it. Asked for so, not moved there by
+                // openbox alone; within a pixel of rounding at scale 1.5.
+                const QRect asked = FrameAskedFor(picker);
+                for (const QRect& r : {frame, asked}) {
+                    const std::string what = (r == frame ? "" : "asked for " + Describe(asked) + ", ") + placed;
+                    const int slack = r == frame ? 0 : 1;
+                    const bool fitsAcross = r.width() <= free.width(), fitsDown = r.height() <= free.height();
+                    EXPECT_GE(r.left(), free.left() - slack) << what;
+                    EXPECT_GE(r.top(), free.top() - slack) << what;
+                    EXPECT_LE(fitsAcross ? r.right() : r.left(), (fitsAcross ? free.right() : free.left()) + slack)
+                        << what;
+                    EXPECT_LE(fitsDown ? r.bottom() : r.top(), (fitsDown ? free.bottom() : free.top()) + slack)
+                        << what;
+                }
+                // Centred where the screen's edge does not hold it (within
+                // two pixels of rounding at scale 1.5).
+                const QPoint off = DoubledOffCentre(frame, ownerFrame);
+                if (frame.left() > free.left() + 1 && frame.right() < free.right() - 1) {
+                    EXPECT_LE(std::abs(off.x()), 4) << placed;
+                }
+                if (frame.top() > free.top() + 1 && frame.bottom() < free.bottom() - 1) {
+                    EXPECT_LE(std::abs(off.y()), 4) << placed;
+                }
+                DialogShownIn(picker)->EndDialog(ui::IDCANCEL);
+            });
+            QTest::mouseClick(ui::qt::QtBackend::WidgetOf(*sheet.GetDlgItem(1114)), Qt::LeftButton);
+            EXPECT_TRUE(seen);
+        }
+    });
+}
