@@ -119,6 +119,18 @@ void ShowFromStart(QLineEdit& edit, const QString& text) {
   edit.setCursorPosition(0);
 }
 
+// An edit's whole text selected, as Qt selects it when Tab reaches the edit
+// (a read-only edit shows no cursor: the selection is all that shows its
+// focus). Selected from the end back to the start, so that a long name
+// still shows its beginning.
+void SelectText(QWidget& widget) {
+  if (auto* edit = qobject_cast<QLineEdit*>(&widget)) {
+    edit->setSelection(edit->text().size(), -edit->text().size());
+  } else if (auto* edit = qobject_cast<QPlainTextEdit*>(&widget)) {
+    edit->selectAll();
+  }
+}
+
 bool HasFrame(const Control& control) { return control.HasStyle(kStaticEdge) || control.HasStyle(kBorder); }
 
 // A figure stands right-aligned in a framed box. Our font runs a little
@@ -545,10 +557,12 @@ void QtBackend::WindowChanged(Window& window) {
   }
 }
 
-void QtBackend::FocusChanged(Dialog& topLevel) {
+void QtBackend::FocusChanged(Dialog& topLevel, FocusMove move) {
   Control* control = topLevel.GetFocus();
   QWidget* widget = control != nullptr ? WidgetOf(*control) : nullptr;
-  if (widget == nullptr || widget->hasFocus()) return;
+  if (widget == nullptr) return;
+  if (move == FocusMove::kByDialog) SelectText(*widget);
+  if (widget->hasFocus()) return;
   // In an inactive or hidden window this makes it the window's focus widget,
   // which takes the focus when the window is activated.
   ++syncing_;
@@ -560,7 +574,7 @@ void QtBackend::Reactivate(Dialog& topLevel) {
   QWidget* window = WidgetOf(topLevel);
   if (window == nullptr || !window->isVisible()) return;
   window->activateWindow();
-  FocusChanged(topLevel);
+  FocusChanged(topLevel, FocusMove::kByProgram);
 }
 
 void QtBackend::DestroyWindow(Dialog& dialog) {
