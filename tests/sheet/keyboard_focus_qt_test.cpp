@@ -192,6 +192,15 @@ TEST(KeyboardFocusQt, APickerOpenedFromTheKeyboardShowsItsFocus)
                     ASSERT_NE(focus, nullptr);
                     EXPECT_TRUE(p.isFirstTabStop(focus)) << focus->metaObject()->className();
                     shown = DrawsFocusFrame(focus);
+                    // A list shows the frame around it: Qt's own, around the
+                    // current item, vanishes in the selection's colour.
+                    if (auto* list = qobject_cast<QListWidget*>(focus); list != nullptr && shown) {
+                        const QPoint edge(0, list->height() / 2);
+                        const QRgb focused = list->grab().toImage().pixel(edge);
+                        list->clearFocus();
+                        EXPECT_NE(list->grab().toImage().pixel(edge), focused) << "the list's frame is the same";
+                        list->setFocus(Qt::OtherFocusReason);
+                    }
                     PressKey(Qt::Key_Escape);
                 });
                 QWidget* select = WidgetOf(sheet, p.selectButton);
