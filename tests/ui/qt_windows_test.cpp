@@ -1,8 +1,9 @@
 // How the Qt backend's windows meet a window manager and the user's eye: an
-// owned window is a dialog kept above its owner, a modal run is marked
-// modal, an empty caption stays empty, edits show the start of their text,
-// framed boxes and dropped lists show their texts whole, and the dialogs
-// Qt draws for the program speak Japanese.
+// owned window is a dialog kept above its owner and stands centred on it,
+// within the screen; a modal run is marked modal, an empty caption stays
+// empty, edits show the start of their text, framed boxes and dropped lists
+// show their texts whole, and the dialogs Qt draws for the program speak
+// Japanese.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>

@@ -6,7 +6,7 @@
 // window. Then the keys a user presses: a picker and the Save dialog
 // opened, closed and opened again with Space, the focus back on the button
 // each time. Then where windows stand: the main window's title bar on the
-// screen, a message box on its window and within the screen. Screenshots of
+// screen, a message box and a picker on their window and within the screen. Screenshots of
 // the whole screen go into the build folder.
 #include <QApplication>
 #include <QDialog>
