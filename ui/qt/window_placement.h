@@ -28,8 +28,11 @@ QMargins FrameOf(const QWidget& window, const QWidget* owner);
 // controls, and runs past the bottom and the right.
 QRect PlaceOfWindow(const QSize& size, const QMargins& frame, const QWidget* owner);
 
-// Moves window, about to be shown or being shown, where PlaceOfWindow puts
-// it for its size and its frame (FrameOf).
+// Moves window where PlaceOfWindow puts it for its size and its frame
+// (FrameOf): once it has the size it shows with, before it is shown or as
+// it is shown (in its showEvent, after Qt's own). A Qt dialog moved so
+// before it is shown keeps the place; Qt would otherwise centre it on its
+// parent by its own rule as it shows.
 void PlaceWindow(QWidget& window, const QWidget* owner);
 
 }  // namespace ui::qt
