@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ui/application.h"
+#include "ui/qt/keyboard_cues.h"
 #include "ui/qt/message_box.h"
 
 namespace ui::qt {
@@ -207,6 +208,7 @@ void MakeApplication(int& argc, char** argv) {
     if (!message.onlyIfFailed) std::fprintf(stderr, "%s\n", message.line.c_str());
   }
   ShowEveryMessageBoxAsPlainText();  // Qt's own boxes too: they name files
+  ShowFocusInWindowsOpenedFromTheKeyboard();
 }
 
 void EndApplication() {
