@@ -27,9 +27,9 @@ cp "$script" "$work/setup.sh"
 # clock on by that, or, when $work/sleep-takes lists times, by the next of
 # them (the last one again and again): so the clock jumps through a long
 # wait in a few sleeps and still lands on the deadline. clang tells the
-# version in $work/clang-version. The small fakes are sh scripts, started
-# several times faster than bash, and start no process of their own: every
-# case runs the script, and the script its fakes, again.
+# version in $work/clang-version. The fakes are sh scripts, started several
+# times faster than bash, and start no process of their own but the command
+# sudo runs: every case runs the script, and the script its fakes, again.
 mkdir "$work/bin" "$work/sudo-bin" "$work/root-bin"
 ln -s "$(command -v id)" "$work/bin/id"
 cat > "$work/bin/sleep" <<FAKE
@@ -72,7 +72,7 @@ FAKE
 # Root, as far as the script can tell, with the env every system has.
 printf '#!/bin/sh\necho 0\n' > "$work/root-bin/id"
 ln -s "$(command -v env)" "$work/root-bin/env"
-{ echo "#!$BASH"; echo "work=$(printf %q "$work")"; cat; } > "$work/bin/apt-get" <<'FAKE'
+{ echo "#!/bin/sh"; echo "work=$(printf %q "$work")"; cat; } > "$work/bin/apt-get" <<'FAKE'
 echo "${DEBIAN_FRONTEND-unset}" >> "$work/frontend"
 # apt's messages come in the language gettext picks: the locale of LC_ALL,
 # LC_MESSAGES or LANG, the first one set, or the first language LANGUAGE
@@ -84,10 +84,12 @@ echo "${DEBIAN_FRONTEND-unset}" >> "$work/frontend"
 locale=${LC_ALL:-${LC_MESSAGES:-${LANG:-C}}}
 language=en
 if [ "$locale" != C ] && [ "$locale" != POSIX ]; then
-  IFS=: read -r -a languages <<< "${LANGUAGE:-$locale}"
-  for one in "${languages[@]}"; do
+  set -f
+  IFS=:
+  for one in ${LANGUAGE:-$locale}; do
     case ${one%%[_.@]*} in ja|de|en) language=${one%%[_.@]*}; break ;; esac
   done
+  unset IFS
 fi
 lock=/var/lib/dpkg/lock-frontend
 case $language in
@@ -130,18 +132,16 @@ cat > "$work/bin/clang" <<FAKE
 #!/bin/sh
 [ "\$1" = -dumpversion ] && read -r v < "$work/clang-version" && echo "\$v"
 FAKE
-cat > "$work/sudo-bin/sudo" <<FAKE
-#!$BASH
+{ echo "#!/bin/sh"; echo "env=$(printf %q "$(command -v env)")"; cat; } > "$work/sudo-bin/sudo" <<'FAKE'
 # As sudo with env_reset: the command starts from an environment of its own,
 # which keeps the user's locale variables (and here PATH, where the real one
 # puts secure_path, so that the fakes are found) and takes the VAR=VALUE
-# arguments given before the command.
-keep=()
-for name in \$(compgen -e); do
-  case \$name in PATH|LANG|LANGUAGE|LC_*) keep+=("\$name=\${!name}") ;; esac
+# arguments given before the command (they come after those kept, and win).
+for name in PATH LANG LANGUAGE LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY LC_MESSAGES \
+    LC_PAPER LC_NAME LC_ADDRESS LC_TELEPHONE LC_MEASUREMENT LC_IDENTIFICATION; do
+  eval "[ -z \"\${$name+set}\" ] || set -- \"$name=\$$name\" \"\$@\""
 done
-while [[ "\$1" == *=* ]]; do keep+=("\$1"); shift; done
-exec $(command -v env) -i "\${keep[@]}" "\$@"
+exec "$env" -i "$@"
 FAKE
 chmod 755 "$work/bin/dpkg-query" "$work/bin/apt-get" "$work/bin/sleep" "$work/bin/date" "$work/bin/clang" \
   "$work/sudo-bin/sudo" "$work/root-bin/id"
@@ -287,8 +287,8 @@ for row in "LANG=ja_JP.UTF-8;unnamed" "LC_ALL=de_DE.UTF-8 LANG=ja_JP.UTF-8;named
     check "the lock is held a while ($holder holder) under $locale" "cmake" "" sudo 0 no \
     "install -y -qq --no-install-recommends cmake" "waiting for it (at most 10 minutes)"
 done
-LOCALE=LANG=ja_JP.UTF-8 LOCKED=3 SLEPT=15 ONCE="waiting for it" \
-  check "the lock is held a while under LANG=ja_JP.UTF-8, as root" "cmake" "" root 0 no \
+LOCALE=LANG=ja_JP.UTF-8 HOLDER=unnamed LOCKED=3 SLEPT=15 ONCE="waiting for it" \
+  check "the lock is held a while (unnamed holder) under LANG=ja_JP.UTF-8, as root" "cmake" "" root 0 no \
   "install -y -qq --no-install-recommends cmake" "waiting for it (at most 10 minutes)"
 for locale in "LANG=ja_JP.UTF-8" "LC_ALL=de_DE.UTF-8"; do
   LOCALE=$locale LOCKED=denied SLEPT=0 check "the lock file may not be opened under $locale: no wait" "cmake" "" sudo 1 no none \
