@@ -1,10 +1,8 @@
 #include "buildfile/build_file_io.h"
 
-#include <acl/libacl.h>  // with <sys/acl.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +12,9 @@
 #include <cstring>
 #include <utility>
 #include <vector>
+
+#include "buildfile/descriptor.h"
+#include "buildfile/replaced_file_attributes.h"
 
 namespace buildfile {
 namespace {
@@ -80,31 +81,6 @@ SaveResult Failed(int error) {
   if (!CauseOf(error, true).empty()) return {SaveOutcome::CannotCreate, error};
   return {SaveOutcome::WriteFailed, error};
 }
-
-// A descriptor, closed when it goes.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    if (this != &other) {
-      Close();
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-  }
-  ~Descriptor() { Close(); }
-
-  int get() const { return fd_; }
-  bool ok() const { return fd_ >= 0; }
-  // Closes now, for a close whose error counts.
-  int Close() { return fd_ < 0 ? 0 : ::close(std::exchange(fd_, -1)); }
-
- private:
-  int fd_;
-};
 
 // A name looked at without following it: a folder to go on from, or the
 // file itself. O_PATH opens nothing for reading or writing and needs no
@@ -185,13 +161,12 @@ struct Target {
 };
 
 // Finds the file a save writes, following the path as an open of it would
-// (the same links, at most 40 of them), but one part at a time from a folder
-// held open, and checks every link on the way by a stricter rule than the
-// system's (MayFollow), in the folders of the path as much as at its end. A link is followed to
-// the file it names, a relative one from its own folder, ".." from the
-// folder reached; a missing last part is a file to make. Nothing in the path
-// can then be swapped between the checks and the write. 0, the error, or
-// kNotAFile for a folder, a pipe or a device at the end.
+// (the same links, at most 40 of them; a relative link from its own folder,
+// ".." from the folder reached), but one part at a time from a folder held
+// open: every link on the way, in the path's folders as much as at its end,
+// can then be checked (MayFollow), and nothing can be swapped between the
+// checks and the write. A missing last part is a file to make. 0, the
+// error, or kNotAFile for a folder, a pipe or a device at the end.
 constexpr int kNotAFile = -1;
 int Resolve(const std::string& path, Target& target) {
   const char* start = !path.empty() && path[0] == '/' ? "/" : ".";
@@ -276,232 +251,6 @@ Descriptor MakeTemporary(int folder, bool replacing, std::string& name, int& err
   return Descriptor();
 }
 
-// The replaced file, as the calls that read its ACL and attributes reach it:
-// by the path of its own descriptor under /proc (an O_PATH descriptor serves
-// no such call itself), so the file itself, never another one put under its
-// name since it was looked at; where /proc is not mounted, opened for
-// reading, when the saver may, and checked to be that file. Neither: they
-// are out of reach.
-class OldFile {
- public:
-  OldFile(const Descriptor& file, int folder, const std::string& name, const struct stat& st)
-      : path_("/proc/self/fd/" + std::to_string(file.get())) {
-    struct stat seen {};
-    if (::stat(path_.c_str(), &seen) == 0) return;
-    path_.clear();
-    Descriptor readable(
-        ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (readable.ok() && ::fstat(readable.get(), &seen) == 0 && seen.st_dev == st.st_dev &&
-        seen.st_ino == st.st_ino)
-      readable_ = std::move(readable);
-  }
-
-  bool reached() const { return !path_.empty() || readable_.ok(); }
-  ssize_t List(char* names, size_t size) const {
-    return path_.empty() ? ::flistxattr(readable_.get(), names, size)
-                         : ::listxattr(path_.c_str(), names, size);
-  }
-  ssize_t Get(const char* name, void* value, size_t size) const {
-    return path_.empty() ? ::fgetxattr(readable_.get(), name, value, size)
-                         : ::getxattr(path_.c_str(), name, value, size);
-  }
-  acl_t Acl() const {
-    return path_.empty() ? ::acl_get_fd(readable_.get()) : ::acl_get_file(path_.c_str(), ACL_TYPE_ACCESS);
-  }
-
- private:
-  std::string path_;
-  Descriptor readable_;
-};
-
-// Whether the file system holds no such thing: no ACLs, or no extended
-// attributes.
-bool NotHere(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
-
-// How often a value or list that grows while it is read is asked for again.
-constexpr int kFetchTries = 5;
-
-// What a call that fills a buffer gives (an attribute's value, the list of
-// names), asked first for its size; asked again when it grew meanwhile
-// (ERANGE), a few times at most: one that never settles fails with ERANGE.
-// The buffer is never empty: asked with none, the call would give the size
-// again, not the value (an empty value that grew would be read as that many
-// zero bytes). 0 or the error.
-template <typename Fill>
-int Fetch(Fill fill, std::vector<char>& out) {
-  for (int tries = 0; tries < kFetchTries; ++tries) {
-    const ssize_t size = fill(nullptr, 0);
-    if (size < 0) return errno;
-    out.resize(static_cast<size_t>(size) + 1);
-    const ssize_t n = fill(out.data(), out.size());
-    if (n >= 0 && static_cast<size_t>(n) <= out.size()) {
-      out.resize(static_cast<size_t>(n));
-      return 0;
-    }
-    if (n < 0 && errno != ERANGE) return errno;
-  }
-  return ERANGE;
-}
-
-// The user's own extended attributes of the old file (user.*: a file
-// manager's tags, a note), given to the new one. No others: security.* are
-// the system's judgement of the old file (a capability on a file another
-// user planted is a privilege, as a set-ID bit is, and the security module
-// labels a new file itself); trusted.* belong to privileged services, which
-// may record in them who the old file is; system.* are the ACL, kept apart.
-// An attribute the saver may not read (a write-only file) or not set is
-// left out, and the save goes on; any other error fails it, the old file
-// still whole. 0 or the error.
-int KeepUserAttributes(int fd, const OldFile& old) {
-  if (!old.reached()) return 0;
-  std::vector<char> names;
-  if (const int error = Fetch([&old](char* buf, size_t size) { return old.List(buf, size); }, names))
-    return NotHere(error) ? 0 : error;
-  names.push_back('\0');  // the last name ends, whatever the list held
-  static const char kUser[] = "user.";
-  std::vector<char> value;
-  for (size_t at = 0; at < names.size(); at += std::strlen(names.data() + at) + 1) {
-    const char* name = names.data() + at;
-    if (std::strncmp(name, kUser, sizeof kUser - 1) != 0) continue;
-    if (const int error =
-            Fetch([&old, name](char* buf, size_t size) { return old.Get(name, buf, size); }, value)) {
-      if (error == ENODATA || error == EACCES || error == EPERM || NotHere(error)) continue;
-      return error;
-    }
-    if (::fsetxattr(fd, name, value.data(), value.size(), 0) != 0 && errno != EPERM &&
-        errno != EACCES && errno != ENOTSUP && errno != EOPNOTSUPP)
-      return errno;
-  }
-  return 0;
-}
-
-// The group class's bits no wider than the others': for a file whose group
-// could not be kept, now of a group that was never given them.
-mode_t NoWiderThanOthers(mode_t mode) { return mode & ~(070 & ~((mode & 07) << 3)); }
-
-// The entry of an ACL with `tag`, one an ACL holds once at most (the
-// owner's, the group owner's, the mask, the others'); null when it has none.
-acl_entry_t EntryOf(acl_t acl, acl_tag_t tag) {
-  acl_entry_t entry;
-  for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
-    acl_tag_t its;
-    if (::acl_get_tag_type(entry, &its) == 0 && its == tag) return entry;
-  }
-  return nullptr;
-}
-
-// An ACL entry's permissions as a mode's three bits; `absent` for no entry.
-mode_t BitsOf(acl_entry_t entry, mode_t absent = 0) {
-  acl_permset_t perms = nullptr;
-  if (entry == nullptr) return absent;
-  if (::acl_get_permset(entry, &perms) != 0) return 0;
-  return (::acl_get_perm(perms, ACL_READ) == 1 ? 4 : 0) | (::acl_get_perm(perms, ACL_WRITE) == 1 ? 2 : 0) |
-         (::acl_get_perm(perms, ACL_EXECUTE) == 1 ? 1 : 0);
-}
-
-// The permission bits an ACL stands for, as the system shows them in the
-// mode: the owner's, the others', and for the group the mask where there is
-// one (it bounds the named entries and the group owner alike), else the
-// group owner's. With `groupOwnerAlone`, the group bits are what the group
-// owner itself may do (its entry within the mask): the most a file kept to
-// its mode bits may give its group.
-mode_t ModeOf(acl_t acl, bool groupOwnerAlone) {
-  const acl_entry_t mask = EntryOf(acl, ACL_MASK);
-  const mode_t group = BitsOf(EntryOf(acl, ACL_GROUP_OBJ));
-  const mode_t groupBits = groupOwnerAlone ? group & BitsOf(mask, 07) : mask != nullptr ? BitsOf(mask) : group;
-  return BitsOf(EntryOf(acl, ACL_USER_OBJ)) << 6 | groupBits << 3 | BitsOf(EntryOf(acl, ACL_OTHER));
-}
-
-// A new file whose ACL could not be set may still hold the entries its
-// folder's default ACL gave it when it was made, entries the old file never
-// had: they are removed, and where they cannot be, the refusal stands and
-// fails the save, the old file whole. A file system without ACLs holds none.
-// 0 or the error.
-int NoEntriesOfItsOwn(int fd, int refusal) {
-  const acl_t now = ::acl_get_fd(fd);
-  if (now == nullptr) return NotHere(errno) ? 0 : errno;
-  const bool plain = ::acl_equiv_mode(now, nullptr) == 0;
-  ::acl_free(now);
-  if (plain || ::fremovexattr(fd, "system.posix_acl_access") == 0 || errno == ENODATA) return 0;
-  return refusal;
-}
-
-// The old file's access ACL, given exactly to the new file, its mask
-// included: a new file in a folder with a default ACL starts with the
-// folder's entries, which the old file never had. A file without entries of
-// its own gets the plain ACL of its mode, which is what clears them. Where
-// the group was not kept, the group owner's entry is held to the others'
-// (NoWiderThanOthers); the named users and groups stay as they were, being
-// the same people as before. An ACL out of reach (OldFile) is taken as a
-// group not kept: the old group bits may be a mask standing for the named
-// entries, not for the group; `mode` (the file's as it is now) then stands
-// for it. `bits` is the mode to give the file, taken from the same read as
-// the ACL so that the two cannot disagree: with entries of its own, its
-// group bits are the mask, kept as it was. A file system without ACLs keeps
-// to the mode bits; one that refuses them to the saver (EPERM) too, its
-// group then with no more than the group owner had, and without the
-// folder's entries (NoEntriesOfItsOwn). 0 or the error.
-int KeepAccessAcl(int fd, const OldFile& old, mode_t mode, bool groupKept, mode_t& bits) {
-  if (!old.reached()) groupKept = false;
-  acl_t acl = old.reached() ? old.Acl() : nullptr;
-  if (acl == nullptr) {
-    if (old.reached() && !NotHere(errno)) return errno;
-    acl = ::acl_from_mode(groupKept ? mode : NoWiderThanOthers(mode));
-    if (acl == nullptr) return errno;
-  } else if (!groupKept) {
-    const acl_entry_t otherEntry = EntryOf(acl, ACL_OTHER), groupEntry = EntryOf(acl, ACL_GROUP_OBJ);
-    acl_permset_t others = nullptr, group = nullptr;
-    if (otherEntry != nullptr && groupEntry != nullptr && ::acl_get_permset(otherEntry, &others) == 0 &&
-        ::acl_get_permset(groupEntry, &group) == 0) {
-      for (const acl_perm_t perm : {ACL_READ, ACL_WRITE, ACL_EXECUTE})
-        if (::acl_get_perm(others, perm) != 1) ::acl_delete_perm(group, perm);
-    }
-  }
-  bits = ModeOf(acl, false);
-  int error = 0;
-  if (::acl_set_fd(fd, acl) != 0) {
-    error = errno;
-    if (error == EPERM || NotHere(error)) {
-      bits = ModeOf(acl, true);
-      error = NoEntriesOfItsOwn(fd, error);
-    }
-  }
-  ::acl_free(acl);
-  return error;
-}
-
-// The replaced file's owner, group, permission bits, access ACL and user
-// attributes, as far as the system lets the saver give them: root gives
-// both owner and group, a user the group when a member of it; where it may
-// not, the saver's stay and the save goes on, the group then with no more
-// than the others had (it is a group the old file never let in). Never the
-// set-user-ID, set-group-ID or sticky bits: a file another user planted
-// must not come back as the saver's with them. All of it is taken from the
-// file as it is now, through the descriptor the path's walk checked, not as
-// the walk saw it: an owner who narrowed the file meanwhile keeps it narrow.
-// 0 or the error.
-int KeepOwnerModeAndAttributes(int fd, const Target& target) {
-  struct stat old {};
-  if (::fstat(target.file.get(), &old) != 0) return errno;
-  struct stat now {};
-  if (::fstat(fd, &now) != 0) return errno;
-  bool groupKept = now.st_gid == old.st_gid;
-  if (now.st_uid != old.st_uid || !groupKept) {
-    const uid_t owner = ::geteuid() == 0 ? old.st_uid : static_cast<uid_t>(-1);
-    if (::fchown(fd, owner, old.st_gid) == 0)
-      groupKept = true;
-    else if (errno != EPERM && errno != EINVAL)
-      return errno;
-  }
-  const OldFile file(target.file, target.folder.get(), target.name, old);
-  if (const int error = KeepUserAttributes(fd, file)) return error;
-  mode_t bits = 0;
-  if (const int error = KeepAccessAcl(fd, file, old.st_mode & 0777, groupKept, bits)) return error;
-  // A file system that holds no such permissions (EPERM) keeps its own.
-  if (::fchmod(fd, bits) != 0 && errno != EPERM) return errno;
-  return 0;
-}
-
 }  // namespace
 
 SaveResult SaveBuildFileBytes(const std::string& path, const std::string& bytes) {
@@ -520,8 +269,8 @@ SaveResult SaveBuildFileBytes(const std::string& path, const std::string& bytes)
   // (append-only, immutable), which would keep the temporary file too, over
   // a file that is append-only or immutable, and over a file mounted on its
   // own name: found before anything is made.
-  constexpr uint64_t kKept = STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE;
-  if ((AttributesOf(target.folder.get()) & kKept) != 0 || (target.attributes & kKept) != 0)
+  constexpr uint64_t kRenameRefused = STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE;
+  if ((AttributesOf(target.folder.get()) & kRenameRefused) != 0 || (target.attributes & kRenameRefused) != 0)
     return {SaveOutcome::CannotCreate, EPERM};
   if ((target.attributes & STATX_ATTR_MOUNT_ROOT) != 0) return {SaveOutcome::CannotCreate, EBUSY};
 
@@ -545,10 +294,12 @@ SaveResult SaveBuildFileBytes(const std::string& path, const std::string& bytes)
   // error counts: a temporary file that can be neither renamed nor removed
   // is emptied through it, never by its name, which may name another file by
   // then. Without it nothing is written.
-  const Descriptor kept(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
-  if (!kept.ok()) error = errno;
-  bool ok = kept.ok() && WriteAll(fd.get(), bytes, error);
-  if (ok && target.exists && (error = KeepOwnerModeAndAttributes(fd.get(), target)) != 0) ok = false;
+  const Descriptor toEmpty(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
+  if (!toEmpty.ok()) error = errno;
+  bool ok = toEmpty.ok() && WriteAll(fd.get(), bytes, error);
+  if (ok && target.exists &&
+      (error = KeepOwnerModeAndAttributes(fd.get(), target.file, target.folder.get(), target.name)) != 0)
+    ok = false;
   if (ok && ::fsync(fd.get()) != 0) {
     error = errno;
     ok = false;
@@ -564,7 +315,7 @@ SaveResult SaveBuildFileBytes(const std::string& path, const std::string& bytes)
   if (!ok) {
     // A temporary file that cannot be removed either keeps no copy of the
     // build: only an empty file stays.
-    if (::unlinkat(folder, tmp.c_str(), 0) != 0 && kept.ok() && ::ftruncate(kept.get(), 0) != 0) {
+    if (::unlinkat(folder, tmp.c_str(), 0) != 0 && toEmpty.ok() && ::ftruncate(toEmpty.get(), 0) != 0) {
       // Nothing more can be done: the failure is said all the same.
     }
     return Failed(error);

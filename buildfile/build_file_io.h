@@ -1,10 +1,10 @@
 #pragma once
 
-// Reading and writing a build file's bytes on disk. Saving never destroys the
-// file it replaces: the bytes go to a temporary file in the same folder,
-// which is renamed over the target only once every byte is written. Another
-// name of a hard-linked file keeps the old bytes: the name saved to gets a
-// new file.
+// Reading and writing a build file's bytes on disk. A save never destroys
+// the file it replaces, which may hold the user's only copy of a build: the
+// bytes go to a temporary file beside it, which takes the old file's place
+// only once it is whole. The rules a save keeps, and why, are written whole
+// in buildfile/README.md; the comments here say what each part is for.
 
 #include <string>
 
@@ -12,11 +12,8 @@ namespace buildfile {
 
 enum class SaveOutcome {
   Saved,
-  CannotCreate,  // folder missing, target read-only or not a file, access denied,
-                 // a folder that takes no new file, a name or path too long, a link
-                 // loop, another user's link in a shared folder, an append-only
-                 // folder, an append-only or immutable file, a file mounted on its
-                 // own name
+  CannotCreate,  // the file cannot be made or replaced, for a cause the user can
+                 // act on (buildfile/README.md names them)
   DiskFull,      // no space or no inode left while writing or beside an existing file
   WriteFailed,   // any other error
 };
@@ -26,23 +23,12 @@ struct SaveResult {
   int error = 0;  // the errno behind a failure, 0 when there is none
 };
 
-// The path is followed one part at a time from a folder held open, and the
-// file is made and renamed in that folder, so no part of the path can be
-// swapped on the way. A link is followed to the file it names, which is made
-// when missing; the link stays. As the kernel's protected_symlinks rule has
-// it, whatever the system's own setting, a link anywhere on the path that
-// sits in a sticky folder anyone may write to (/tmp) is followed only when
-// its owner is the saver (effective uid) or the folder's owner, root
-// included; any other is refused (CannotCreate, EACCES) and nothing is made.
-// A replaced file's owner and group are kept where the system lets the saver
-// give them, and its permission bits always (never set-ID or sticky bits);
-// it keeps its access ACL exactly and none of its folder's default one, and
-// its user.* attributes; where its group cannot be kept, the group gets no
-// more than the others had. All of it is taken from the file as it is when
-// it is copied, not as the path's walk found it; an attribute that never
-// stops changing while it is read fails the save (WriteFailed, ERANGE).
-// The file, then its folder, is synced before the save counts as done; a
-// failed folder sync is reported although the new file is in place.
+// Saves `bytes` as the file at `path`. The path is followed as an open
+// would follow it, but one part at a time from a folder held open, with a
+// stricter rule for links in shared folders: nothing on the path can be
+// swapped between the checks and the write, and a link another user planted
+// in /tmp cannot turn a save onto the saver's own files. A replaced file
+// keeps what it had beside its bytes (replaced_file_attributes.h).
 SaveResult SaveBuildFileBytes(const std::string& path, const std::string& bytes);
 
 // The message a failed save shows, naming the file; empty when it was saved.

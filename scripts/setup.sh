@@ -24,8 +24,21 @@ case "${1:-}" in
   --fuzz) fuzz=true; packages+=(clang) ;;
 esac
 
+# dpkg is asked once for all the packages named (every ./run.sh asks): it
+# lists each package it knows, one line for each architecture it knows it
+# in, and says of a name it does not know so on stderr, exiting with 1. A
+# package it knows need not be installed (removed with its configuration
+# left, for one).
+declare -A installed_packages=()
+ask_dpkg() {
+  local listed name status
+  listed=$(dpkg-query -W -f='${Package} ${Status}\n' -- "$@" 2>/dev/null) || true
+  while read -r name status; do
+    [ "$status" != "install ok installed" ] || installed_packages[$name]=1
+  done <<< "$listed"
+}
 installed() {
-  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+  [ -n "${installed_packages[$1]:-}" ]
 }
 # The runtime's package name carries clang's major version (14 on Debian 12,
 # 19 on Debian 13), so it is asked of the clang installed, once there is one.
@@ -38,8 +51,10 @@ find_clang_runtime() {
   fi
   clang_runtime=libclang-rt-${version%%.*}-dev
 }
+ask_dpkg "${packages[@]}" "${window_manager_tools[@]}"
 if $fuzz && installed clang; then
   find_clang_runtime
+  ask_dpkg "$clang_runtime"
   packages+=("$clang_runtime")
 fi
 missing=()
@@ -138,6 +153,7 @@ if [ ${#missing[@]} -gt 0 ] && ! install_packages "${missing[@]}"; then
 fi
 if $fuzz && [ -z "$clang_runtime" ]; then
   find_clang_runtime
+  ask_dpkg "$clang_runtime"
   if ! installed "$clang_runtime"; then
     missing=("$clang_runtime")
     install_packages "$clang_runtime" || stop "apt-get could not install the missing packages"

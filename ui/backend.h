@@ -15,6 +15,12 @@ namespace ui {
 class Dialog;
 class Window;
 
+// Who moved a dialog's focus. The program's SetFocus leaves an edit's text
+// as it is; the dialog itself, giving its first tab stop the focus as it
+// starts, selects an edit's text, as the Tab key does, so that the user
+// sees where the focus is.
+enum class FocusMove { kByProgram, kByDialog };
+
 // Pixels of 4 horizontal and 8 vertical dialog units.
 struct DialogBaseUnits {
   int x = 0;
@@ -38,7 +44,8 @@ class Backend {
   /// The focus of a top-level dialog moved to another control (or to none):
   /// the platform's focus follows, at once in the active window, else when
   /// the window is next activated. Nothing else moves the platform's focus.
-  virtual void FocusChanged(Dialog& topLevel) = 0;
+  /// Moved by the dialog, an edit given the focus has its text selected.
+  virtual void FocusChanged(Dialog& topLevel, FocusMove move) = 0;
   /// A modal window the top-level dialog belonged to has closed: the dialog's
   /// window is the active one again, with the focus on its focused control.
   virtual void Reactivate(Dialog& topLevel) = 0;

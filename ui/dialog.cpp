@@ -193,17 +193,19 @@ bool Dialog::Holds(const Control* control) const {
 
 Control* Dialog::GetFocus() const { return TopLevel()->focus_; }
 
-void Dialog::SetFocus(Control* control) {
+void Dialog::SetFocus(Control* control) { MoveFocus(control, FocusMove::kByProgram); }
+
+void Dialog::MoveFocus(Control* control, FocusMove move) {
   Dialog* top = TopLevel();
   if (!top->hasWindow_ || control == top->focus_) return;
   top->focus_ = control;
-  CurrentBackend().FocusChanged(*top);
+  CurrentBackend().FocusChanged(*top, move);
 }
 
 void Dialog::FocusFirstTabStop() {
   for (const auto& control : controls_) {
     if (control->IsTabStop() && control->IsVisibleFlag() && control->IsWindowEnabled()) {
-      SetFocus(control.get());
+      MoveFocus(control.get(), FocusMove::kByDialog);
       return;
     }
   }

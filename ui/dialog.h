@@ -30,6 +30,7 @@
 namespace ui {
 
 class DataExchange;
+enum class FocusMove;  // backend.h
 struct MessageMap;
 
 class Dialog : public Window {
@@ -142,6 +143,7 @@ class Dialog : public Window {
   void DestroyWindowNow(bool dispatchDestroy);
   Dialog* Owner() const;
   void FocusFirstTabStop();
+  void MoveFocus(Control* control, FocusMove move);
   // The top-level dialog this one lies in (itself when it is one).
   Dialog* TopLevel();
   const Dialog* TopLevel() const;

@@ -14,7 +14,6 @@
 #include <grp.h>
 #include <poll.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -29,6 +28,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/as_nobody.h"
 
 namespace as_user {
 
@@ -66,28 +67,6 @@ inline int ThreadCount() {
 // How long a child may take before its case fails: far longer than any
 // case takes, far shorter than the test's own limit.
 constexpr std::chrono::seconds kChildTimeLimit{30};
-
-// Reads what the child sends until it closes its end, for kChildTimeLimit
-// at most. False when the time ran out or the pipe failed.
-inline bool ReadAll(int fd, std::string& text) {
-  const auto deadline = std::chrono::steady_clock::now() + kChildTimeLimit;
-  char buf[4096];
-  while (true) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd ready{fd, POLLIN, 0};
-    const int polled = ::poll(&ready, 1, static_cast<int>(left.count()));
-    if (polled < 0 && errno == EINTR) continue;
-    if (polled <= 0) return false;
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) return true;
-    if (n > 0)
-      text.append(buf, static_cast<size_t>(n));
-    else if (errno != EINTR)
-      return false;
-  }
-}
 
 // Runs body in a forked child once setUp has made the child's world and
 // returns what body returned. When setUp cannot, it says why: the result is
@@ -131,7 +110,7 @@ inline std::optional<std::string> InChild(const std::function<std::string()>& se
   }
   ::close(fds[1]);
   std::string text;
-  const bool answered = ReadAll(fds[0], text);
+  const bool answered = as_nobody::ReadAll(fds[0], text, kChildTimeLimit);
   ::close(fds[0]);
   if (!answered) ::kill(pid, SIGKILL);
   int status = 0;
@@ -172,12 +151,9 @@ struct User {
 // set when they run as root and there is no nobody to be.
 inline std::optional<User> Unprivileged(std::string& why) {
   if (::geteuid() != 0) return User{::geteuid(), ::getegid(), false, {}};
-  const passwd* nobody = ::getpwnam("nobody");
-  if (nobody == nullptr || nobody->pw_uid == 0) {
-    why = "root may read and write any file, and there is no user nobody to be";
-    return std::nullopt;
-  }
-  return User{nobody->pw_uid, nobody->pw_gid, true, {}};
+  const std::optional<as_nobody::Ids> nobody = as_nobody::Nobody(why);
+  if (!nobody) return std::nullopt;
+  return User{nobody->uid, nobody->gid, true, {}};
 }
 
 // A supplementary group of the calling process other than its own: a group

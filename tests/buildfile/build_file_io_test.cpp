@@ -47,10 +47,13 @@ struct Seen {
   int added = 0;
 };
 
+// However a save ends, it leaves no descriptor open: a program that saves
+// often would run out of them.
 Seen SaveAndLook(const std::string& path, const std::string& folder) {
-  const int before = NamesIn(folder);
+  const int before = NamesIn(folder), descriptors = NamesIn("/proc/self/fd");
   Seen seen;
   seen.result = SaveBuildFileBytes(path, "new");
+  EXPECT_EQ(NamesIn("/proc/self/fd"), descriptors) << path << ": the save left a descriptor open";
   seen.bytes = ReadFile(path);
   seen.added = NamesIn(folder) - before;
   return seen;
@@ -714,7 +717,7 @@ TEST_F(BuildFileIo, AReplacedFileKeepsItsOwnerGroupAndPermissionBits) {
   const auto saveEach = [](const std::vector<std::string>& files) {
     std::string outcomes;
     for (const std::string& file : files)
-      outcomes += char('0' + int(SaveBuildFileBytes(file, "new").outcome));
+      outcomes += char('0' + int(SaveAndLook(file, FolderOf(file)).result.outcome));
     return outcomes;
   };
 

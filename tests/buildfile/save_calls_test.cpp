@@ -1,13 +1,9 @@
-// What a save asks of the system, seen by standing in for the C library's
-// fsync, umask, opens, renames and removals in this test program: every call
-// goes on to the real one, and while a test watches, the calls are noted
-// (and a folder's sync, a rename or a removal can be made to fail). The
-// calls that give a replaced file its owner, permissions and attributes are
-// stood in for too, to be refused; those that read the old file's
-// attributes, to change the file while it is read; and the look at /proc,
-// to have a save find none.
+// What a save asks of the system, seen through a layer standing in for the
+// C library's calls (save_calls_stand_in.h): the syncs and their order, the
+// umask, every open, what a replaced file is given and what happens when the
+// system refuses it, and what the old file is when it changes while the
+// save reads it.
 #include <dirent.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,12 +12,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdarg>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,290 +23,18 @@
 #include "tests/buildfile/acl_text.h"
 #include "tests/buildfile/as_user.h"
 #include "tests/buildfile/names_in.h"
-
-namespace {
-
-struct Watch {
-  bool on = false;
-  std::string file;                    // the file saved to
-  std::vector<std::string> folderSyncs;  // per sync of a folder: the file's bytes then
-  int fileSyncs = 0;
-  int umasks = 0;
-  int failFolderSync = 0;  // the error a folder's sync fails with, when not 0
-  // Every open, as the save asked for it and what it gave.
-  struct Opened {
-    std::string name;
-    int flags = 0;
-    int error = 0;        // 0 when it opened
-    mode_t madeMode = 0;  // a file it made: its permission bits then
-  };
-  std::vector<Opened> opens;
-  int failRename = 0;  // the error a rename fails with, when not 0
-  int failUnlink = 0;  // the error removing a file fails with, when not 0
-  // The permission bits of the file a save gives permissions to, after each
-  // call that gives them (its mode, its ACL).
-  std::vector<mode_t> givenModes;
-  // Run as the save makes its temporary file: after the path's walk, before
-  // anything of the old file is copied.
-  std::function<void()> beforeTemporary;
-  // As the save's temporary file is to be removed: moved away to "moved",
-  // and another file put under its name.
-  bool moveTemporaryAway = false;
-  // "getxattr user.note" or "listxattr": grown each time (or the first time
-  // only) its size is asked, as the save reads the old file: the note to
-  // "hello", then by 8 bytes, the list by a note ("user.grown1", ...).
-  std::string growing;
-  bool growForever = false;
-  int grown = 0;
-  // /proc is taken as not mounted: the look at the old file's descriptor
-  // there fails.
-  bool noProc = false;
-  // The descriptors open when the save began, and the names of those the
-  // save had open at some call without closing them on exec.
-  std::vector<int> openBefore;
-  std::vector<std::string> inheritable;
-};
-Watch watch;
-
-std::string BytesOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return in ? std::string(std::istreambuf_iterator<char>(in), {}) : "(missing)";
-}
-
-template <typename F>
-F Real(const char* name) {
-  return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
-}
-
-// The descriptors of this process now.
-std::vector<int> OpenDescriptors() {
-  std::vector<int> fds;
-  DIR* d = ::opendir("/proc/self/fd");
-  if (d == nullptr) return fds;
-  while (const dirent* e = ::readdir(d))
-    if (e->d_name[0] != '.' && std::atoi(e->d_name) != ::dirfd(d)) fds.push_back(std::atoi(e->d_name));
-  ::closedir(d);
-  return fds;
-}
-
-// Notes each descriptor the save has open now that a program started
-// meanwhile would get: one not closed on exec, however it was made (an
-// open, a copy of another).
-void NoteInheritable() {
-  const int error = errno;
-  for (const int fd : OpenDescriptors()) {
-    const int flags = ::fcntl(fd, F_GETFD);
-    if (flags < 0 || (flags & FD_CLOEXEC) != 0 ||
-        std::find(watch.openBefore.begin(), watch.openBefore.end(), fd) != watch.openBefore.end())
-      continue;
-    char name[PATH_MAX] = {};
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
-    if (::readlink(link.c_str(), name, sizeof name - 1) < 0) std::strcpy(name, "(unnamed)");
-    if (std::find(watch.inheritable.begin(), watch.inheritable.end(), name) == watch.inheritable.end())
-      watch.inheritable.push_back(name);
-  }
-  errno = error;
-}
-
-}  // namespace
-
-extern "C" int fsync(int fd) {
-  static const auto real = Real<int (*)(int)>("fsync");
-  struct stat st {};
-  if (watch.on) NoteInheritable();
-  if (watch.on && ::fstat(fd, &st) == 0) {
-    if (S_ISDIR(st.st_mode)) {
-      watch.folderSyncs.push_back(BytesOf(watch.file));
-      if (watch.failFolderSync != 0) {
-        errno = watch.failFolderSync;
-        return -1;
-      }
-    } else {
-      ++watch.fileSyncs;
-    }
-  }
-  return real(fd);
-}
-
-extern "C" mode_t umask(mode_t mask) {
-  static const auto real = Real<mode_t (*)(mode_t)>("umask");
-  if (watch.on) ++watch.umasks;
-  return real(mask);
-}
-
-// Opens, renames and removals: noted, and a rename or a removal made to fail.
-namespace {
-
-bool Makes(int flags) { return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE; }
-
-// The mode an open that makes a file is given after its flags; 0 for others.
-mode_t ModeOf(int flags, va_list args) { return Makes(flags) ? static_cast<mode_t>(va_arg(args, int)) : 0; }
-
-void NoteOpen(const char* name, int flags, int fd) {
-  const int error = errno;
-  Watch::Opened opened{name, flags, fd < 0 ? error : 0, 0};
-  struct stat st {};
-  if (fd >= 0 && Makes(flags) && ::fstat(fd, &st) == 0) opened.madeMode = st.st_mode & 07777;
-  watch.opens.push_back(opened);
-  NoteInheritable();
-  errno = error;
-}
-
-}  // namespace
-
-namespace {
-
-// One call a save makes to give a replaced file what the old one had, refused
-// with a chosen error while a test watches: "fchown", "fchmod",
-// "fsetxattr NAME" for one attribute (its access ACL is
-// system.posix_acl_access), "fremovexattr NAME", or "listxattr" for the list
-// of the old file's attributes; and `also`, one more such call.
-struct Refusal {
-  std::string call;
-  int error = 0;
-  int made = 0;  // how often the call was refused
-  std::string also;
-};
-Refusal refusal;
-
-bool Refused(const std::string& call) {
-  if (!watch.on || (call != refusal.call && (refusal.also.empty() || call != refusal.also))) return false;
-  ++refusal.made;
-  errno = refusal.error;
-  return true;
-}
-
-}  // namespace
-
-extern "C" int openat(int folder, const char* name, int flags, ...) {
-  static const auto real = Real<int (*)(int, const char*, int, ...)>("openat");
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = ModeOf(flags, args);
-  va_end(args);
-  if (watch.on && Makes(flags) && watch.beforeTemporary) watch.beforeTemporary();
-  const int fd = real(folder, name, flags, mode);
-  if (watch.on) NoteOpen(name, flags, fd);
-  return fd;
-}
-
-extern "C" int open(const char* name, int flags, ...) {
-  static const auto real = Real<int (*)(const char*, int, ...)>("open");
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = ModeOf(flags, args);
-  va_end(args);
-  const int fd = real(name, flags, mode);
-  if (watch.on) NoteOpen(name, flags, fd);
-  return fd;
-}
-
-extern "C" int renameat(int from, const char* oldName, int to, const char* newName) {
-  static const auto real = Real<int (*)(int, const char*, int, const char*)>("renameat");
-  if (watch.on) NoteInheritable();
-  if (watch.on && watch.failRename != 0) {
-    errno = watch.failRename;
-    return -1;
-  }
-  return real(from, oldName, to, newName);
-}
-
-extern "C" int unlinkat(int folder, const char* name, int flags) {
-  static const auto real = Real<int (*)(int, const char*, int)>("unlinkat");
-  if (watch.on) NoteInheritable();
-  if (watch.on && watch.moveTemporaryAway) {
-    static const auto move = Real<int (*)(int, const char*, int, const char*)>("renameat");
-    const int other = ::openat(folder, "other", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    const bool put = other >= 0 && ::write(other, "someone else's", 14) == 14;
-    if (other >= 0) ::close(other);
-    if (!put || move(folder, name, folder, "moved") != 0 || move(folder, "other", folder, name) != 0)
-      ADD_FAILURE() << "the temporary file could not be moved away: " << std::strerror(errno);
-  }
-  if (watch.on && watch.failUnlink != 0) {
-    errno = watch.failUnlink;
-    return -1;
-  }
-  return real(folder, name, flags);
-}
-
-extern "C" int fchown(int fd, uid_t owner, gid_t group) {
-  static const auto real = Real<int (*)(int, uid_t, gid_t)>("fchown");
-  return Refused("fchown") ? -1 : real(fd, owner, group);
-}
-
-namespace {
-
-// Notes the permission bits `fd` has now, as a call that gave them returns.
-int NoteModeAfter(int fd, int result) {
-  const int error = errno;
-  struct stat st {};
-  if (watch.on && ::fstat(fd, &st) == 0) watch.givenModes.push_back(st.st_mode & 0777);
-  errno = error;
-  return result;
-}
-
-}  // namespace
-
-extern "C" int fchmod(int fd, mode_t mode) {
-  static const auto real = Real<int (*)(int, mode_t)>("fchmod");
-  return Refused("fchmod") ? -1 : NoteModeAfter(fd, real(fd, mode));
-}
-
-extern "C" int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) {
-  static const auto real = Real<int (*)(int, const char*, const void*, size_t, int)>("fsetxattr");
-  return Refused(std::string("fsetxattr ") + name) ? -1 : NoteModeAfter(fd, real(fd, name, value, size, flags));
-}
-
-extern "C" int fremovexattr(int fd, const char* name) {
-  static const auto real = Real<int (*)(int, const char*)>("fremovexattr");
-  return Refused(std::string("fremovexattr ") + name) ? -1 : NoteModeAfter(fd, real(fd, name));
-}
-
-namespace {
-
-// Grows the old file's note or list of attributes as `call` asked its size
-// (Watch::growing); a growth the file system takes no more of ends it.
-void GrowAfter(const std::string& call) {
-  if (!watch.on || call != watch.growing || (watch.grown > 0 && !watch.growForever)) return;
-  const int error = errno;
-  ++watch.grown;
-  const std::string grownNote = "hello" + std::string(8 * static_cast<size_t>(watch.grown - 1), '!');
-  const int grew = call == "listxattr"
-                       ? ::setxattr(watch.file.c_str(), ("user.grown" + std::to_string(watch.grown)).c_str(), "g", 1, 0)
-                       : ::setxattr(watch.file.c_str(), "user.note", grownNote.c_str(), grownNote.size(), 0);
-  if (grew != 0 || watch.grown >= 100000) watch.growing.clear();
-  errno = error;
-}
-
-}  // namespace
-
-extern "C" ssize_t getxattr(const char* path, const char* name, void* value, size_t size) {
-  static const auto real = Real<ssize_t (*)(const char*, const char*, void*, size_t)>("getxattr");
-  const ssize_t n = real(path, name, value, size);
-  if (size == 0 && n >= 0) GrowAfter(std::string("getxattr ") + name);
-  return n;
-}
-
-extern "C" ssize_t listxattr(const char* path, char* list, size_t size) {
-  static const auto real = Real<ssize_t (*)(const char*, char*, size_t)>("listxattr");
-  if (Refused("listxattr")) return -1;
-  const ssize_t n = real(path, list, size);
-  if (size == 0 && n >= 0) GrowAfter("listxattr");
-  return n;
-}
-
-// The look at /proc (Watch::noProc).
-extern "C" int stat(const char* path, struct stat* st) {
-  static const auto real = Real<int (*)(const char*, struct stat*)>("stat");
-  if (watch.on && watch.noProc && std::strncmp(path, "/proc/", 6) == 0) {
-    errno = ENOENT;
-    return -1;
-  }
-  return real(path, st);
-}
+#include "tests/buildfile/save_calls_stand_in.h"
 
 namespace buildfile {
 namespace {
+
+using save_calls::BytesOf;
+using save_calls::Makes;
+using save_calls::OpenDescriptors;
+using save_calls::Refusal;
+using save_calls::refusal;
+using save_calls::Watch;
+using save_calls::watch;
 
 class SaveCalls : public ::testing::Test {
  protected:
@@ -329,13 +51,16 @@ class SaveCalls : public ::testing::Test {
     std::system(("rm -rf '" + dir_ + "'").c_str());
   }
 
-  // Saves "new" to the file with the calls watched.
+  // Saves "new" to the file with the calls watched. However it ends, the
+  // save leaves no descriptor open: a program that saves often would run
+  // out of them.
   SaveResult WatchedSave(const std::string& file) {
     watch.file = file;
     watch.openBefore = OpenDescriptors();
     watch.on = true;
     const SaveResult result = SaveBuildFileBytes(file, "new");
     watch.on = false;
+    EXPECT_EQ(OpenDescriptors(), watch.openBefore) << "the save left a descriptor open";
     return result;
   }
 
@@ -625,42 +350,102 @@ TEST_F(SaveCalls, AReplacedFileGoesOnWhereTheSystemRefusesWhatItCannotHold) {
 }
 
 // What a replaced file gets is taken from the file as it is when it is
-// copied, not as the save found it: an owner who narrows the file meanwhile
-// (here between the path's walk and the making of the temporary file) keeps
-// it narrow, the mask of its ACL too, which stands for its named entries.
+// copied, not as the save found it. An owner who narrows the file meanwhile
+// keeps it narrow, the mask of its ACL too, which stands for its named
+// entries; a group root gives it meanwhile is the new file's group. On a
+// file system without ACLs only the mode shows a chmod, so a chmod made
+// while the old file's attributes are listed must still be seen. Without
+// /proc the save reads the old file by its name, where another file may
+// stand by then: that file gives the saved build none of its ACL or notes.
 TEST_F(SaveCalls, AReplacedFileGetsWhatTheFileHadWhenItWasCopied) {
+  enum class Change { Narrowed, GroupChanged, Swapped };
+  enum class When { BeforeTemporary, AtAttributeList };
   const struct {
     const char* what;
     mode_t mode;
     const char* acl;  // entries of its own, if any
+    Change change;
+    When when;
+    bool noAcls;  // reading and setting an ACL answer ENOTSUP
+    bool noProc;
+    mode_t modeAfter;
     const char* aclAfter;
+    const char* noteAfter;
   } cases[] = {
-      {"a plain file", 0644, nullptr, "u::rw-,g::---,o::---"},
-      {"a file with entries", 0640, "u::rw-,u:4242:r--,g::r--,m::r--,o::---", "u::rw-,u:4242:r--,g::r--,m::---,o::---"},
+      {"a plain file", 0644, nullptr, Change::Narrowed, When::BeforeTemporary, false, false, 0600,
+       "u::rw-,g::---,o::---", "mine"},
+      {"a file with entries", 0640, "u::rw-,u:4242:r--,g::r--,m::r--,o::---", Change::Narrowed,
+       When::BeforeTemporary, false, false, 0600, "u::rw-,u:4242:r--,g::r--,m::---,o::---", "mine"},
+      {"a file on a file system without ACLs", 0644, nullptr, Change::Narrowed, When::AtAttributeList, true,
+       false, 0600, "u::rw-,g::---,o::---", "mine"},
+      {"a file given another group", 0640, nullptr, Change::GroupChanged, When::BeforeTemporary, false,
+       false, 0640, "u::rw-,g::r--,o::---", "mine"},
+      // Its group no wider than the others': the old ACL is out of reach.
+      {"another file put under its name, with no proc mounted", 0640, nullptr, Change::Swapped,
+       When::BeforeTemporary, false, true, 0600, "u::rw-,g::---,o::---", "(missing)"},
   };
-  std::string left;
+  // The group a group change gives: root gives any; a user one of its own.
+  const std::optional<gid_t> group =
+      ::geteuid() == 0 ? std::optional<gid_t>(4242) : as_user::AnotherGroupOfMine();
+  std::vector<std::string> left;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string file = dir_ + "/" + c.what + ".txt";
+    const std::string file = dir_ + "/" + c.what + ".txt", planted = dir_ + "/planted.txt";
     std::ofstream(file, std::ios::binary) << "old";
     ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
     if (c.acl != nullptr && SetAcl(file, c.acl) != 0) {
-      left = std::string(c.what) + ": the file system here holds no ACLs";
+      left.push_back(std::string(c.what) + ": the file system here holds no ACLs");
       continue;
     }
+    if (c.change == Change::GroupChanged && !group) {
+      left.push_back(std::string(c.what) + ": only root, or a user in a second group, changes a group");
+      continue;
+    }
+    const bool notes = ::setxattr(file.c_str(), "user.note", "mine", 4, 0) == 0;
+    if (c.change == Change::Swapped) {
+      std::ofstream(planted, std::ios::binary) << "planted";
+      if (notes) {
+        ASSERT_EQ(::setxattr(planted.c_str(), "user.note", "planted", 7, 0), 0);
+      }
+      if (SetAcl(planted, "u::rw-,u:4242:rw-,g::rw-,m::rw-,o::---") != 0 && !notes) {
+        left.push_back(std::string(c.what) + ": the file system here holds neither ACLs nor notes");
+        continue;
+      }
+    }
     watch = Watch();
-    watch.beforeTemporary = [&file] { ::chmod(file.c_str(), 0600); };
+    watch.noProc = c.noProc;
+    std::function<void()> change = [&file] { ::chmod(file.c_str(), 0600); };
+    if (c.change == Change::GroupChanged) change = [&file, &group] { ::chown(file.c_str(), -1, *group); };
+    if (c.change == Change::Swapped) change = [&file, &planted] { ::rename(planted.c_str(), file.c_str()); };
+    (c.when == When::BeforeTemporary ? watch.beforeTemporary : watch.atAttributeList) = change;
+    if (c.noAcls) {
+      refusal = Refusal{"getxattr system.posix_acl_access", ENOTSUP, 0, "fsetxattr system.posix_acl_access"};
+    }
     EXPECT_EQ(WatchedSave(file).outcome, SaveOutcome::Saved);
+    if (c.noAcls) {
+      EXPECT_EQ(refusal.made, 2) << "the old file's ACL was not both read and given";
+    }
+    refusal = Refusal();
     EXPECT_EQ(BytesOf(file), "new");
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0600u) << std::oct << (st.st_mode & 07777);
+    EXPECT_EQ(st.st_mode & 07777, c.modeAfter) << std::oct << (st.st_mode & 07777);
+    if (c.change == Change::GroupChanged) {
+      EXPECT_EQ(st.st_gid, *group);
+    }
     const std::string after = AclOf(file);
     if (after.rfind("(error", 0) != 0) {
       EXPECT_EQ(after, c.aclAfter);
     }
+    if (notes) {
+      EXPECT_EQ(AttributeOf(file, "user.note"), c.noteAfter);
+    }
   }
-  if (!left.empty()) GTEST_SKIP() << left;
+  if (!left.empty()) {
+    std::string all;
+    for (const std::string& one : left) all += one + "; ";
+    GTEST_SKIP() << all;
+  }
 }
 
 // An attribute's value, or the list of them, that changes while the save

@@ -12,7 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,12 +59,9 @@ bool OutputWithin(int fd, int ms)
     return ::poll(&p, 1, ms) > 0;
 }
 
-// Runs the program with the test's environment less every variable that
-// names a display or a Qt platform, plus `extra` (which replaces a variable
-// of the same name). With `awaited`, a start that goes well: once the output
-// holds that text, the program is given a second to show it runs on, then
-// stopped.
-Ended RunProgram(const std::vector<std::string>& extra, const std::string& awaited = "")
+// The test's environment less every variable that names a display or a Qt
+// platform, plus `extra` (which replaces a variable of the same name).
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra)
 {
     std::vector<std::string> env;
     for (char** v = environ; *v != nullptr; ++v) {
@@ -75,6 +74,14 @@ Ended RunProgram(const std::vector<std::string>& extra, const std::string& await
             env.push_back(var);
     }
     env.insert(env.end(), extra.begin(), extra.end());
+    return env;
+}
+
+// Starts `path` with the environment `env` and no more. With `awaited`, a
+// start that goes well: once the output holds that text, the program is
+// given a second to show it runs on, then stopped.
+Ended Start(const char* path, std::vector<std::string> env, const std::string& awaited = "")
+{
     std::vector<char*> envp;
     for (std::string& var : env) envp.push_back(var.data());
     envp.push_back(nullptr);
@@ -95,9 +102,9 @@ Ended RunProgram(const std::vector<std::string>& extra, const std::string& await
         ::dup2(fds[1], 2);
         ::close(fds[0]);
         ::close(fds[1]);
-        char program[] = PLANNER_PROGRAM;
-        char* argv[] = {program, nullptr};
-        ::execve(program, argv, envp.data());
+        std::string program = path;
+        char* argv[] = {program.data(), nullptr};
+        ::execve(path, argv, envp.data());
         ::_exit(127);
     }
     ::close(fds[1]);
@@ -124,6 +131,24 @@ Ended RunProgram(const std::vector<std::string>& extra, const std::string& await
     if (WIFEXITED(status)) ended.status = WEXITSTATUS(status);
     else if (!ended.ranOn) ADD_FAILURE() << "ended by signal " << WTERMSIG(status) << ":\n" << ended.output;
     return ended;
+}
+
+Ended RunProgram(const std::vector<std::string>& extra, const std::string& awaited = "")
+{
+    return Start(PLANNER_PROGRAM, EnvironmentWith(extra), awaited);
+}
+
+// No locale at all, as on a fresh machine, in a container or after su -:
+// offscreen, with a runtime folder of its own (Qt warns when none is named),
+// the sanitizers' options of the test's environment, and `extra`.
+std::vector<std::string> NoLocaleWith(const std::string& runtimeFolder, const std::vector<std::string>& extra)
+{
+    std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtimeFolder};
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+        if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+    }
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
 }
 
 // A private X server on a display number of its choosing; none when Xvfb is
@@ -340,6 +365,71 @@ TEST(ProgramStart, AFailedStartSaysWhyAndAGoodOneRunsOn)
     ::rmdir(qtProject.c_str());
     ::rmdir(folder);
     if (!haveXvfb) GTEST_SKIP() << "the start with a working display: Xvfb is not installed (scripts/setup.sh --tests)";
+}
+
+// Qt needs a UTF-8 character type and takes one itself where the user's
+// locale has none, saying so (Qt 6.8) in four lines that read like an error.
+// The program takes it before Qt starts, as Qt would, and Qt says nothing:
+// the same locale otherwise, and a user's UTF-8 locale as it was, its
+// variables too. A locale that is not installed is no locale.
+TEST(ProgramStart, WithoutAUtf8LocaleItTakesAUtf8CharacterTypeAndQtSaysNothing)
+{
+    const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    if (utf8 == static_cast<locale_t>(nullptr)) GTEST_SKIP() << "no C.UTF-8 locale on this machine";
+    ::freelocale(utf8);
+    char runtimeFolder[] = "/tmp/planner-runtime-XXXXXX";
+    ASSERT_NE(::mkdtemp(runtimeFolder), nullptr);
+    const std::string cUtf8Ctype = "LC_CTYPE=C.UTF-8 LC_NUMERIC=C LC_TIME=C LC_COLLATE=C LC_MONETARY=C "
+                                   "LC_MESSAGES=C codeset=UTF-8";
+    struct Case {
+        std::vector<std::string> locale;
+        std::string categories;
+        bool kept;  // the locale variables stay as they were given
+    };
+    const Case cases[] = {
+        {{}, cUtf8Ctype, false},
+        {{"LANG=POSIX"}, cUtf8Ctype, false},
+        {{"LANG=planner-test-none.UTF-8"}, cUtf8Ctype, false},
+        // LC_ALL wins over LC_CTYPE: it gives way to one variable for each
+        // other category, which keep what it said.
+        {{"LC_ALL=C", "LANG=C.UTF-8", "LC_NUMERIC=C.UTF-8"}, cUtf8Ctype, false},
+        {{"LANG=C.UTF-8"},
+         "LC_CTYPE=C.UTF-8 LC_NUMERIC=C.UTF-8 LC_TIME=C.UTF-8 LC_COLLATE=C.UTF-8 LC_MONETARY=C.UTF-8 "
+         "LC_MESSAGES=C.UTF-8 codeset=UTF-8",
+         true},
+        {{"LC_CTYPE=C.utf8"},
+         "LC_CTYPE=C.utf8 LC_NUMERIC=C LC_TIME=C LC_COLLATE=C LC_MONETARY=C LC_MESSAGES=C codeset=UTF-8", true},
+        {{"LC_ALL=C.UTF-8", "LC_CTYPE=C"},
+         "LC_CTYPE=C.UTF-8 LC_NUMERIC=C.UTF-8 LC_TIME=C.UTF-8 LC_COLLATE=C.UTF-8 LC_MONETARY=C.UTF-8 "
+         "LC_MESSAGES=C.UTF-8 codeset=UTF-8",
+         true},
+    };
+    for (const Case& c : cases) {
+        std::string given;
+        for (const std::string& var : c.locale) given += (given.empty() ? "" : " ") + var;
+        SCOPED_TRACE("started with: " + given);
+        const Ended ended = Start(LOCALE_PROBE, NoLocaleWith(runtimeFolder, c.locale));
+        EXPECT_EQ(ended.status, 0);
+        const size_t end = ended.output.find('\n');
+        EXPECT_EQ(ended.output.substr(0, end), c.categories) << ended.output;
+        if (c.kept) {
+            std::vector<std::string> sorted = c.locale;
+            std::sort(sorted.begin(), sorted.end());
+            std::string variables;
+            for (const std::string& var : sorted) variables += (variables.empty() ? "" : " ") + var;
+            EXPECT_EQ(ended.output.substr(end == std::string::npos ? end : end + 1), variables + "\n");
+        } else {
+            EXPECT_EQ(std::count(ended.output.begin(), ended.output.end(), '\n'), 2) << ended.output;
+        }
+    }
+    // The program itself, started with no locale: a warning asked for here
+    // tells that the start went well; Qt says nothing of the locale.
+    const std::string awaited = "QApplication: invalid style override 'planner-test-none' passed, ignoring it.";
+    const Ended ended = Start(PLANNER_PROGRAM, NoLocaleWith(runtimeFolder, {"QT_STYLE_OVERRIDE=planner-test-none"}), awaited);
+    EXPECT_TRUE(ended.ranOn) << "ended with status " << ended.status << ":\n" << ended.output;
+    EXPECT_NE(ended.output.find(awaited), std::string::npos) << ended.output;
+    EXPECT_EQ(ended.output.find("locale"), std::string::npos) << ended.output;
+    ::rmdir(runtimeFolder);
 }
 
 // After a good start Qt's lines about the libraries it loads are off again,

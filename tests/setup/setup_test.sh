@@ -2,7 +2,8 @@
 # Runs scripts/setup.sh against a made-up package state: a dpkg-query of our
 # own says which packages are missing, apt-get only records that it was
 # called, and sudo is on the PATH only where a case wants it. As root the
-# script runs as nobody, as a user who can install nothing would run it.
+# script runs as nobody, as a user who can install nothing would run it; an
+# id of our own makes it believe it is root where a case wants that.
 set -u
 script=$1
 work=$(mktemp -d)
@@ -10,7 +11,9 @@ trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
 cp "$script" "$work/setup.sh"
 
-# Fake tools: missing packages are named in $work/missing; apt-get notes its
+# Fake tools: missing packages are named in $work/missing, those dpkg knows
+# (removed, with their configuration left) as NAME:removed, the others
+# unknown to it; apt-get notes its
 # arguments in $work/apt.log and fails when $work/apt-fails exists, and
 # fails on a lock held by another package manager as many times as
 # $work/locked says (or always, with "always"; with "denied", on a lock file
@@ -24,11 +27,13 @@ cp "$script" "$work/setup.sh"
 # clock on by that, or, when $work/sleep-takes lists times, by the next of
 # them (the last one again and again): so the clock jumps through a long
 # wait in a few sleeps and still lands on the deadline. clang tells the
-# version in $work/clang-version.
-mkdir "$work/bin" "$work/sudo-bin"
-for tool in id grep; do ln -s "$(command -v $tool)" "$work/bin/$tool"; done
+# version in $work/clang-version. The fakes are sh scripts, started several
+# times faster than bash, and start no process of their own but the command
+# sudo runs: every case runs the script, and the script its fakes, again.
+mkdir "$work/bin" "$work/sudo-bin" "$work/root-bin"
+ln -s "$(command -v id)" "$work/bin/id"
 cat > "$work/bin/sleep" <<FAKE
-#!$BASH
+#!/bin/sh
 echo "\$1" >> "$work/slept"
 read -r takes rest < "$work/sleep-takes"
 [ -z "\$rest" ] || echo "\$rest" > "$work/sleep-takes"
@@ -36,16 +41,38 @@ read -r now < "$work/clock"
 echo \$((now + \${takes:-\$1})) > "$work/clock"
 FAKE
 cat > "$work/bin/date" <<FAKE
-#!$BASH
+#!/bin/sh
 read -r now < "$work/clock"
 [ "\$1" = +%s ] && echo "\$now"
 FAKE
+# As dpkg-query -W does: a line for each package it knows, in an order of its
+# own (here the reverse of the names'); for a name it does not know, words
+# on stderr and, at the end, status 1.
 cat > "$work/bin/dpkg-query" <<FAKE
-#!$BASH
-for name in \$(< "$work/missing"); do [ "\${@: -1}" = "\$name" ] && exit 1; done
-printf 'install ok installed'
+#!/bin/sh
+if [ "\$1 \$2 \$3" != '-W -f=\${Package} \${Status}\\n --' ]; then
+  echo "dpkg-query (fake): not asked as the test knows: \$*" >&2
+  exit 2
+fi
+shift 3
+read -r missing < "$work/missing"
+known="" status=0
+for name; do
+  case " \$missing " in
+    *" \$name "*) echo "dpkg-query: no packages found matching \$name" >&2; status=1 ;;
+    *" \$name:removed "*) known="\$name deinstall ok config-files
+\$known" ;;
+    *) known="\$name install ok installed
+\$known" ;;
+  esac
+done
+printf %s "\$known"
+exit \$status
 FAKE
-{ echo "#!$BASH"; echo "work=$(printf %q "$work")"; cat; } > "$work/bin/apt-get" <<'FAKE'
+# Root, as far as the script can tell, with the env every system has.
+printf '#!/bin/sh\necho 0\n' > "$work/root-bin/id"
+ln -s "$(command -v env)" "$work/root-bin/env"
+{ echo "#!/bin/sh"; echo "work=$(printf %q "$work")"; cat; } > "$work/bin/apt-get" <<'FAKE'
 echo "${DEBIAN_FRONTEND-unset}" >> "$work/frontend"
 # apt's messages come in the language gettext picks: the locale of LC_ALL,
 # LC_MESSAGES or LANG, the first one set, or the first language LANGUAGE
@@ -57,10 +84,12 @@ echo "${DEBIAN_FRONTEND-unset}" >> "$work/frontend"
 locale=${LC_ALL:-${LC_MESSAGES:-${LANG:-C}}}
 language=en
 if [ "$locale" != C ] && [ "$locale" != POSIX ]; then
-  IFS=: read -r -a languages <<< "${LANGUAGE:-$locale}"
-  for one in "${languages[@]}"; do
+  set -f
+  IFS=:
+  for one in ${LANGUAGE:-$locale}; do
     case ${one%%[_.@]*} in ja|de|en) language=${one%%[_.@]*}; break ;; esac
   done
+  unset IFS
 fi
 lock=/var/lib/dpkg/lock-frontend
 case $language in
@@ -100,24 +129,22 @@ echo "$*" >> "$work/apt.log"
 [ ! -e "$work/apt-fails" ]
 FAKE
 cat > "$work/bin/clang" <<FAKE
-#!$BASH
+#!/bin/sh
 [ "\$1" = -dumpversion ] && read -r v < "$work/clang-version" && echo "\$v"
 FAKE
-cat > "$work/sudo-bin/sudo" <<FAKE
-#!$BASH
+{ echo "#!/bin/sh"; echo "env=$(printf %q "$(command -v env)")"; cat; } > "$work/sudo-bin/sudo" <<'FAKE'
 # As sudo with env_reset: the command starts from an environment of its own,
 # which keeps the user's locale variables (and here PATH, where the real one
 # puts secure_path, so that the fakes are found) and takes the VAR=VALUE
-# arguments given before the command.
-keep=()
-for name in \$(compgen -e); do
-  case \$name in PATH|LANG|LANGUAGE|LC_*) keep+=("\$name=\${!name}") ;; esac
+# arguments given before the command (they come after those kept, and win).
+for name in PATH LANG LANGUAGE LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY LC_MESSAGES \
+    LC_PAPER LC_NAME LC_ADDRESS LC_TELEPHONE LC_MEASUREMENT LC_IDENTIFICATION; do
+  eval "[ -z \"\${$name+set}\" ] || set -- \"$name=\$$name\" \"\$@\""
 done
-while [[ "\$1" == *=* ]]; do keep+=("\$1"); shift; done
-exec $(command -v env) -i "\${keep[@]}" "\$@"
+exec "$env" -i "$@"
 FAKE
 chmod 755 "$work/bin/dpkg-query" "$work/bin/apt-get" "$work/bin/sleep" "$work/bin/date" "$work/bin/clang" \
-  "$work/sudo-bin/sudo"
+  "$work/sudo-bin/sudo" "$work/root-bin/id"
 state=("$work/apt.log" "$work/locked" "$work/slept" "$work/clock" "$work/sleep-takes" "$work/clang-version"
   "$work/frontend" "$work/holder")
 touch "${state[@]}" && chmod 666 "${state[@]}"
@@ -137,10 +164,11 @@ failures=0
 #   SLEPT is the sum of the sleeps asked for, WAITED the time the clock
 #   moved on (SLEPT unless given). Every apt-get command, through sudo as
 #   well, must see DEBIAN_FRONTEND=noninteractive.
-#   check WHAT MISSING ARGS SUDO|NOSUDO STATUS APT_FAILS APT_CALL|none OUTPUT...
+#   check WHAT MISSING ARGS SUDO|NOSUDO|ROOT STATUS APT_FAILS APT_CALL|none OUTPUT...
 check() {
   local what=$1 missing=$2 args=$3 path=$work/bin want_status=$5 apt_fails=$6 want_apt=$7
   [ "$4" = sudo ] && path=$work/sudo-bin:$work/bin
+  [ "$4" = root ] && path=$work/root-bin:$work/bin
   echo "$missing" > "$work/missing"
   echo "${LOCKED:-0}" > "$work/locked"
   : > "$work/slept"
@@ -161,7 +189,7 @@ check() {
   local wrong=""
   [ "$status" -eq "$want_status" ] || wrong+=" exit status $status, not $want_status;"
   local apt
-  apt=$(cat "$work/apt.log")
+  apt=$(< "$work/apt.log")
   if [ "$want_apt" = none ]; then
     [ -z "$apt" ] || wrong+=" apt-get was called: $apt;"
   else
@@ -206,7 +234,12 @@ check "a window-manager tool missing, no root, no sudo" "xdotool" "--tests" nosu
   "warning: the window-manager test's tools are missing" "xdotool" \
   "The window-manager test will be skipped" "  sudo apt-get install xdotool"
 check "a window-manager tool missing without --tests" "xdotool" "" nosudo 0 no none
+check "build packages dpkg knows but not installed, and one it does not know, no root, no sudo" \
+  "qt6-base-dev g++:removed xdotool:removed" "--tests" nosudo 1 no none \
+  "  sudo apt-get install g++ qt6-base-dev xdotool"
 check "a build package installed through sudo" "cmake" "" sudo 0 no "install -y -qq --no-install-recommends cmake"
+# As root apt-get runs without sudo, with the same environment.
+check "a build package installed as root" "cmake" "" root 0 no "install -y -qq --no-install-recommends cmake"
 check "apt-get fails on a build package" "cmake" "" sudo 1 yes "update" \
   "apt-get could not install the missing packages" "  sudo apt-get install cmake"
 check "apt-get fails on a window-manager tool" "xvfb" "--tests" sudo 0 yes "update" \
@@ -254,6 +287,9 @@ for row in "LANG=ja_JP.UTF-8;unnamed" "LC_ALL=de_DE.UTF-8 LANG=ja_JP.UTF-8;named
     check "the lock is held a while ($holder holder) under $locale" "cmake" "" sudo 0 no \
     "install -y -qq --no-install-recommends cmake" "waiting for it (at most 10 minutes)"
 done
+LOCALE=LANG=ja_JP.UTF-8 HOLDER=unnamed LOCKED=3 SLEPT=15 ONCE="waiting for it" \
+  check "the lock is held a while (unnamed holder) under LANG=ja_JP.UTF-8, as root" "cmake" "" root 0 no \
+  "install -y -qq --no-install-recommends cmake" "waiting for it (at most 10 minutes)"
 for locale in "LANG=ja_JP.UTF-8" "LC_ALL=de_DE.UTF-8"; do
   LOCALE=$locale LOCKED=denied SLEPT=0 check "the lock file may not be opened under $locale: no wait" "cmake" "" sudo 1 no none \
     " - open (13: " "apt-get could not install the missing packages"

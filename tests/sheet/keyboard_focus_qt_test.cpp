@@ -1,5 +1,7 @@
 // The main window on the real backend (Qt, offscreen) as a user with the
-// keyboard meets it: when a picker, a file dialog or a message box closes,
+// keyboard meets it: the focus given at start shows, and so does that of a
+// picker opened from the keyboard; when a picker, a file dialog or a
+// message box closes,
 // the focus is on the button that opened it, so Space opens it again;
 // updating the sheet never moves the focus; the wheel turns only the box
 // with the focus; and while a picker is up the sheet behind it stays drawn
@@ -9,6 +11,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -18,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QtTest/qtestspontaneevent.h>
@@ -129,6 +133,90 @@ void TurnWheel(QWidget* widget, int notches)
 }
 
 }  // namespace
+
+// Whether Qt's style draws widget's focus frame (a button's, a list's
+// current item's): it has the focus, in a window marked as one whose focus
+// the keyboard moved.
+bool DrawsFocusFrame(QWidget* widget)
+{
+    QStyleOption option;
+    option.initFrom(widget);
+    return (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
+}
+
+// At start the focus is on the first tab stop, the read-only レベル edit,
+// and shows: its text selected, as when Tab reaches it, from its start.
+TEST(KeyboardFocusQt, TheFocusGivenAtStartShows)
+{
+    WithMainWindow([](MainDialog& sheet, QWidget*) {
+        auto* level = qobject_cast<QLineEdit*>(WidgetOf(sheet, kLevel));
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(SettledFocus(level), level);
+        EXPECT_EQ(sheet.GetFocus(), sheet.GetDlgItem(kLevel));
+        EXPECT_FALSE(level->text().isEmpty());
+        EXPECT_EQ(level->selectedText(), level->text()) << "the text is not selected";
+        EXPECT_EQ(level->cursorPosition(), 0);
+
+        // The program's own moves leave a text as it is.
+        auto* strength = qobject_cast<QLineEdit*>(WidgetOf(sheet, kStrength));
+        sheet.GetDlgItem(kStrength)->SetFocus();
+        EXPECT_EQ(SettledFocus(strength), strength);
+        EXPECT_FALSE(strength->hasSelectedText());
+    });
+}
+
+// Opened with Space, each picker shows where its focus is from the start:
+// the armour picker its 選択's focus frame, the weapon picker the frame of
+// its category list's current item. Opened with the mouse, neither shows
+// one until the user moves the focus by the keyboard, as on the platform.
+TEST(KeyboardFocusQt, APickerOpenedFromTheKeyboardShowsItsFocus)
+{
+    WithMainWindow([](MainDialog& sheet, QWidget*) {
+        const struct {
+            int selectButton;
+            std::function<bool(QWidget*)> isFirstTabStop;
+        } pickers[] = {
+            {kSelectArmour,
+             [](QWidget* focus) {
+                 auto* button = qobject_cast<QPushButton*>(focus);
+                 return button != nullptr && button->text() == QStringLiteral("選択");
+             }},
+            {kSelectWeapon, [](QWidget* focus) { return qobject_cast<QListWidget*>(focus) != nullptr; }},
+        };
+        for (const auto& p : pickers) {
+            for (bool byKeyboard : {true, false}) {
+                SCOPED_TRACE(std::to_string(p.selectButton) + (byKeyboard ? " opened with Space" : " clicked"));
+                bool seen = false, shown = false;
+                OnNextModal(&seen, [&](QWidget*) {
+                    QWidget* focus = SettledKeyboardFocus();
+                    ASSERT_NE(focus, nullptr);
+                    EXPECT_TRUE(p.isFirstTabStop(focus)) << focus->metaObject()->className();
+                    shown = DrawsFocusFrame(focus);
+                    // A list shows the frame around it: Qt's own, around the
+                    // current item, vanishes in the selection's colour.
+                    if (auto* list = qobject_cast<QListWidget*>(focus); list != nullptr && shown) {
+                        const QPoint edge(0, list->height() / 2);
+                        const QRgb focused = list->grab().toImage().pixel(edge);
+                        list->clearFocus();
+                        EXPECT_NE(list->grab().toImage().pixel(edge), focused) << "the list's frame is the same";
+                        list->setFocus(Qt::OtherFocusReason);
+                    }
+                    PressKey(Qt::Key_Escape);
+                });
+                QWidget* select = WidgetOf(sheet, p.selectButton);
+                if (byKeyboard) {
+                    select->setFocus(Qt::TabFocusReason);
+                    PressKey(Qt::Key_Space);
+                } else {
+                    QTest::mouseClick(select, Qt::LeftButton);
+                }
+                ASSERT_TRUE(seen);
+                EXPECT_EQ(shown, byKeyboard) << "the focus frame";
+                ExpectFocusOn(sheet, p.selectButton, "Esc");
+            }
+        }
+    });
+}
 
 // 選択 of the armour, Enter in the picker (its 選択), Space on the sheet
 // opens the picker again, Esc closes it; the weapon picker alike with 決定

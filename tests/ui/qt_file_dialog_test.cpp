@@ -21,10 +21,8 @@
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -32,13 +30,13 @@
 #include <QTreeView>
 #include <QUrl>
 #include <QWindow>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "tests/as_nobody.h"
 #include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
 #include "tests/ui/test_templates.h"
@@ -580,36 +578,8 @@ TEST_F(QtFileDialogTest, QtsDeleteQuestionShowsTheNameAsItIs) {
 }
 
 // Runs the test running now again as the user nobody, in a process of its
-// own (a copy of this program, which nobody may run wherever the build
-// is), and requires it to pass there.
-void RunAgainAsNobody() {
-  const passwd* nobody = ::getpwnam("nobody");
-  const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-  if (nobody == nullptr || nobody->pw_uid == 0 || setpriv.isEmpty()) {
-    GTEST_SKIP() << "root may write to any folder, and there is no user nobody or no setpriv to run the case as";
-  }
-  QTemporaryDir place;
-  ASSERT_TRUE(place.isValid());
-  const QString program = place.filePath(QStringLiteral("test"));
-  ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), program));
-  const auto readAndRun = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-  ASSERT_TRUE(QFile::setPermissions(place.path(), readAndRun) && QFile::setPermissions(program, readAndRun));
-  const ::testing::TestInfo& test = *qt_wait::CurrentTest();
-  const QString name = QString::fromUtf8(test.test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(test.name());
-  QProcess child;
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.setWorkingDirectory(place.path());
-  child.start(setpriv, {QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
-                        QStringLiteral("--regid=%1").arg(nobody->pw_gid), QStringLiteral("--clear-groups"), program,
-                        QStringLiteral("--gtest_filter=") + name});
-  const bool ended = child.waitForFinished(60000);
-  if (!ended) child.kill();
-  const std::string output = child.readAll().toStdString();
-  ASSERT_TRUE(ended) << "the run as nobody did not end within 60 s:\n" << output;
-  EXPECT_EQ(child.exitCode(), 0) << output;
-  EXPECT_NE(output.find("[       OK ] " + name.toStdString()), std::string::npos) << "it did not pass:\n" << output;
-}
+// own, and requires it to pass there.
+void RunAgainAsNobody() { as_nobody::RunThisTestAgainAsNobody(); }
 
 // Deleting a file from a folder the user may not write to: Qt asks first
 // whether to delete it anyway (the list's Delete key; its menu greys out

@@ -1,13 +1,15 @@
 // How the Qt backend's windows meet a window manager and the user's eye: an
-// owned window is a dialog kept above its owner, a modal run is marked
-// modal, an empty caption stays empty, edits show the start of their text,
-// framed boxes and dropped lists show their texts whole, and the dialogs
-// Qt draws for the program speak Japanese.
+// owned window is a dialog kept above its owner and stands centred on it,
+// within the screen; a modal run is marked modal, an empty caption stays
+// empty, edits show the start of their text, framed boxes and dropped lists
+// show their texts whole, and the dialogs Qt draws for the program speak
+// Japanese.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -35,6 +38,7 @@
 #include "ui/message_box.h"
 #include "ui/message_map.h"
 #include "ui/qt/qt_backend_impl.h"
+#include "ui/qt/window_placement.h"
 #include <gtest/gtest.h>
 
 namespace ui::testing {
@@ -105,6 +109,109 @@ TEST_F(QtWindowsTest, AnOwnedWindowIsADialogAboveItsOwnerAndModalWhileItRuns) {
   EXPECT_FALSE(WidgetOf(hidden)->isVisible());
   hidden.DestroyWindow();
   owner.DestroyWindow();
+}
+
+// "x,y wxh", for a failure.
+std::string Describe(const QRect& r) {
+  return std::to_string(r.left()) + "," + std::to_string(r.top()) + " " + std::to_string(r.width()) + "x" +
+         std::to_string(r.height());
+}
+
+// How far the middle of inner stands from the middle of outer across and
+// down, doubled: a pixel of rounding on one side is one unit.
+QPoint DoubledOffCentre(const QRect& inner, const QRect& outer) {
+  return QPoint(inner.left() + inner.right() - outer.left() - outer.right(),
+                inner.top() + inner.bottom() - outer.top() - outer.bottom());
+}
+
+// A window of the program, shown modal or made hidden, stands centred on
+// its owner wherever the owner stands, and wholly on the screen's free area:
+// an owner near an edge or past a corner pushes it only as far as needed.
+TEST_F(QtWindowsTest, AnOwnedWindowStandsCentredOnItsOwnerAndWhollyOnTheScreen) {
+  Dialog owner(kFormTemplate);
+  ASSERT_TRUE(owner.Create(kFormTemplate));
+  owner.ShowWindow(SW_SHOW);
+  QWidget* ownerWidget = WidgetOf(owner);
+  const QRect free = ownerWidget->screen()->availableGeometry();
+  const struct {
+    const char* where;
+    QPoint ownerAt;    // the owner's frame's corner
+    bool pushedLeft, pushedUp, pushedRight, pushedDown;
+  } rows[] = {
+      {"off the middle of the screen", free.topLeft() + QPoint(10, 20), false, false, false, false},
+      {"near the bottom-right corner", free.bottomRight() - QPoint(150, 100), true, true, false, false},
+      {"near the right edge", QPoint(free.right() - 150, free.top() + 30), true, false, false, false},
+      {"past the top-left corner", free.topLeft() - QPoint(300, 250), false, false, true, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.where);
+    ownerWidget->move(row.ownerAt);
+    ASSERT_EQ(ownerWidget->frameGeometry().topLeft(), row.ownerAt);
+    const QRect ownerFrame = ownerWidget->frameGeometry();
+    auto expectPlaced = [&](const QWidget* window) {
+      const QRect frame = window->frameGeometry();
+      const std::string placed = "frame " + Describe(frame) + ", owner " + Describe(ownerFrame) + ", free area " +
+                                 Describe(free);
+      EXPECT_TRUE(free.contains(frame)) << placed;
+      const QPoint off = DoubledOffCentre(frame, ownerFrame);
+      if (row.pushedLeft) {
+        EXPECT_EQ(frame.right(), free.right()) << placed;
+      } else if (row.pushedRight) {
+        EXPECT_EQ(frame.left(), free.left()) << placed;
+      } else {
+        EXPECT_LE(std::abs(off.x()), 1) << placed;
+      }
+      if (row.pushedUp) {
+        EXPECT_EQ(frame.bottom(), free.bottom()) << placed;
+      } else if (row.pushedDown) {
+        EXPECT_EQ(frame.top(), free.top()) << placed;
+      } else {
+        EXPECT_LE(std::abs(off.y()), 1) << placed;
+      }
+    };
+    Dialog modal(kListTemplate, &owner);
+    InsideModal(modal, [&] { expectPlaced(WidgetOf(modal)); });
+    Dialog hidden(kHiddenPopupTemplate, &owner);
+    ASSERT_TRUE(hidden.Create(kHiddenPopupTemplate, &owner));
+    expectPlaced(WidgetOf(hidden));
+    hidden.DestroyWindow();
+  }
+  owner.DestroyWindow();
+}
+
+// The rule itself for what the program's windows cannot show offscreen: a
+// frame the window manager puts around a window counts, the main window
+// (no owner) stands centred on the free area, and a window larger than the
+// free area keeps its frame's top-left corner, with its title bar, on it.
+TEST_F(QtWindowsTest, AWindowTooLargeForTheScreenKeepsItsTitleBarOnIt) {
+  const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+  const QMargins frame(4, 24, 4, 4);
+  const struct {
+    const char* what;
+    QSize size;
+    bool fitsAcross, fitsDown;
+  } rows[] = {
+      {"a window that fits", QSize(200, 100), true, true},
+      {"wider and taller than the free area", free.size() + QSize(100, 50), false, false},
+      {"as tall as the free area, its frame too tall", QSize(200, free.height()), true, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const QRect placed = qt::PlaceOfWindow(row.size, frame, nullptr);
+    const std::string where = "frame " + Describe(placed) + ", free area " + Describe(free);
+    EXPECT_EQ(placed.size(), row.size.grownBy(frame));
+    const QPoint off = DoubledOffCentre(placed, free);
+    if (row.fitsAcross) {
+      EXPECT_LE(std::abs(off.x()), 1) << where;
+    } else {
+      EXPECT_EQ(placed.left(), free.left()) << where;
+    }
+    if (row.fitsDown) {
+      EXPECT_LE(std::abs(off.y()), 1) << where;
+    } else {
+      EXPECT_EQ(placed.top(), free.top()) << where;
+    }
+  }
 }
 
 // Counts the clicks on its "適用".

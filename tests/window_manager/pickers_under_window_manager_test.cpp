@@ -6,8 +6,8 @@
 // window. Then the keys a user presses: a picker and the Save dialog
 // opened, closed and opened again with Space, the focus back on the button
 // each time. Then where windows stand: the main window's title bar on the
-// screen, a message box on its window and within the screen, the Save
-// dialog a dialog of the main window centred on it. Screenshots of
+// screen, a message box and a picker on their window and within the screen,
+// the Save dialog a dialog of the main window centred on it. Screenshots of
 // the whole screen go into the build folder.
 #include <QApplication>
 #include <QDialog>
@@ -350,6 +350,78 @@ void RunUserSteps(const std::vector<UserStep>& steps)
     WaitUntil([&] { return next == steps.size() || failed; }, 120000);
 }
 
+// Where the placement tests put the main window's frame, in Qt's
+// coordinates (even: whole pixels at scale 1.5): where the program put it,
+// past the top-left corner of the screen's free area, and past its
+// bottom-right corner.
+struct MainWindowPlace {
+    const char* where;
+    bool move;
+    QPoint frameAt;
+};
+
+std::vector<MainWindowPlace> PlacesOfTheMainWindow(const QWidget* main)
+{
+    const QRect free = main->screen()->availableGeometry();
+    return {
+        {"where the program put it", false, {}},
+        {"past the top-left corner", true, free.topLeft() - QPoint(300, 200)},
+        {"past the bottom-right corner", true, QPoint((free.right() - 200) & ~1, (free.bottom() - 150) & ~1)},
+    };
+}
+
+// Moves the main window's frame to place (if it is to move); whether the
+// window manager has it there, and Qt has heard so.
+bool MovedTo(QWidget* main, const MainWindowPlace& place)
+{
+    if (!place.move) return true;
+    main->move(place.frameAt);
+    return WaitUntil([&] { return main->frameGeometry().topLeft() == place.frameAt && FramedWhereQtHasIt(main); });
+}
+
+// A window of the program the window manager has framed over the main
+// window: its frame and the main window's on the screen, and the two
+// described for a failure.
+struct FramedOverMain {
+    QWidget* window;
+    QRect frame, mainFrame;
+    std::string placed;
+};
+
+// At each place of the main window: open opens a modal window over it (and
+// returns once that has closed); shown finds the window, and check looks at
+// it once the window manager has framed it, then closes it.
+void AtEachPlaceOfTheMainWindow(QWidget* main, const std::string& what, const std::function<QWidget*()>& shown,
+                                const std::function<void(const MainWindowPlace&, const FramedOverMain&)>& check,
+                                const std::function<void()>& open)
+{
+    ASSERT_TRUE(WaitUntil([&] { return StackPosition(main) >= 0 && FramedWhereQtHasIt(main); }))
+        << "the main window is not framed, or not where Qt has it";
+    for (const MainWindowPlace& row : PlacesOfTheMainWindow(main)) {
+        SCOPED_TRACE(row.where);
+        ASSERT_TRUE(MovedTo(main, row)) << "the main window did not move";
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* window = nullptr;
+            QRect frame;
+            const bool framed = WaitUntil([&] {
+                window = shown();
+                if (window == nullptr || StackPosition(window) < 0) return false;
+                frame = FrameOnScreen(window);
+                return !frame.isEmpty();
+            });
+            if (window == nullptr) FAIL() << "no " << what << " came up";  // ends the modal runs
+            seen = true;
+            const QRect mainFrame = FrameOnScreen(main);
+            EXPECT_TRUE(framed) << "the " << what << " is not framed";
+            EXPECT_EQ(WindowIn("-id " + Hex(window), "WM_TRANSIENT_FOR"), Hex(main));
+            check(row, {window, frame, mainFrame, what + " " + Describe(frame) + ", its window " + Describe(mainFrame)});
+        });
+        open();
+        EXPECT_TRUE(seen);
+    }
+}
+
 }  // namespace
 
 TEST(PickersUnderAWindowManager, EachPickerStaysAboveTheDisabledMainWindowAndEscClosesIt)
@@ -524,66 +596,75 @@ TEST(WindowsUnderAWindowManager, TheMainWindowKeepsItsTitleBarOnTheScreen)
 TEST(WindowsUnderAWindowManager, AMessageBoxStandsCentredOnItsWindowAndWithinTheScreen)
 {
     WithMainWindow([](MainDialog&, QWidget* main) {
-        ASSERT_TRUE(WaitUntil([&] { return StackPosition(main) >= 0 && FramedWhereQtHasIt(main); }))
-            << "the main window is not framed, or not where Qt has it";
         const QRect free = WorkArea();
-        const QRect freeInQt = main->screen()->availableGeometry();
-        // Where the main window's frame is moved first (Qt's coordinates,
-        // even: whole pixels at scale 1.5).
-        const QPoint nearBottomRight((freeInQt.right() - 200) & ~1, (freeInQt.bottom() - 150) & ~1);
-        const struct {
-            const char* where;
-            bool move;
-            QPoint frameAt;
-        } rows[] = {
-            {"where the program put it", false, {}},
-            {"past the top-left corner", true, freeInQt.topLeft() - QPoint(300, 200)},
-            {"past the bottom-right corner", true, nearBottomRight},
-        };
-        for (const auto& row : rows) {
-            SCOPED_TRACE(row.where);
-            if (row.move) {
-                main->move(row.frameAt);
-                ASSERT_TRUE(WaitUntil([&] {
-                    return main->frameGeometry().topLeft() == row.frameAt && FramedWhereQtHasIt(main);
-                })) << "the main window did not move";
-            }
-            bool seen = false;
-            QTimer::singleShot(0, [&] {
-                QMessageBox* box = nullptr;
-                QRect frame;
-                const bool framed = WaitUntil([&] {
-                    box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                    if (box == nullptr || StackPosition(box) < 0) return false;
-                    frame = FrameOnScreen(box);
-                    return !frame.isEmpty();
-                });
-                if (box == nullptr) FAIL() << "no message box came up";  // ends the modal runs
-                seen = true;
-                const QRect ownerFrame = FrameOnScreen(main);
-                const std::string placed = "box " + Describe(frame) + ", its window " + Describe(ownerFrame);
-                EXPECT_TRUE(framed) << "the box is not framed";
-                EXPECT_EQ(WindowIn("-id " + Hex(box), "WM_TRANSIENT_FOR"), Hex(main));
-                EXPECT_TRUE(free.contains(frame)) << placed;
+        AtEachPlaceOfTheMainWindow(
+            main, "box", [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+            [&](const MainWindowPlace& row, const FramedOverMain& box) {
+                EXPECT_TRUE(free.contains(box.frame)) << box.placed;
                 // openbox itself moves a dialog asked for past the screen's
                 // edge back onto it; another window manager need not. The
                 // place asked for within a pixel of rounding at scale 1.5.
-                const QRect asked = FrameAskedFor(box);
+                const QRect asked = FrameAskedFor(box.window);
                 EXPECT_TRUE(free.adjusted(-1, -1, 1, 1).contains(asked))
-                    << "asked for " << Describe(asked) << ", " << placed;
+                    << "asked for " << Describe(asked) << ", " << box.placed;
                 if (!row.move) {
                     // Within two pixels of rounding at scale 1.5; a box centred
                     // without either frame stands ten pixels off.
-                    const QPoint off = DoubledOffCentre(frame, ownerFrame);
-                    EXPECT_LE(std::abs(off.x()), 4) << placed;
-                    EXPECT_LE(std::abs(off.y()), 4) << placed;
+                    const QPoint off = DoubledOffCentre(box.frame, box.mainFrame);
+                    EXPECT_LE(std::abs(off.x()), 4) << box.placed;
+                    EXPECT_LE(std::abs(off.y()), 4) << box.placed;
                 }
-                box->button(QMessageBox::Ok)->click();
+                static_cast<QMessageBox*>(box.window)->button(QMessageBox::Ok)->click();
+            },
+            [] {
+                ui::MessageBox("/tmp/x.txt は正しいビルドファイルではないため、読み込みませんでした。",
+                               ui::MB_OK | ui::MB_ICONEXCLAMATION);
             });
-            ui::MessageBox("/tmp/x.txt は正しいビルドファイルではないため、読み込みませんでした。",
-                           ui::MB_OK | ui::MB_ICONEXCLAMATION);
-            EXPECT_TRUE(seen);
-        }
+    });
+}
+
+// A picker under the window manager stands where a message box does:
+// centred on the main window frame and all, and wholly within the screen
+// when the main window stands near its bottom-right corner (the picker is
+// pushed up and left, not left running past the edge) or past its top-left
+// corner. CTest runs this at scale 1 and again at 1.5, where the armour
+// picker is taller than the screen and keeps its title bar at the top.
+TEST(WindowsUnderAWindowManager, APickerStandsCentredOnItsWindowAndWithinTheScreen)
+{
+    WithMainWindow([](MainDialog& sheet, QWidget* main) {
+        const QRect free = WorkArea();
+        AtEachPlaceOfTheMainWindow(
+            main, "picker", [main] { return OpenPicker(main); },
+            [&](const MainWindowPlace&, const FramedOverMain& picker) {
+                // Wholly on the free area where it fits (the armour picker
+                // is taller than the screen at scale 1.5); where it does not,
+                // its top-left corner on it. Asked for so, not moved there by
+                // openbox alone; within a pixel of rounding at scale 1.5.
+                const QRect asked = FrameAskedFor(picker.window);
+                for (const QRect& r : {picker.frame, asked}) {
+                    const bool isAsked = r != picker.frame;
+                    const std::string what = (isAsked ? "asked for " + Describe(asked) + ", " : "") + picker.placed;
+                    const int slack = isAsked ? 1 : 0;
+                    const bool fitsAcross = r.width() <= free.width(), fitsDown = r.height() <= free.height();
+                    EXPECT_GE(r.left(), free.left() - slack) << what;
+                    EXPECT_GE(r.top(), free.top() - slack) << what;
+                    EXPECT_LE(fitsAcross ? r.right() : r.left(), (fitsAcross ? free.right() : free.left()) + slack)
+                        << what;
+                    EXPECT_LE(fitsDown ? r.bottom() : r.top(), (fitsDown ? free.bottom() : free.top()) + slack)
+                        << what;
+                }
+                // Centred where the screen's edge does not hold it (within
+                // two pixels of rounding at scale 1.5).
+                const QPoint off = DoubledOffCentre(picker.frame, picker.mainFrame);
+                if (picker.frame.left() > free.left() + 1 && picker.frame.right() < free.right() - 1) {
+                    EXPECT_LE(std::abs(off.x()), 4) << picker.placed;
+                }
+                if (picker.frame.top() > free.top() + 1 && picker.frame.bottom() < free.bottom() - 1) {
+                    EXPECT_LE(std::abs(off.y()), 4) << picker.placed;
+                }
+                DialogShownIn(picker.window)->EndDialog(ui::IDCANCEL);
+            },
+            [&] { QTest::mouseClick(ui::qt::QtBackend::WidgetOf(*sheet.GetDlgItem(1114)), Qt::LeftButton); });
     });
 }
 

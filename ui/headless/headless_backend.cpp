@@ -175,7 +175,7 @@ void HeadlessBackend::DestroyWindow(Dialog& dialog) { S().iconic.erase(&dialog);
 
 void HeadlessBackend::WindowChanged(Window& /*window*/) {}
 
-void HeadlessBackend::FocusChanged(Dialog& /*topLevel*/) {}
+void HeadlessBackend::FocusChanged(Dialog& /*topLevel*/, FocusMove /*move*/) {}
 
 void HeadlessBackend::Reactivate(Dialog& /*topLevel*/) {}
 

@@ -4,9 +4,9 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFile>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -14,7 +14,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStyle>
@@ -28,6 +27,7 @@
 #include "ui/file_dialog.h"
 #include "ui/qt/japanese_dialogs.h"
 #include "ui/qt/message_box.h"
+#include "ui/qt/window_placement.h"
 
 namespace ui::qt {
 namespace {
@@ -235,9 +235,11 @@ class RuledFileDialog : public QFileDialog {
   }
 
  protected:
+  // Where every new window stands (Qt would centre the dialog on its owner
+  // by a frame it guesses, half a title bar off under some window managers).
   void showEvent(QShowEvent* event) override {
     QFileDialog::showEvent(event);
-    CentreOnOwner();
+    PlaceWindow(*this, parentWidget());
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -257,28 +259,6 @@ class RuledFileDialog : public QFileDialog {
     const QUrl lastVisited = qtSettings.value(QStringLiteral("FileDialog/lastVisited")).toUrl();
     if (lastVisited.isLocalFile() && QFileInfo(lastVisited.toLocalFile()).isDir()) return lastVisited.toLocalFile();
     return QDir::currentPath();
-  }
-
-  // Centred on the window it belongs to, frame and all, as the user sees
-  // them (Qt centres it by a frame it guesses, which may be off by half a
-  // title bar), and within that window's screen. Before the dialog is first
-  // on the screen its frame is not known yet: the owner's is the same kind.
-  void CentreOnOwner() {
-    const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-    if (owner == nullptr || owner->screen() == nullptr) return;
-    const auto marginsOf = [](const QWidget& window) {
-      const QRect inner = window.geometry(), outer = window.frameGeometry();
-      return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                      outer.bottom() - inner.bottom());
-    };
-    const QMargins frame = marginsOf(*this).isNull() ? marginsOf(*owner) : marginsOf(*this);
-    const QRect area = owner->screen()->availableGeometry();
-    QRect placed(QPoint(), size().grownBy(frame));
-    placed.moveCenter(owner->frameGeometry().center());
-    placed.moveLeft(std::max(area.left(), std::min(placed.left(), area.right() - placed.width() + 1)));
-    placed.moveTop(std::max(area.top(), std::min(placed.top(), area.bottom() - placed.height() + 1)));
-    // Qt places a window by its frame's corner, as far as it knows the frame.
-    move(placed.topLeft() + QPoint(frame.left(), frame.top()) - (geometry().topLeft() - pos()));
   }
 
   QLineEdit* NameField() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }

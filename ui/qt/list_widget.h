@@ -1,6 +1,7 @@
 #pragma once
 // A list widget that reports every item the user clicks, the one already
-// selected included, as the platform's list boxes do.
+// selected included, as the platform's list boxes do, and that shows when
+// it has the focus.
 #include <QListWidget>
 #include <functional>
 
@@ -14,6 +15,9 @@ class ListWidget : public QListWidget {
   std::function<void(int)> onUserSelect;
 
  protected:
+  bool event(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 

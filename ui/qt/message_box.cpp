@@ -9,11 +9,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
-#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTextBoundaryFinder>
 #include <QWindow>
+
+#include "ui/qt/window_placement.h"
 
 namespace ui::qt {
 namespace {
@@ -106,33 +107,15 @@ void WholeNameMessageBox::showEvent(QShowEvent* event) {
     BreakRunsWiderThan(label->contentsRect().width() - 2 * label->margin());  // and sizes it again
   }
   FitScreen();
-  CentreOnOwner();
-}
-
-QRect WholeNameMessageBox::ScreenArea() const {
-  QScreen* shownOn = owner_ != nullptr ? owner_->screen() : screen();
-  if (shownOn == nullptr) shownOn = QGuiApplication::primaryScreen();
-  return shownOn != nullptr ? shownOn->availableGeometry() : QRect(QPoint(), size());
-}
-
-// The window manager's frame around the box. Before the box is first on the
-// screen it is not known yet: the owner's frame is the same kind.
-QMargins WholeNameMessageBox::Frame() const {
-  const auto marginsOf = [](const QWidget& window) {
-    const QRect inner = window.geometry(), outer = window.frameGeometry();
-    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                    outer.bottom() - inner.bottom());
-  };
-  const QMargins own = marginsOf(*this);
-  return own.isNull() && owner_ != nullptr ? marginsOf(*owner_) : own;
+  PlaceWindow(*this, owner_);  // once it has its size
 }
 
 void WholeNameMessageBox::FitScreen() {
   QLayout* grid = layout();
   QLabel* label = Label();
   if (grid == nullptr || label == nullptr) return;
-  const QRect area = ScreenArea();
-  const QMargins frame = Frame();
+  const QRect area = FreeAreaFor(owner_);
+  const QMargins frame = FrameOf(*this, owner_);
   const int widest = area.width() - frame.left() - frame.right();
   const int tallest = area.height() - frame.top() - frame.bottom();
   const auto heightAt = [grid](int width) { return grid->totalHeightForWidth(width); };
@@ -191,21 +174,6 @@ void WholeNameMessageBox::ScrollText() {
   label->setWordWrap(true);
   scroll->setWidget(label);
   grid->addWidget(scroll, row, column, rows, columns);
-}
-
-// Centred on the owner (on the screen without one), frame and all, and
-// moved as little as needed to stand within the screen.
-void WholeNameMessageBox::CentreOnOwner() {
-  const QRect area = ScreenArea();
-  const QMargins frame = Frame();
-  QRect box(QPoint(), size().grownBy(frame));
-  box.moveCenter(owner_ != nullptr ? owner_->frameGeometry().center() : area.center());
-  box.moveLeft(std::max(area.left(), std::min(box.left(), area.right() - box.width() + 1)));
-  box.moveTop(std::max(area.top(), std::min(box.top(), area.bottom() - box.height() + 1)));
-  // Qt places a window by its frame's corner, as far as it knows the frame
-  // yet (before the box is first on the screen: not at all).
-  const QPoint inside = box.topLeft() + QPoint(frame.left(), frame.top());
-  move(inside - (geometry().topLeft() - pos()));
 }
 
 QLabel* WholeNameMessageBox::Label() const { return findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); }

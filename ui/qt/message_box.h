@@ -38,9 +38,9 @@ void ShowEveryMessageBoxAsPlainText();
 //
 // A box taller than the screen would put its text's end and its buttons out
 // of reach: it widens until it fits, up to the screen's width; a text that
-// does not fit even then scrolls inside a box as large as the screen. The
-// box stands centred on its owner once it has its size, moved only as far
-// as needed to stay within the owner's screen.
+// does not fit even then scrolls inside a box as large as the screen. Once
+// it has its size the box stands where every window of the program stands
+// (window_placement.h): centred on its owner, within the owner's screen.
 class WholeNameMessageBox : public QMessageBox {
  public:
   // owner: the window the box belongs to; null for none (the box stands
@@ -57,9 +57,6 @@ class WholeNameMessageBox : public QMessageBox {
   void BreakRunsWiderThan(qreal room);
   void FitScreen();
   void ScrollText();
-  void CentreOnOwner();
-  QRect ScreenArea() const;
-  QMargins Frame() const;
 
   QPointer<QWidget> owner_;
   bool grown_ = false;  // past Qt's size, to fit the screen

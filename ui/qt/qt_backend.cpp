@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QWindow>
@@ -38,6 +37,7 @@
 #include "ui/qt/message_box.h"
 #include "ui/qt/qt_backend_impl.h"
 #include "ui/qt/start_up.h"
+#include "ui/qt/window_placement.h"
 #include "ui/user_input.h"
 
 // Font configuration, which Qt loads, keeps caches for the life of the
@@ -93,21 +93,6 @@ QString TitleOf(const Dialog& dialog) {
 
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
-// Where a new top-level window of `size` goes: centred on its owner, or on
-// the screen's free area without one. Qt places a window by its frame's
-// top-left corner, and that stays on the free area, as a desktop dialog
-// keeps it: a window larger than the free area (the main window at a large
-// scale) would otherwise have its title bar above the screen's top edge,
-// out of the mouse's reach, with its top row of controls. What does not fit
-// runs past the bottom and the right.
-QPoint PlaceOfNewWindow(const QSize& size, const QWidget* owner) {
-  QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
-  const QRect free = screen != nullptr ? screen->availableGeometry() : QRect(QPoint(), size);
-  const QRect around = owner != nullptr ? owner->geometry() : free;
-  const QPoint centred = around.center() - QPoint(size.width() / 2, size.height() / 2);
-  return QPoint(std::max(centred.x(), free.left()), std::max(centred.y(), free.top()));
-}
-
 Qt::Alignment AlignmentOf(const Control& control) {
   Qt::Alignment vertical = control.HasStyle(kMultiLine) ? Qt::AlignTop : Qt::AlignVCenter;
   if (control.HasStyle(kAlignRight)) return Qt::AlignRight | vertical;
@@ -132,6 +117,18 @@ QIcon IconOf(Icon icon) {
 void ShowFromStart(QLineEdit& edit, const QString& text) {
   edit.setText(text);
   edit.setCursorPosition(0);
+}
+
+// An edit's whole text selected, as Qt selects it when Tab reaches the edit
+// (a read-only edit shows no cursor: the selection is all that shows its
+// focus). Selected from the end back to the start, so that a long name
+// still shows its beginning.
+void SelectText(QWidget& widget) {
+  if (auto* edit = qobject_cast<QLineEdit*>(&widget)) {
+    edit->setSelection(edit->text().size(), -edit->text().size());
+  } else if (auto* edit = qobject_cast<QPlainTextEdit*>(&widget)) {
+    edit->selectAll();
+  }
 }
 
 bool HasFrame(const Control& control) { return control.HasStyle(kStaticEdge) || control.HasStyle(kBorder); }
@@ -344,12 +341,12 @@ bool QtBackend::CreateWindow(Dialog& dialog) {
     widget->setWindowTitle(TitleOf(dialog));
     Rect client = dialog.GetClientRect();
     widget->setFixedSize(client.Width(), client.Height());
-    widget->move(PlaceOfNewWindow(widget->size(), owner));
     if (owner != nullptr) {
       // Kept above its owner by the window manager.
       widget->winId();
       if (widget->windowHandle() != nullptr) widget->windowHandle()->setTransientParent(owner->windowHandle());
     }
+    PlaceWindow(*widget, owner);
   } else {
     widget->setGeometry(ToQRect(dialog.Placement()));
     widget->setAutoFillBackground(true);
@@ -560,10 +557,12 @@ void QtBackend::WindowChanged(Window& window) {
   }
 }
 
-void QtBackend::FocusChanged(Dialog& topLevel) {
+void QtBackend::FocusChanged(Dialog& topLevel, FocusMove move) {
   Control* control = topLevel.GetFocus();
   QWidget* widget = control != nullptr ? WidgetOf(*control) : nullptr;
-  if (widget == nullptr || widget->hasFocus()) return;
+  if (widget == nullptr) return;
+  if (move == FocusMove::kByDialog) SelectText(*widget);
+  if (widget->hasFocus()) return;
   // In an inactive or hidden window this makes it the window's focus widget,
   // which takes the focus when the window is activated.
   ++syncing_;
@@ -575,7 +574,7 @@ void QtBackend::Reactivate(Dialog& topLevel) {
   QWidget* window = WidgetOf(topLevel);
   if (window == nullptr || !window->isVisible()) return;
   window->activateWindow();
-  FocusChanged(topLevel);
+  FocusChanged(topLevel, FocusMove::kByProgram);
 }
 
 void QtBackend::DestroyWindow(Dialog& dialog) {

@@ -35,7 +35,7 @@ class QtBackend : public Backend {
   bool CreateWindow(Dialog& dialog) override;
   void DestroyWindow(Dialog& dialog) override;
   void WindowChanged(Window& window) override;
-  void FocusChanged(Dialog& topLevel) override;
+  void FocusChanged(Dialog& topLevel, FocusMove move) override;
   void Reactivate(Dialog& topLevel) override;
   Point ClientOrigin(const Dialog& topLevel) override;
   bool IsIconic(const Dialog& topLevel) override;

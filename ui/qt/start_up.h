@@ -5,7 +5,11 @@
 
 namespace ui::qt {
 
-// Makes the QApplication, which lives until EndApplication. After a good
+// Makes the QApplication, which lives until EndApplication. When the
+// user's locale has no UTF-8 character type (no locale set, C, POSIX),
+// LC_CTYPE is first set to a UTF-8 one, as Qt would set it itself (and
+// Qt 6.8 would then say so in four lines); nothing else of the locale
+// changes, and a user's UTF-8 locale not at all. After a good
 // start Qt's messages are printed as they came. A start that fails ends the
 // program here with status 1, never an abort, and a line of its own on
 // standard error under the application's name: when no display could be

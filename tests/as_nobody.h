@@ -1,0 +1,150 @@
+#pragma once
+// Root may read and write any file, so a case about permissions that the
+// tests run as root runs as the user nobody instead. Two ways lead there:
+// a forked child that becomes nobody (tests/buildfile/as_user.h, for test
+// programs with one thread), and, for a program with threads (Qt's), a
+// copy of the test program run again as nobody for the one test running
+// now (RunThisTestAgainAsNobody). Both find nobody here.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace as_nobody {
+
+struct Ids {
+  uid_t uid = 0;
+  gid_t gid = 0;
+};
+
+// The user nobody; empty with `why` set when there is none to be.
+inline std::optional<Ids> Nobody(std::string& why) {
+  const passwd* nobody = ::getpwnam("nobody");
+  if (nobody == nullptr || nobody->pw_uid == 0) {
+    why = "root may read and write any file, and there is no user nobody to be";
+    return std::nullopt;
+  }
+  return Ids{nobody->pw_uid, nobody->pw_gid};
+}
+
+// Reads what a child sends until it closes its end, for `limit` at most.
+// False when the time ran out or the pipe failed.
+inline bool ReadAll(int fd, std::string& text, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  char buf[4096];
+  while (true) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd ready{fd, POLLIN, 0};
+    const int polled = ::poll(&ready, 1, static_cast<int>(left.count()));
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled <= 0) return false;
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0) return true;
+    if (n > 0)
+      text.append(buf, static_cast<size_t>(n));
+    else if (errno != EINTR)
+      return false;
+  }
+}
+
+// A program on the PATH; empty when there is none.
+inline std::string Program(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+  size_t at = 0;
+  while (at <= folders.size()) {
+    const size_t colon = std::min(folders.find(':', at), folders.size());
+    const std::string program = folders.substr(at, colon - at) + "/" + name;
+    if (colon > at && ::access(program.c_str(), X_OK) == 0) return program;
+    at = colon + 1;
+  }
+  return {};
+}
+
+// How long the run as nobody may take: far longer than any one test takes,
+// far shorter than the test's own limit.
+constexpr std::chrono::seconds kRunAgainLimit{60};
+
+// Runs the test running now again as nobody, in a process of its own (a
+// copy of this program in a folder of its own, which nobody may run
+// wherever the build is), and requires it to pass there. Spawned, never
+// forked: a fork of a program with threads may hang on a lock another
+// thread held. Skipped with the reason when there is no nobody or no
+// setpriv.
+inline void RunThisTestAgainAsNobody() {
+  std::string why;
+  const std::optional<Ids> nobody = Nobody(why);
+  const std::string setpriv = Program("setpriv");
+  if (!nobody || setpriv.empty()) {
+    GTEST_SKIP() << (nobody ? "there is no setpriv to run the case as nobody" : why);
+  }
+  const char* tmp = std::getenv("TMPDIR");
+  std::string place = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/as-nobody-XXXXXX";
+  ASSERT_NE(::mkdtemp(place.data()), nullptr) << std::strerror(errno);
+  const std::string program = place + "/test";
+  {
+    std::ifstream in("/proc/self/exe", std::ios::binary);
+    std::ofstream out(program, std::ios::binary);
+    out << in.rdbuf();
+    ASSERT_TRUE(in && out) << "this program could not be copied to " << program;
+  }
+  ASSERT_EQ(::chmod(place.c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+
+  const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = std::string(test.test_suite_name()) + "." + test.name();
+  std::vector<std::string> args = {setpriv, "--reuid=" + std::to_string(nobody->uid),
+                                   "--regid=" + std::to_string(nobody->gid), "--clear-groups", program,
+                                   "--gtest_filter=" + name};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  int fds[2];
+  ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0) << std::strerror(errno);
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  ::posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+  ::posix_spawn_file_actions_addchdir_np(&actions, place.c_str());
+  pid_t pid = 0;
+  const int spawned = ::posix_spawn(&pid, setpriv.c_str(), &actions, nullptr, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  std::string output;
+  const bool ended = spawned == 0 && ReadAll(fds[0], output, kRunAgainLimit);
+  ::close(fds[0]);
+  int status = 0;
+  if (spawned == 0) {
+    if (!ended) ::kill(pid, SIGKILL);
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  ::unlink(program.c_str());
+  ::rmdir(place.c_str());
+  ASSERT_EQ(spawned, 0) << "setpriv could not be started: " << std::strerror(spawned);
+  ASSERT_TRUE(ended) << "the run as nobody did not end within " << kRunAgainLimit.count() << " s:\n" << output;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  EXPECT_NE(output.find("[       OK ] " + name), std::string::npos) << "it did not pass:\n" << output;
+}
+
+}  // namespace as_nobody
