@@ -50,11 +50,20 @@ took() { duration "$1" $(($(clock) - $2)); }  # took WHAT STARTED
 # The part that runs in the namespaces (as their first process), started
 # below with the root, the mirror and the commit in its environment.
 in_namespace() {
-  work=$PLANNER_WORK root=$PLANNER_WORK/root
+  work=$PLANNER_WORK
+  # The root is made and used at a plain path of this namespace alone where
+  # build/debian13/root is bound: debootstrap cannot make a root whose path
+  # holds a space (the loader's link in /lib64 is lost, and nothing runs).
+  # So it is a mount of its own, as / is on a real system, private, and the
+  # tests that make their mounts private in a namespace of their own can.
+  root=$PLANNER_MOUNT_POINT
+  mkdir "$work/root"
+  mount --bind "$work/root" "$root"
+  mount --make-private "$root"
   # A command in the root, without the lock's descriptor.
   inside() { chroot "$root" "${clean_env[@]}" "$@" 9<&-; }
 
-  say "making a Debian 13 root (debootstrap --variant=minbase $suite) in $root from $PLANNER_MIRROR"
+  say "making a Debian 13 root (debootstrap --variant=minbase $suite) in $work/root from $PLANNER_MIRROR"
   local start
   start=$(clock)
   if ! debootstrap --variant=minbase --keyring="$keyring" "$suite" "$root" "$PLANNER_MIRROR" \
@@ -65,12 +74,8 @@ in_namespace() {
   grep -m1 'Valid Release signature' "$work/debootstrap.log" >&2 || true
   took "debootstrap" "$start"
 
-  # What the tests need of a running system. The root is a mount of its own
-  # (as / is on a real system), private, so the tests that make their mounts
-  # private in a namespace of their own can. /dev is a small one of its own,
-  # not the host's. Only Debian's packages have run in the root so far.
-  mount --bind "$root" "$root"
-  mount --make-private "$root"
+  # What the tests need of a running system. /dev is a small one of its
+  # own, not the host's. Only Debian's packages have run in the root so far.
   mount -t proc proc "$root/proc"
   mount -t sysfs -o ro sysfs "$root/sys"
   mount -t tmpfs -o mode=0755,nosuid tmpfs "$root/dev"
@@ -226,6 +231,13 @@ commit=$(git rev-parse --verify -q HEAD) || fail "$repo has no commit to clone"
 mkdir -p build/debian13
 work=$(real_path build/debian13)
 root=$work/root
+# Where the namespace binds the root; empty here, and left so, as another
+# run's namespace may use it at the same time.
+mount_point=/run/planner-debian13
+mkdir -m 0700 "$mount_point" 2>/dev/null || true
+if [ ! -d "$mount_point" ] || [ -L "$mount_point" ]; then
+  fail "$mount_point is not a folder"
+fi
 # The lock is held as long as a process of the run lives (the namespace's
 # first process keeps the descriptor; the commands in the root do not).
 : >>"$work/lock"
@@ -268,7 +280,7 @@ rm -f "$work/durations" "$work/statuses"
 
 # setpriv: the namespaces end with this script, even when it is killed.
 set +e
-PLANNER_WORK=$work PLANNER_MIRROR=$mirror PLANNER_COMMIT=$commit \
+PLANNER_WORK=$work PLANNER_MOUNT_POINT=$mount_point PLANNER_MIRROR=$mirror PLANNER_COMMIT=$commit \
   setpriv --pdeathsig KILL -- unshare --mount --propagation private --pid --fork --mount-proc --kill-child=KILL -- \
   "$BASH" "$repo/scripts/test-in-debian13.sh" --in-namespace &
 ns=$!
