@@ -244,7 +244,11 @@ fi
 exec 9<"$work/lock"
 if ! flock -n 9; then
   say "waiting for the run already working in $work to end"
-  flock 9
+  flock 9 &
+  waiting=$!
+  trap 'kill "$waiting" 2>/dev/null; exit 130' INT
+  trap 'kill "$waiting" 2>/dev/null; exit 143' TERM
+  wait "$waiting" || fail "could not lock $work/lock"
 fi
 
 # Ends the namespaces' first process, and so every process of theirs, and
