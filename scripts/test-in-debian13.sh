@@ -47,7 +47,7 @@ clock() { date +%s; }
 duration() { printf '%-24s %4d s\n' "$1" "$2" >>"$work/durations"; }
 took() { duration "$1" $(($(clock) - $2)); }  # took WHAT STARTED
 
-# The part that runs in the namespaces (as their first process), started
+# The part that runs in the namespaces, started
 # below with the root, the mirror and the commit in its environment.
 in_namespace() {
   work=$PLANNER_WORK
@@ -253,13 +253,20 @@ fi
 
 # Ends the namespaces' first process, and so every process of theirs, and
 # waits until all have ended (the kernel ends them before the first one).
+# That first process ends at once on TERM once it has its trap (unshare
+# then ends as it does, with no word of its own); KILL before that.
 ns=""
 stop_namespace() {
-  local first
+  local first caught
   [ -n "$ns" ] || return 0
   first=$(cat "/proc/$ns/task/$ns/children" 2>/dev/null) || first=""
   read -r first _ <<<"$first" || true
-  kill -s KILL "${first:-$ns}" 2>/dev/null || true
+  caught=$(awk '$1 == "SigCgt:" { print $2 }' "/proc/${first:-0}/status" 2>/dev/null) || caught=""
+  if [ -n "$caught" ] && (((16#$caught >> 14) & 1)); then
+    kill -s TERM "$first" 2>/dev/null || true
+  else
+    kill -s KILL "${first:-$ns}" 2>/dev/null || true
+  fi
   wait "$ns" 2>/dev/null || true
   ns=""
 }
@@ -283,9 +290,14 @@ remove_unmounted "$root" || fail "a root left by an earlier run could not be rem
 rm -f "$work/durations" "$work/statuses"
 
 # setpriv: the namespaces end with this script, even when it is killed.
+# Their first process is a shell that waits for the part in them and ends
+# on TERM, and the kernel then ends every other process of theirs (the part
+# gets back the INT and QUIT that a shell takes from what it starts in the
+# background).
 set +e
 PLANNER_WORK=$work PLANNER_MOUNT_POINT=$mount_point PLANNER_MIRROR=$mirror PLANNER_COMMIT=$commit \
   setpriv --pdeathsig KILL -- unshare --mount --propagation private --pid --fork --mount-proc --kill-child=KILL -- \
+  "$BASH" -c 'trap "exit 143" TERM; env --default-signal=INT,QUIT "$@" & wait "$!"' namespace \
   "$BASH" "$repo/scripts/test-in-debian13.sh" --in-namespace &
 ns=$!
 wait "$ns"
