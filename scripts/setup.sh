@@ -20,7 +20,7 @@ packages=(
 window_manager_tools=()
 fuzz=false
 case "${1:-}" in
-  --tests) window_manager_tools=(xvfb openbox xdotool x11-utils) ;;
+  --tests) window_manager_tools=(xvfb openbox xdotool x11-utils xauth) ;;
   --fuzz) fuzz=true; packages+=(clang) ;;
 esac
 

@@ -7,23 +7,34 @@
 # is closed through the window manager; the program must end with status 0.
 #
 # The clone is of the commit checked out here (HEAD), never of uncommitted
-# changes. The root is made in build/debian13/root (git ignores build/) and
-# removed at the end, after everything mounted in it is unmounted, whatever
-# happens; PLANNER_KEEP_ROOT=1 keeps it (unmounted) for a look. Needs root
-# (debootstrap, which it installs when it is missing, chroot, mount) and
-# Debian's package servers. Exits with the status of the test run (or 1 when
-# that passed and ./run.sh did not).
+# changes. The root is made in build/debian13/root (git ignores build/),
+# from the Debian archive this machine's apt uses (PLANNER_DEBIAN_MIRROR
+# names another), and removed at the end; PLANNER_KEEP_ROOT=1 keeps it for a
+# look. One run at a time works in build/debian13 (a lock). Needs root
+# (debootstrap, which it installs when it is missing, chroot, mount and
+# unshare). Exits with the status of the test run (or 1 when that passed and
+# ./run.sh did not).
+#
+# Everything that mounts or runs in the root runs in a mount and a process
+# namespace of its own: nothing mounted there is ever seen on this machine,
+# and when that part ends, however it ends (SIGKILL included), the kernel
+# ends every process it left (a test's X server, say) and drops every mount.
+# The root's tests run code as other users in its world-writable /tmp, so
+# once anything has run there this script writes and reads nothing through
+# a path inside the root: what goes in or comes out passes through a
+# command run in the root, on its standard input or output.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-repo=$PWD
 me=test-in-debian13
+here=$(dirname -- "$0" && echo x)
+cd -P -- "${here%$'\nx'}/.."
+repo=$(pwd -P && echo x)
+repo=${repo%$'\nx'}
+. scripts/lib/mounts.sh
+. scripts/lib/debian-mirror.sh
 
 suite=trixie
-mirror=http://deb.debian.org/debian
 # Debian's own archive keys; the keyring of Debian 12 holds those of 13 too.
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-work=$repo/build/debian13
-root=$work/root
 # What the commands inside see: no locale, no variable of the caller's.
 clean_env=(env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root TERM="${TERM:-dumb}")
 test_limit=3600  # seconds for ./test.sh, set-up and build included
@@ -31,228 +42,132 @@ run_limit=1800   # seconds for ./run.sh's build and start
 
 say() { printf '%s: %s\n' "$me" "$*" >&2; }
 fail() { say "$*"; exit 1; }
+clock() { date +%s; }
+# duration WHAT SECONDS: a line of the durations shown at the end.
+duration() { printf '%-24s %4d s\n' "$1" "$2" >>"$work/durations"; }
+took() { duration "$1" $(($(clock) - $2)); }  # took WHAT STARTED
 
-[ "$(id -u)" -eq 0 ] || fail "needs root (debootstrap, chroot and mount); run it as root"
-[ -s "$keyring" ] || fail "$keyring is missing; install debian-archive-keyring"
-if ! command -v debootstrap >/dev/null 2>&1; then
-  say "installing debootstrap"
-  { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap >/dev/null; } </dev/null ||
-    fail "apt-get could not install debootstrap"
-fi
-git rev-parse --verify -q HEAD >/dev/null || fail "$repo has no commit to clone"
-[ -z "$(git status --porcelain --untracked-files=no)" ] ||
-  say "note: uncommitted changes here are not part of the run; it clones $(git rev-parse --short HEAD)"
+# The part that runs in the namespaces, started
+# below with the root, the mirror and the commit in its environment.
+in_namespace() {
+  work=$PLANNER_WORK
+  # The root is made and used at a plain path of this namespace alone where
+  # build/debian13/root is bound: debootstrap cannot make a root whose path
+  # holds a space (the loader's link in /lib64 is lost, and nothing runs).
+  # So it is a mount of its own, as / is on a real system, private, and the
+  # tests that make their mounts private in a namespace of their own can.
+  root=$PLANNER_MOUNT_POINT
+  mkdir "$work/root"
+  mount --bind "$work/root" "$root"
+  mount --make-private "$root"
+  # A command in the root, without the lock's descriptor.
+  inside() { chroot "$root" "${clean_env[@]}" "$@" 9<&-; }
 
-# A mount point as /proc/self/mountinfo writes it (space, tab, newline and
-# backslash in octal).
-mountinfo_path() {
-  local path=${1//\\/\\134}
-  path=${path// /\\040}
-  path=${path//$'\t'/\\011}
-  printf '%s' "${path//$'\n'/\\012}"
-}
-# Mount points at or below the root, deepest first.
-mounts_below_root() {
-  local prefix
-  prefix=$(mountinfo_path "$root")
-  awk -v p="$prefix" '$5 == p || index($5, p "/") == 1 { print $5 }' /proc/self/mountinfo | sort -r
-}
+  say "making a Debian 13 root (debootstrap --variant=minbase $suite) in $work/root from $PLANNER_MIRROR"
+  local start
+  start=$(clock)
+  if ! debootstrap --variant=minbase --keyring="$keyring" "$suite" "$root" "$PLANNER_MIRROR" \
+    >"$work/debootstrap.log" 2>&1 </dev/null 9<&-; then
+    tail -n 20 "$work/debootstrap.log" >&2
+    fail "debootstrap failed (whole log: $work/debootstrap.log); PLANNER_DEBIAN_MIRROR names another Debian archive"
+  fi
+  grep -m1 'Valid Release signature' "$work/debootstrap.log" >&2 || true
+  took "debootstrap" "$start"
 
-mounted=()  # what this run mounted, in order
-mount_in() {
-  local target=$1
-  shift
-  mount "$@" "$target"
-  mounted+=("$target")
-}
+  # What the tests need of a running system. /dev is a small one of its
+  # own, not the host's. Only Debian's packages have run in the root so far.
+  mount -t proc proc "$root/proc"
+  mount -t sysfs -o ro sysfs "$root/sys"
+  mount -t tmpfs -o mode=0755,nosuid tmpfs "$root/dev"
+  local node name major minor
+  for node in "null 1 3" "zero 1 5" "full 1 7" "random 1 8" "urandom 1 9" "tty 5 0"; do
+    read -r name major minor <<<"$node"
+    mknod -m 0666 "$root/dev/$name" c "$major" "$minor"
+  done
+  mkdir "$root/dev/pts" "$root/dev/shm"
+  ln -s pts/ptmx "$root/dev/ptmx"
+  ln -s /proc/self/fd "$root/dev/fd"
+  ln -s /proc/self/fd/0 "$root/dev/stdin"
+  ln -s /proc/self/fd/1 "$root/dev/stdout"
+  ln -s /proc/self/fd/2 "$root/dev/stderr"
+  mount -t devpts -o newinstance,ptmxmode=0666,mode=0620,gid=5 devpts "$root/dev/pts"
+  mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/dev/shm"
+  inside sh -c 'cat >/etc/resolv.conf' </etc/resolv.conf
 
-# Processes still running inside the root (a test's X server, say) hold its
-# mounts; they were all started by this script.
-stop_processes_in_root() {
-  local signal pid link found
-  for signal in TERM KILL; do
-    found=false
-    for pid in /proc/[0-9]*; do
-      link=$(readlink "$pid/root" 2>/dev/null) || continue
-      if [ "$link" = "$root" ] || [[ "$link" == "$root/"* ]]; then
-        kill -s "$signal" "${pid#/proc/}" 2>/dev/null && found=true
+  say "installing git"
+  start=$(clock)
+  if ! inside sh -c 'export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq && apt-get install -y -qq --no-install-recommends git' >"$work/apt-git.log" 2>&1 </dev/null; then
+    tail -n 20 "$work/apt-git.log" >&2
+    fail "apt-get could not install git in the root"
+  fi
+  took "apt-get install git" "$start"
+
+  say "cloning $PLANNER_COMMIT"
+  git -C "$repo" bundle create - HEAD 2>/dev/null | inside sh -c 'cat >/root/planner.bundle'
+  inside git -c advice.detachedHead=false -c init.defaultBranch=main clone -q /root/planner.bundle /root/planner </dev/null
+  inside rm /root/planner.bundle
+  [ "$(inside git -C /root/planner rev-parse HEAD)" = "$PLANNER_COMMIT" ] || fail "the clone is not at $PLANNER_COMMIT"
+
+  # ./test.sh's output, with the moments its set-up, build and tests begin.
+  phases() {
+    local line build="" tests=""
+    while IFS= read -r line; do
+      printf '%s\n' "$line"
+      if [ -z "$build" ] && [[ "$line" == "-- "* ]]; then
+        build=$(clock)
+        echo "$build" >"$work/build.start"
+      elif [ -z "$tests" ] && [[ "$line" == "Test project "* ]]; then
+        tests=$(clock)
+        echo "$tests" >"$work/tests.start"
       fi
     done
-    $found || return 0
-    sleep 2
-  done
-}
+  }
 
-# Unmounts in reverse order (lazily when a mount is still busy), then removes
-# the root, on one file system only, and only when nothing is mounted below
-# it any more: a device folder under a recursive remove could cost the host
-# its devices.
-remove_root() {
-  local i left
-  [ -d "$root" ] || return 0
-  stop_processes_in_root
-  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
-    umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" || say "could not unmount ${mounted[i]}"
-  done
-  mounted=()
-  # A run stopped before it could unmount leaves mounts of its own.
-  while IFS= read -r left; do
-    [ -n "$left" ] || continue
-    umount "$left" 2>/dev/null || umount -l "$left" 2>/dev/null || true
-  done < <(mounts_below_root)
-  left=$(mounts_below_root)
-  if [ -n "$left" ]; then
-    say "still mounted below $root, so it is kept:"
-    printf '%s\n' "$left" | sed 's/^/  /' >&2
-    return 1
-  fi
-  if [ -n "${PLANNER_KEEP_ROOT:-}" ] && [ "${1:-}" = end ]; then
-    say "kept $root (PLANNER_KEEP_ROOT)"
-    return 0
-  fi
-  rm -rf --one-file-system "$root"
-}
-
-# A long step outside the root (debootstrap) runs in the background as the
-# leader of a process group of its own: a signal reaches the cleanup at once,
-# and the cleanup ends the whole step before it removes what the step writes.
-step=""
-run_step() {  # run_step LOG COMMAND...
-  local log=$1
-  shift
-  setsid "$@" >"$log" 2>&1 </dev/null &
-  step=$!
-  wait "$step"
-}
-stop_step() {
-  [ -n "$step" ] || return 0
-  kill -s TERM -- "-$step" 2>/dev/null || return 0
-  sleep 2
-  kill -s KILL -- "-$step" 2>/dev/null || true
-}
-
-finished=false
-cleanup() {
-  local status=$?
-  trap - EXIT INT TERM
-  if ! $finished; then
-    stop_step
-    remove_root || status=1
-    say "stopped before the end (status $status)"
-  fi
-  exit "$status"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-clock() { date +%s; }
-durations=()
-duration() { durations+=("$(printf '%-24s %4d s' "$1" "$2")"); }  # duration WHAT SECONDS
-took() { duration "$1" $(($(clock) - $2)); }                       # took WHAT STARTED
-
-begin=$(clock)
-mkdir -p "$work"
-remove_root || fail "a root left by an earlier run could not be removed"
-
-say "making a Debian 13 root (debootstrap --variant=minbase $suite) in $root"
-start=$(clock)
-if ! run_step "$work/debootstrap.log" debootstrap --variant=minbase --keyring="$keyring" "$suite" "$root" "$mirror"; then
-  tail -n 20 "$work/debootstrap.log" >&2
-  fail "debootstrap failed (whole log: $work/debootstrap.log)"
-fi
-grep -m1 'Valid Release signature' "$work/debootstrap.log" >&2 || true
-took "debootstrap" "$start"
-
-# What the tests need of a running system. The root is a mount of its own
-# (as / is on a real system), private, so the tests that make their mounts
-# private in a namespace of their own can, and nothing mounted in it reaches
-# the host or the other way round. /dev is a small one of its own, not the
-# host's.
-mount_in "$root" --bind "$root"
-mount --make-private "$root"
-mount_in "$root/proc" -t proc proc
-mount_in "$root/sys" -t sysfs -o ro sysfs
-mount_in "$root/dev" -t tmpfs -o mode=0755,nosuid tmpfs
-for node in "null 1 3" "zero 1 5" "full 1 7" "random 1 8" "urandom 1 9" "tty 5 0"; do
-  read -r name major minor <<<"$node"
-  mknod -m 0666 "$root/dev/$name" c "$major" "$minor"
-done
-mkdir "$root/dev/pts" "$root/dev/shm"
-ln -s pts/ptmx "$root/dev/ptmx"
-ln -s /proc/self/fd "$root/dev/fd"
-ln -s /proc/self/fd/0 "$root/dev/stdin"
-ln -s /proc/self/fd/1 "$root/dev/stdout"
-ln -s /proc/self/fd/2 "$root/dev/stderr"
-mount_in "$root/dev/pts" -t devpts -o newinstance,ptmxmode=0666,mode=0620,gid=5 devpts
-mount_in "$root/dev/shm" -t tmpfs -o mode=1777,nosuid,nodev tmpfs
-cp -L /etc/resolv.conf "$root/etc/resolv.conf"
-
-inside() { chroot "$root" "${clean_env[@]}" "$@"; }
-
-say "installing git"
-start=$(clock)
-if ! run_step "$work/apt-git.log" chroot "$root" "${clean_env[@]}" sh -c 'export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq && apt-get install -y -qq --no-install-recommends git'; then
-  tail -n 20 "$work/apt-git.log" >&2
-  fail "apt-get could not install git in the root"
-fi
-took "apt-get install git" "$start"
-
-commit=$(git rev-parse HEAD)
-say "cloning $commit"
-git bundle create "$root/tmp/planner.bundle" HEAD 2>/dev/null
-inside git -c advice.detachedHead=false -c init.defaultBranch=main clone -q /tmp/planner.bundle /root/planner </dev/null
-[ "$(inside git -C /root/planner rev-parse HEAD)" = "$commit" ] || fail "the clone is not at $commit"
-
-# ./test.sh's output, with the moments its set-up, build and tests begin.
-phases() {
-  local line build="" tests=""
-  while IFS= read -r line; do
-    printf '%s\n' "$line"
-    if [ -z "$build" ] && [[ "$line" == "-- "* ]]; then
-      build=$(clock)
-      echo "$build" >"$work/build.start"
-    elif [ -z "$tests" ] && [[ "$line" == "Test project "* ]]; then
-      tests=$(clock)
-      echo "$tests" >"$work/tests.start"
+  say "running ./test.sh in the root (no locale set)"
+  rm -f "$work/build.start" "$work/tests.start"
+  start=$(clock)
+  local test_status run_status end
+  set +e
+  timeout --kill-after=30 "$test_limit" chroot "$root" "${clean_env[@]}" sh -c 'cd /root/planner && exec ./test.sh' \
+    </dev/null 9<&- 2>&1 | phases | tee "$work/test.log"
+  test_status=${PIPESTATUS[0]}
+  set -e
+  end=$(clock)
+  if [ -s "$work/build.start" ]; then
+    local build_start tests_start
+    build_start=$(cat "$work/build.start")
+    duration "set-up (apt-get)" $((build_start - start))
+    if [ -s "$work/tests.start" ]; then
+      tests_start=$(cat "$work/tests.start")
+      duration "build (test)" $((tests_start - build_start))
+      duration "tests" $((end - tests_start))
     fi
-  done
-}
-
-say "running ./test.sh in the root (no locale set)"
-rm -f "$work/build.start" "$work/tests.start"
-start=$(clock)
-set +e
-timeout --kill-after=30 "$test_limit" chroot "$root" "${clean_env[@]}" sh -c 'cd /root/planner && exec ./test.sh' \
-  </dev/null 2>&1 | phases | tee "$work/test.log" &
-wait $!
-test_status=$?
-set -e
-end=$(clock)
-if [ -s "$work/build.start" ]; then
-  build_start=$(cat "$work/build.start")
-  duration "set-up (apt-get)" $((build_start - start))
-  if [ -s "$work/tests.start" ]; then
-    tests_start=$(cat "$work/tests.start")
-    duration "build (test)" $((tests_start - build_start))
-    duration "tests" $((end - tests_start))
   fi
-fi
-took "./test.sh in all" "$start"
+  took "./test.sh in all" "$start"
 
-# ./run.sh on a private X server under a window manager (the tools the
-# window-manager test uses, which ./test.sh installed): its window shows and
-# stays, the window manager's close (Alt+F4) ends it, with status 0.
-cat >"$root/tmp/start-program.sh" <<'END'
+  # ./run.sh on a private X server under a window manager (the tools the
+  # window-manager test uses, which ./test.sh installed): its window shows and
+  # stays, the window manager's close (Alt+F4) ends it, with status 0. The
+  # check is given on the command line, and says itself what ./run.sh
+  # printed when it fails; its log is in a folder only root may enter.
+  local start_program
+  start_program=$(
+    cat <<'END'
+log=$(mktemp -d)/run.log
+failed() {
+  echo "$1; ./run.sh printed:"
+  tail -n 40 "$log"
+  exit 1
+}
 cd /root/planner
-./run.sh >/tmp/run.log 2>&1 &
+./run.sh >"$log" 2>&1 </dev/null &
 program=$!
 shown=""
 while [ -z "$shown" ]; do
   if ! kill -0 "$program" 2>/dev/null; then
     wait "$program"
-    echo "./run.sh ended with status $? before its window showed"
-    exit 1
+    failed "./run.sh ended with status $? before its window showed"
   fi
   sleep 1
   shown=$(xdotool search --onlyvisible --pid "$program" 2>/dev/null | head -n 1)
@@ -261,8 +176,7 @@ echo "the program's window shows: $(xprop -id "$shown" WM_CLASS)"
 sleep 3
 if ! kill -0 "$program" 2>/dev/null; then
   wait "$program"
-  echo "the program ended by itself with status $?"
-  exit 1
+  failed "the program ended by itself with status $?"
 fi
 xdotool windowactivate --sync "$shown" key alt+F4
 for _ in $(seq 30); do
@@ -271,36 +185,140 @@ for _ in $(seq 30); do
 done
 if kill -0 "$program" 2>/dev/null; then
   kill "$program"
-  echo "the program did not end when the window manager closed its window"
-  exit 1
+  failed "the program did not end when the window manager closed its window"
 fi
 wait "$program"
 status=$?
-echo "the window manager closed it; it ended with status $status"
-exit "$status"
+[ "$status" -eq 0 ] || failed "the window manager closed it; it ended with status $status"
+echo "the window manager closed it; it ended with status 0"
 END
-say "checking that ./run.sh builds and starts in the root"
-start=$(clock)
-set +e
-timeout --kill-after=30 "$run_limit" chroot "$root" "${clean_env[@]}" \
-  /root/planner/tests/window_manager/run_with_window_manager.sh sh /tmp/start-program.sh </dev/null 2>&1 &
-wait $!
-run_status=$?
-set -e
-took "./run.sh (build, start)" "$start"
-if [ "$run_status" -ne 0 ]; then
-  say "./run.sh did not build and start as it should (status $run_status); its output:"
-  tail -n 40 "$root/tmp/run.log" >&2 2>/dev/null || true
+  )
+  say "checking that ./run.sh builds and starts in the root"
+  start=$(clock)
+  set +e
+  timeout --kill-after=30 "$run_limit" chroot "$root" "${clean_env[@]}" \
+    /root/planner/tests/window_manager/run_with_window_manager.sh sh -c "$start_program" </dev/null 9<&- 2>&1
+  run_status=$?
+  set -e
+  took "./run.sh (build, start)" "$start"
+  [ "$run_status" -eq 0 ] || say "./run.sh did not build and start as it should (status $run_status)"
+  echo "$test_status $run_status" >"$work/statuses"
+}
+
+if [ "${1:-}" = --in-namespace ]; then
+  in_namespace
+  exit 0
 fi
 
+[ "$(id -u)" -eq 0 ] || fail "needs root (debootstrap, chroot, mount and unshare); run it as root"
+[ -s "$keyring" ] || fail "$keyring is missing; install debian-archive-keyring"
+for tool in unshare setpriv flock; do
+  command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing; install util-linux"
+done
+mirror=${PLANNER_DEBIAN_MIRROR:-}
+if [ -z "$mirror" ] && ! mirror=$(debian_mirror /etc/apt); then
+  fail "this machine's apt lists no Debian archive (a deb source of a Debian release in /etc/apt/sources.list or /etc/apt/sources.list.d); name one with PLANNER_DEBIAN_MIRROR=URI"
+fi
+if ! command -v debootstrap >/dev/null 2>&1; then
+  say "installing debootstrap"
+  { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap >/dev/null; } </dev/null ||
+    fail "apt-get could not install debootstrap"
+fi
+commit=$(git rev-parse --verify -q HEAD) || fail "$repo has no commit to clone"
+[ -z "$(git status --porcelain --untracked-files=no)" ] ||
+  say "note: uncommitted changes here are not part of the run; it clones $(git rev-parse --short HEAD)"
+
+mkdir -p build/debian13
+work=$(real_path build/debian13)
+root=$work/root
+# Where the namespace binds the root; empty here, and left so, as another
+# run's namespace may use it at the same time.
+mount_point=/run/planner-debian13
+mkdir -m 0700 "$mount_point" 2>/dev/null || true
+if [ ! -d "$mount_point" ] || [ -L "$mount_point" ]; then
+  fail "$mount_point is not a folder"
+fi
+# The lock is held as long as a process of the run lives (the namespace's
+# first process keeps the descriptor; the commands in the root do not).
+: >>"$work/lock"
+exec 9<"$work/lock"
+if ! flock -n 9; then
+  say "waiting for the run already working in $work to end"
+  flock 9 &
+  waiting=$!
+  trap 'kill "$waiting" 2>/dev/null; exit 130' INT
+  trap 'kill "$waiting" 2>/dev/null; exit 143' TERM
+  wait "$waiting" || fail "could not lock $work/lock"
+fi
+
+# Ends the namespaces' first process, and so every process of theirs, and
+# waits until all have ended (the kernel ends them before the first one).
+# That first process ends at once on TERM once it has its trap (unshare
+# then ends as it does, with no word of its own); KILL before that.
+ns=""
+stop_namespace() {
+  local first caught
+  [ -n "$ns" ] || return 0
+  first=$(cat "/proc/$ns/task/$ns/children" 2>/dev/null) || first=""
+  read -r first _ <<<"$first" || true
+  caught=$(awk '$1 == "SigCgt:" { print $2 }' "/proc/${first:-0}/status" 2>/dev/null) || caught=""
+  if [ -n "$caught" ] && (((16#$caught >> 14) & 1)); then
+    kill -s TERM "$first" 2>/dev/null || true
+  else
+    kill -s KILL "${first:-$ns}" 2>/dev/null || true
+  fi
+  wait "$ns" 2>/dev/null || true
+  ns=""
+}
+finished=false
+cleanup() {
+  local status=$?
+  trap - EXIT INT TERM
+  if ! $finished; then
+    stop_namespace
+    remove_unmounted "$root" || status=1
+    say "stopped before the end (status $status)"
+  fi
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+begin=$(clock)
+remove_unmounted "$root" || fail "a root left by an earlier run could not be removed"
+rm -f "$work/durations" "$work/statuses"
+
+# setpriv: the namespaces end with this script, even when it is killed.
+# Their first process is a shell that waits for the part in them and ends
+# on TERM, and the kernel then ends every other process of theirs (the part
+# gets back the INT and QUIT that a shell takes from what it starts in the
+# background).
+set +e
+PLANNER_WORK=$work PLANNER_MOUNT_POINT=$mount_point PLANNER_MIRROR=$mirror PLANNER_COMMIT=$commit \
+  setpriv --pdeathsig KILL -- unshare --mount --propagation private --pid --fork --mount-proc --kill-child=KILL -- \
+  "$BASH" -c 'trap "exit 143" TERM; env --default-signal=INT,QUIT "$@" & wait "$!"' namespace \
+  "$BASH" "$repo/scripts/test-in-debian13.sh" --in-namespace &
+ns=$!
+wait "$ns"
+ns_status=$?
+ns=""
+set -e
+[ -s "$work/statuses" ] || exit "$((ns_status == 0 ? 1 : ns_status))"
+read -r test_status run_status <"$work/statuses"
 took "in all" "$begin"
+
 finished=true
 status=$test_status
 [ "$status" -ne 0 ] || [ "$run_status" -eq 0 ] || status=1
-remove_root end || status=1
+if [ -n "${PLANNER_KEEP_ROOT:-}" ]; then
+  say "kept $root (PLANNER_KEEP_ROOT)"
+else
+  remove_unmounted "$root" || status=1
+fi
 echo
 echo "Durations in the Debian 13 root:"
-printf '  %s\n' "${durations[@]}"
+sed 's/^/  /' "$work/durations"
 if [ "$status" -eq 0 ]; then
   echo "$me: PASSED: ./test.sh passed and ./run.sh built and started the program in a fresh Debian 13 root ($(git rev-parse --short HEAD))"
 else

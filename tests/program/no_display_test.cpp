@@ -152,11 +152,11 @@ std::vector<std::string> NoLocaleWith(const std::string& runtimeFolder, const st
 }
 
 // A private X server on a display number of its choosing; none when Xvfb is
-// not installed. With `authority`, it lets in only the clients that hold a
-// cookie of that file.
+// not installed. It lets in only the clients that hold a cookie of the file
+// `authority`: no other user of the machine may connect to it meanwhile.
 class XServer {
 public:
-    explicit XServer(const std::string& authority = "")
+    explicit XServer(const std::string& authority)
     {
         int fds[2];
         if (::pipe(fds) != 0) return;
@@ -167,14 +167,9 @@ public:
             ::dup2(devNull, 1);
             ::dup2(devNull, 2);
             const std::string fd = std::to_string(fds[1]);
-            std::vector<const char*> args = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
-                                             "-nolisten", "tcp"};
-            if (!authority.empty()) {
-                args.push_back("-auth");
-                args.push_back(authority.c_str());
-            }
-            args.push_back(nullptr);
-            ::execvp("Xvfb", const_cast<char* const*>(args.data()));
+            const char* args[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
+                                  "-nolisten", "tcp", "-auth", authority.c_str(), nullptr};
+            ::execvp("Xvfb", const_cast<char* const*>(args));
             ::_exit(127);
         }
         ::close(fds[1]);
@@ -210,16 +205,19 @@ std::string MissingFrameBuffer()
     return "/dev/fb" + std::to_string(n);
 }
 
-// An X authority file with one cookie for any display (family "wild").
-void WriteCookieFile(const std::string& path)
+// An X authority file with one random cookie for any display (family
+// "wild"); false when it could not be written.
+bool WriteCookieFile(const std::string& path)
 {
+    std::string cookie(16, '\0');
+    if (!std::ifstream("/dev/urandom", std::ios::binary).read(cookie.data(), 16)) return false;
     std::string entry = {'\xff', '\xff', 0, 0, 0, 0};  // the family, no address, no display number
     const std::string name = "MIT-MAGIC-COOKIE-1";
     entry += {0, static_cast<char>(name.size())};
     entry += name;
     entry += {0, 16};
-    entry += "planner-cookie16";
-    std::ofstream(path, std::ios::binary) << entry;
+    entry += cookie;
+    return static_cast<bool>(std::ofstream(path, std::ios::binary) << entry);
 }
 
 // Where the last of `parts` is in `output`, each found after the one before;
@@ -245,23 +243,20 @@ TEST(ProgramStart, AFailedStartSaysWhyAndAGoodOneRunsOn)
 {
     // A working display, and the X platform plugin found but not loadable:
     // one of the libraries it needs is broken (an empty file); so is the one
-    // the libinput input plugin needs. A second display lets in only the
-    // holders of its cookie, which the program does not have (an empty
-    // authority file).
+    // the libinput input plugin needs. The display lets in only the holders
+    // of its cookie; without it (an empty authority file) it refuses the
+    // program.
     char folder[] = "/tmp/planner-broken-libs-XXXXXX";
     ASSERT_NE(::mkdtemp(folder), nullptr);
     const std::string cookies = std::string(folder) + "/cookies";
     const std::string noCookies = std::string(folder) + "/no-cookies";
-    WriteCookieFile(cookies);
+    ASSERT_TRUE(WriteCookieFile(cookies));
     std::ofstream(noCookies).close();
     const bool haveXvfb = std::system("command -v Xvfb >/dev/null 2>&1") == 0;
     std::optional<XServer> server;
-    std::optional<XServer> lockedServer;
     if (haveXvfb) {
-        server.emplace();
+        server.emplace(cookies);
         ASSERT_FALSE(server->Display().empty()) << "Xvfb did not start";
-        lockedServer.emplace(cookies);
-        ASSERT_FALSE(lockedServer->Display().empty()) << "Xvfb -auth did not start";
     }
     const std::string brokenLibrary = std::string(folder) + "/libxcb-icccm.so.4";
     std::ofstream(brokenLibrary).close();
@@ -323,16 +318,16 @@ TEST(ProgramStart, AFailedStartSaysWhyAndAGoodOneRunsOn)
     };
     if (haveXvfb) {
         // Qt's lines name the plugin and the library that failed it.
-        cases.push_back({{"DISPLAY=" + server->Display(), brokenPath},
+        cases.push_back({{"DISPLAY=" + server->Display(), "XAUTHORITY=" + cookies, brokenPath},
                          {brokenLibrary, "Could not load the Qt platform plugin \"xcb\"",
                           "planner: could not start its window system (QT_QPA_PLATFORM is not set)."},
                          Outcome::kQtsLines});
         // X prints the server's reason itself; the program names the
         // display that refused it, and does not claim there is none.
-        cases.push_back({{"DISPLAY=" + lockedServer->Display(), "XAUTHORITY=" + noCookies},
+        cases.push_back({{"DISPLAY=" + server->Display(), "XAUTHORITY=" + noCookies},
                          {"Authorization required",
                           "planner: the graphical display refused the connection (DISPLAY=\"" +
-                              lockedServer->Display() + "\", XAUTHORITY=\"" + noCookies + "\")."},
+                              server->Display() + "\", XAUTHORITY=\"" + noCookies + "\")."},
                          Outcome::kQtsLines, {"could not connect"}});
     }
     for (const Case& c : cases) {

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Runs a command on a private X server (Xvfb) under a real window manager
 # (openbox), as the program runs on a user's desktop, with no language set.
+# The server lets in only clients that show its cookie, a random one of its
+# own that the command finds through XAUTHORITY: no other user of the
+# machine may connect to it and send input to the program under test.
 # Exits 77 (skipped) when the tools are not installed; ./test.sh installs
 # them.
 set -u
-for tool in Xvfb openbox xprop xwininfo xdotool; do
+for tool in Xvfb openbox xprop xwininfo xdotool xauth; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "skipped: $tool is not installed"
     exit 77
@@ -12,6 +15,15 @@ for tool in Xvfb openbox xprop xwininfo xdotool; do
 done
 
 work=$(mktemp -d)
+# The server takes every cookie of the file given with -auth, whatever
+# display it names; the clients' file names the display the server chose.
+cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+: >"$work/server-auth"
+if [ ${#cookie} -ne 32 ] || ! xauth -q -f "$work/server-auth" add :0 . "$cookie"; then
+  echo "could not make the X server's cookie"
+  exit 1
+fi
+export XAUTHORITY=$work/xauthority
 # Ends the window manager and the server, those of them that started.
 stop() {
   [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
@@ -33,7 +45,8 @@ trap cleanup EXIT
 start() {
   unset DISPLAY
   : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -auth "$work/server-auth" -screen 0 1600x1000x24 -nolisten tcp \
+    3>"$work/display" 2>"$work/xvfb.log" &
   xserver=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break
@@ -42,6 +55,8 @@ start() {
   done
   [ -s "$work/display" ] || return 1
   export DISPLAY=":$(head -n 1 "$work/display")"
+  : >"$XAUTHORITY"
+  xauth -q add "$DISPLAY" . "$cookie" || return 1
   HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm=$!
   for _ in $(seq 100); do
@@ -60,6 +75,11 @@ for attempt in 1 2 3; do
   fi
   stop
 done
+# A client without the cookie must be turned away.
+if XAUTHORITY=/dev/null xprop -root _OPENBOX_PID >/dev/null 2>&1; then
+  echo "the X server on $DISPLAY lets in a client without its cookie"
+  exit 1
+fi
 
 export QT_QPA_PLATFORM=xcb
 # No language set: the POSIX locale, as on a fresh machine or after

@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# The parts of scripts/test-in-debian13.sh that can be shown without making
+# a Debian root (scripts/lib):
+#   mirror LIB  the Debian archive it takes from apt's sources;
+#   mounts LIB  what it finds mounted below a root and removes, on a small
+#               root whose real path holds a space, a tab and a backslash,
+#               reached through a link (as root, in a mount namespace of its
+#               own, so that nothing of it outlives the test; exits 77,
+#               skipped, where it cannot).
+set -u
+mode=$1
+lib=$2
+failures=0
+check() {  # check WHAT EXPECTED ACTUAL
+  if [ "$2" != "$3" ]; then
+    printf 'FAILED: %s\n  expected: %q\n  got:      %q\n' "$1" "$2" "$3"
+    failures=$((failures + 1))
+  fi
+}
+
+mirror_cases() {
+  # shellcheck source=../../scripts/lib/debian-mirror.sh
+  . "$lib/debian-mirror.sh"
+  apt=$(mktemp -d)
+  trap 'rm -rf "$apt"' EXIT
+  # case NAME EXPECTED FILE CONTENT [FILE CONTENT]...: apt's folder holding
+  # just those files; EXPECTED is the mirror, or "none".
+  case_of() {
+    local name=$1 expected=$2 got status
+    shift 2
+    rm -rf "${apt:?}"/*
+    mkdir "$apt/sources.list.d"
+    while [ $# -gt 0 ]; do
+      printf '%s' "$2" >"$apt/$1"
+      shift 2
+    done
+    got=$(debian_mirror "$apt")
+    status=$?
+    if [ "$expected" = none ]; then
+      check "$name: fails" 1 "$status"
+      check "$name: prints nothing" "" "$got"
+    else
+      check "$name" "$expected" "$got"
+      check "$name: status" 0 "$status"
+    fi
+  }
+  local security='Types: deb
+URIs: http://security.example.org/debian-security
+Suites: bookworm-security
+Components: main
+'
+  local other='Types: deb
+URIs: http://other.example.net/node
+Suites: nodistro
+Components: main
+'
+  case_of "deb822: the release's source, not the security one before it, nor a source of another system" \
+    http://one.example.org/debian \
+    sources.list.d/a-other.sources "$other" \
+    sources.list.d/debian.sources "$security
+# comment
+Types: deb-src deb
+URIs: http://one.example.org/debian http://two.example.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+"
+  case_of "deb822: a source switched off is passed over; fields on the next line, names in any case" \
+    http://cont.example.com/debian \
+    sources.list.d/debian.sources "Types: deb
+URIs: http://off.example.org/debian
+Suites: trixie
+Enabled: no
+
+types: deb
+uris:
+ http://cont.example.com/debian
+suites: trixie
+"
+  case_of "deb822: sources of source packages alone are passed over" none \
+    sources.list.d/debian.sources "Types: deb-src
+URIs: http://src.example.org/debian
+Suites: trixie
+"
+  case_of "one line: options and comments, sources.list before the folder" http://list.example.net/debian \
+    sources.list "# deb http://commented.example.org/debian bookworm main
+deb-src http://src.example.org/debian bookworm main
+deb http://security.example.org/debian-security bookworm-security main
+  deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg arch=amd64] http://list.example.net/debian trixie main
+" \
+    sources.list.d/debian.sources "Types: deb
+URIs: http://later.example.org/debian
+Suites: trixie
+"
+  case_of "one line: a .list file of the folder" http://dir.example.org/debian \
+    sources.list.d/other.list "deb http://other.example.net/node nodistro main
+" \
+    sources.list.d/z.list "deb http://dir.example.org/debian sid main
+" \
+    sources.list.d/y.list.disabled "deb http://disabled.example.org/debian sid main
+"
+  case_of "none: only security and other systems' sources" none \
+    sources.list.d/debian.sources "$security
+$other"
+  case_of "none: no sources at all" none
+}
+
+# Runs in a mount namespace of its own, with a tmpfs over the whole fixture:
+# whatever the test leaves mounted goes with it.
+mount_cases() {
+  # shellcheck source=../../scripts/lib/mounts.sh
+  . "$lib/mounts.sh"
+  local real root link decoy point found
+  base=$(mktemp -d)
+  trap 'umount -R "$base" 2>/dev/null; rmdir "$base"' EXIT
+  mount -t tmpfs tmpfs "$base"
+  real="$base/with space"$'\t''tab\back'
+  root=$real/root
+  link=$base/link/root
+  mkdir -p "$root"
+  ln -s "$real" "$base/link"
+  mount -t tmpfs tmpfs "$root"
+  for point in proc dev dev/pts "odd name" $'new\nline' 'back\134slash'; do
+    mkdir "$root/$point"
+    mount -t tmpfs tmpfs "$root/$point"
+    : >"$root/$point/file"
+  done
+  # Beside the root, with names that begin as its name does: never touched.
+  for decoy in "$real/root2" "$real/root x"; do
+    mkdir "$decoy"
+    mount -t tmpfs tmpfs "$decoy"
+    : >"$decoy/kept"
+  done
+
+  found=$(mounts_at_or_below "$(real_path "$link")")
+  check "the mounts found at or below the root" 7 "$(wc -l <<<"$found")"
+  for point in "" /proc /dev/pts "/odd name" $'/new\nline' '/back\134slash'; do
+    check "$root$point is found as mountinfo writes it" 1 \
+      "$(grep -c -x -F -- "$(mountinfo_escape "$root$point")" <<<"$found")"
+  done
+  check "the deepest first" "$(mountinfo_escape "$root/dev/pts")" "$(grep -F -- /dev <<<"$found" | head -n 1)"
+
+  # A mount that cannot be removed keeps the root and all in it.
+  umount() { return 1; }
+  remove_unmounted "$link" 2>/dev/null
+  check "removing while something stays mounted fails" 1 $?
+  unset -f umount
+  check "and keeps what is mounted" 7 "$(mounts_at_or_below "$root" | wc -l)"
+  check "and the files in it" yes "$([ -e "$root/dev/pts/file" ] && echo yes)"
+
+  remove_unmounted "$link"
+  check "the root is removed" 0 $?
+  check "nothing is left mounted at or below it" "" "$(mounts_at_or_below "$root")"
+  check "the root is gone" no "$([ -e "$root" ] && echo yes || echo no)"
+  check "the link to its folder stays" yes "$([ -L "$base/link" ] && [ -d "$real" ] && echo yes)"
+  for decoy in "$real/root2" "$real/root x"; do
+    check "$decoy stays mounted" 1 "$(mounts_at_or_below "$decoy" | wc -l)"
+    check "$decoy keeps its files" yes "$([ -e "$decoy/kept" ] && echo yes)"
+  done
+  remove_unmounted "$base/nothing here"
+  check "a root that is not there is removed at once" 0 $?
+}
+
+case "$mode" in
+  mirror) mirror_cases ;;
+  mounts)
+    if [ "$(id -u)" -ne 0 ]; then
+      echo "skipped: mounting the fixture needs root"
+      exit 77
+    fi
+    if ! unshare --mount --propagation private true 2>/dev/null; then
+      echo "skipped: no mount namespace of its own can be made here (unshare --mount)"
+      exit 77
+    fi
+    exec unshare --mount --propagation private "$BASH" "$0" mounts-inside "$lib"
+    ;;
+  mounts-inside) mount_cases ;;
+  *)
+    echo "usage: $0 mirror|mounts SCRIPTS_LIB" >&2
+    exit 2
+    ;;
+esac
+if [ "$failures" -ne 0 ]; then
+  echo "$failures checks failed"
+  exit 1
+fi
+echo "all checks passed"
