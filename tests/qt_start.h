@@ -2,13 +2,21 @@
 // Starts the Qt backend, and registers the program's resources for the
 // tests that run the program's windows on it. Qt keeps argc and argv for
 // the life of its application object, so they live as long as the program;
-// a second start in the same program reuses that object.
+// a second start in the same program reuses that object. Qt's settings
+// (its file dialog's last folder among them, which the program's file
+// dialogs start in) are the test program's own, in a folder made for it:
+// a test depends on none of the user's, and leaves the user's as they were.
+#include <QTemporaryDir>
+#include <cstdlib>
 #include <string>
 
 #include "resources/resources.h"
 #include "ui/qt/qt_backend.h"
 
 inline void StartQt(const char* programName) {
+  static QTemporaryDir settings;
+  static const bool settingsApart = setenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit().constData(), 1) == 0;
+  static_cast<void>(settingsApart);
   static int argc = 1;
   static std::string name = programName;
   static char* argv[] = {name.data(), nullptr};

@@ -59,9 +59,10 @@ class Backend {
   virtual void EndModalLoop(Dialog& dialog) = 0;
   /// Shows a message box until answered; IDOK, IDYES or IDNO.
   virtual int ShowMessageBox(const MessageBoxRequest& request) = 0;
-  /// Runs a file dialog; the chosen full path (default extension applied
-  /// and overwrite confirmed), or nothing when cancelled.
-  virtual std::optional<std::string> RunFileDialog(const FileDialogRequest& request) = 0;
+  /// Runs a file dialog as a dialog of owner (its window; null: none); the
+  /// chosen full path (default extension applied and overwrite confirmed),
+  /// or nothing when cancelled.
+  virtual std::optional<std::string> RunFileDialog(const FileDialogRequest& request, Dialog* owner) = 0;
   /// Draws an icon into a dialog's client area during its painting.
   virtual void DrawIcon(Dialog& dialog, int x, int y, Icon icon) = 0;
 };

@@ -38,12 +38,40 @@ FileDialog::FileDialog(bool open, const std::string& defaultExtension, const std
   request_.types = ParseFileFilter(filter);
 }
 
+namespace {
+
+// The folder of the file chosen last in this run; empty before the first.
+std::string& LastFolder() {
+  static std::string folder;
+  return folder;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+void ForgetLastFolder() { LastFolder().clear(); }
+
 int FileDialog::DoModal() {
   request_.initialDir = initialDir;
-  ModalOwner owner(ModalOwnerOf(parent_, nullptr), true);
-  std::optional<std::string> chosen = CurrentBackend().RunFileDialog(request_);
+  // The next dialog opens where the user last chose a file, as the platform
+  // keeps it for the program; a folder gone since is passed over in silence.
+  request_.lastFolder = IsFolder(LastFolder()) ? LastFolder() : "";
+  Dialog* window = ModalOwnerOf(parent_, nullptr);
+  ModalOwner owner(window, true);
+  std::optional<std::string> chosen = CurrentBackend().RunFileDialog(request_, window);
   if (!chosen || chosen->empty()) return IDCANCEL;
   path_ = *chosen;
+  LastFolder() = FolderOf(path_);
   return IDOK;
 }
 

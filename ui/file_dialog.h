@@ -24,7 +24,10 @@ struct FileDialogRequest {
   std::string fileName;          // initial name
   unsigned flags = 0;            // OFN_*
   std::vector<FileType> types;
-  std::string initialDir;        // empty: the backend's choice
+  std::string initialDir;        // empty: the last folder, else the backend's choice
+  // The folder of the file last chosen in a file dialog of this run, while
+  // it is still a folder; empty when there is none.
+  std::string lastFolder;
 };
 
 class FileDialog {
@@ -33,12 +36,15 @@ class FileDialog {
              unsigned flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const std::string& filter = "",
              Dialog* parent = nullptr);
 
-  // Folder the dialog starts in; empty leaves it to the system.
+  // Folder the dialog starts in; empty leaves it to the system: the folder
+  // of the file chosen last in this run (the platform follows the user from
+  // dialog to dialog), else the backend's choice.
   std::string initialDir;
 
-  // Runs the dialog with its owner (the parent's window, else the window the
-  // user works in) disabled; afterwards the owner's focus is where it was. IDOK
-  // when the user confirmed a file, IDCANCEL otherwise.
+  // Runs the dialog as a dialog of its owner (the parent's window, else the
+  // window the user works in), which is disabled meanwhile; afterwards the
+  // owner's focus is where it was. IDOK when the user confirmed a file,
+  // IDCANCEL otherwise.
   int DoModal();
   // The chosen file's full path, and its last component.
   std::string GetPathName() const { return path_; }
@@ -49,6 +55,9 @@ class FileDialog {
   Dialog* parent_;
   std::string path_;
 };
+
+// Forgets the folder of the file chosen last, as at the start of a run.
+void ForgetLastFolder();
 
 // Rules of the dialog for a backend without them built in: the name gets
 // "." + defaultExtension when it has no extension of its own.

@@ -1,7 +1,11 @@
 // The file dialog and message boxes as the headless user answers them.
+#include <stdlib.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "ui/application.h"
 #include "ui/file_dialog.h"
@@ -73,6 +77,41 @@ TEST_F(FileDialogTest, SavingOverAnExistingFileAsksFirst) {
   EXPECT_EQ(open.DoModal(), IDOK) << "opening asks nothing";
   EXPECT_EQ(headless::MessageBoxesShown().size(), 2u);
   std::remove(existing.c_str());
+}
+
+// Within a run each dialog the program names no folder for opens in the
+// folder of the file chosen last (a name typed there is a file there); a
+// cancel changes nothing, a folder named wins, and a folder gone since is
+// passed over.
+TEST_F(FileDialogTest, EachDialogOpensInTheFolderOfTheFileChosenLast) {
+  std::string made = ::testing::TempDir() + "chosen_last_folder-XXXXXX";
+  ASSERT_NE(::mkdtemp(made.data()), nullptr);
+  const std::filesystem::path saved = made;
+  const auto run = [](bool open, const std::string& initialDir) {
+    FileDialog dialog(open, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter);
+    dialog.initialDir = initialDir;
+    return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::string();
+  };
+  headless::AnswerFileDialog((saved / "b1").string());
+  EXPECT_EQ(run(false, ""), (saved / "b1.txt").string());
+  headless::CancelFileDialog();
+  EXPECT_EQ(run(true, ""), "");
+  headless::AnswerFileDialog("b2");
+  EXPECT_EQ(run(true, ""), (saved / "b2.txt").string()) << "a name typed in the folder opened";
+  std::filesystem::remove_all(saved);
+  headless::CancelFileDialog();
+  run(true, "");
+  headless::AnswerFileDialog("b3");
+  EXPECT_EQ(run(false, "/saves"), "/saves/b3.txt") << "a folder named";
+
+  const std::vector<FileDialogRequest>& shown = headless::FileDialogsShown();
+  ASSERT_EQ(shown.size(), 5u);
+  const std::string folders[] = {"", saved.string(), saved.string(), "", ""};
+  for (size_t i = 0; i < shown.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(shown[i].lastFolder, folders[i]);
+  }
+  EXPECT_EQ(shown[4].initialDir, "/saves");
 }
 
 TEST_F(FileDialogTest, MessageBoxesAreAnsweredAndRecorded) {

@@ -2,11 +2,16 @@
 // the one the question named, whatever the dialog shows once it is
 // answered; いいえ goes back to the dialog; the question shows a name as it
 // is (never as markup) and whole. A name that needs no question, and a
-// Load, give the name accepted; a folder's name opens the folder. The
-// questions Qt's dialog asks itself (deleting a file) show a name as it is
-// too, and so does every other message box of the program.
+// Load, give the name accepted; a folder's name opens the folder. A typed
+// name is read in the dialog's folder and is what Enter confirms; a dialog
+// opens where the user last chose a file, and belongs to the window the
+// user works in. The questions Qt's dialog asks itself (deleting a file)
+// show a name as it is too, and so does every other message box of the
+// program.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCompleter>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
@@ -17,11 +22,14 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
 #include <QTreeView>
+#include <QUrl>
+#include <QWindow>
 #include <unistd.h>
 
 #include <functional>
@@ -31,8 +39,12 @@
 #include "tests/as_nobody.h"
 #include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
+#include "tests/ui/test_templates.h"
+#include "ui/application.h"
+#include "ui/dialog.h"
 #include "ui/file_dialog.h"
 #include "ui/headless/headless_backend.h"
+#include "ui/qt/qt_backend_impl.h"
 #include <gtest/gtest.h>
 
 // Failures show texts, not their UTF-16 units.
@@ -261,6 +273,201 @@ TEST_F(QtFileDialogTest, AFolderNamedInTheSaveDialogOpensIt) {
     EXPECT_EQ(shown, QDir(folder.filePath(name)).absolutePath());
     EXPECT_EQ(chosen, InFolder(name + QStringLiteral("/new.txt")));
   }
+}
+
+// Makes the dialog the active window with the focus in its name field, as
+// when the user clicks there.
+void FocusNameField(QFileDialog* dialog) {
+  auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(edit, nullptr);
+  dialog->activateWindow();
+  edit->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }, kWindowWaitMs)) << "the name field takes no focus";
+}
+
+// Types text as the window system hands the dialog its keys: to its focus
+// widget (the name field, whether or not the dialog is the active window),
+// or to the completion list while that is up; then Enter.
+void TypeKeysAndEnter(QFileDialog* dialog, const QString& text) {
+  QWindow* window = dialog->windowHandle();
+  ASSERT_NE(window, nullptr);
+  for (const QChar c : text) QTest::keyClick(window, c.toLatin1());
+  QTest::keyClick(window, Qt::Key_Return);
+}
+
+// Makes the folder the program's working folder while it lives.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const QString& path) : before_(QDir::currentPath()) { QDir::setCurrent(path); }
+  ~WorkingFolder() { QDir::setCurrent(before_); }
+
+ private:
+  QString before_;
+};
+
+// A name typed in Save's dialog names a file or folder in the dialog's own
+// folder, never in the program's working folder: a name without an
+// extension gets ".txt" though the working folder holds a folder of that
+// name, and a folder's name opens the folder though a file of that name
+// and ".txt" stands beside it. Once a folder opens, its name is gone from
+// the field and no completion list is left up, so that the next name
+// typed is the file saved there.
+TEST_F(QtFileDialogTest, ATypedNameNamesAFileOrFolderInTheDialogsFolderOnly) {
+  const QDir top(folder.path());
+  ASSERT_TRUE(top.mkpath(QStringLiteral("zzz")) && top.mkpath(QStringLiteral("sub/x")));
+  ASSERT_TRUE(MakeFile(QStringLiteral("sub/x.txt")));
+  const WorkingFolder workingFolder(folder.path());
+  struct Case {
+    QString typed;
+    QString opened;  // the folder the name opens, or "" for none
+    QString saved;
+  };
+  const Case cases[] = {
+      {QStringLiteral("zzz"), QString(), QStringLiteral("sub/zzz.txt")},
+      {QStringLiteral("x"), QStringLiteral("sub/x"), QStringLiteral("sub/x/kb2.txt")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    QString shown, field;
+    bool listUp = false;
+    const std::string chosen = Run(
+        false,
+        [&](QFileDialog* dialog) {
+          {
+            NoQuestion none;
+            FocusNameField(dialog);
+            TypeKeysAndEnter(dialog, c.typed);
+          }
+          if (c.opened.isEmpty() || !dialog->isVisible()) return;
+          shown = dialog->directory().absolutePath();
+          auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+          field = edit->text();
+          listUp = edit->completer() != nullptr && edit->completer()->popup()->isVisible();
+          TypeKeysAndEnter(dialog, QStringLiteral("kb2"));
+          RequireClosedInTime(dialog, "the Save dialog, a name typed in the folder opened");
+        },
+        folder.filePath(QStringLiteral("sub")));
+    EXPECT_EQ(chosen, InFolder(c.saved));
+    if (!c.opened.isEmpty()) {
+      EXPECT_EQ(shown, QDir(folder.filePath(c.opened)).absolutePath());
+      EXPECT_EQ(field, QString()) << "the folder's name stayed in the field";
+      EXPECT_FALSE(listUp) << "a completion list was left up";
+    }
+  }
+}
+
+// A name typed while another window is the active one (no window manager
+// gives the dialog the focus) is the file saved, whatever Qt selected in
+// the list on the way: each folder of a path that exists, or a file whose
+// name is what was typed so far and ".txt" (which Qt would also write into
+// the field in place of the name typed).
+TEST_F(QtFileDialogTest, ANameTypedWhileAnotherWindowIsActiveIsTheFileSaved) {
+  ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("sub2/inner")));
+  ASSERT_TRUE(MakeFile(QStringLiteral("b.txt")));
+  const QString typed[] = {folder.filePath(QStringLiteral("sub2/inner/b.txt")), QStringLiteral("build")};
+  const std::string saved[] = {InFolder(QStringLiteral("sub2/inner/b.txt")), InFolder(QStringLiteral("build.txt"))};
+  QWidget other;
+  other.show();
+  for (size_t i = 0; i < std::size(typed); ++i) {
+    SCOPED_TRACE(typed[i].toStdString());
+    const std::string chosen = Run(false, [&](QFileDialog* dialog) {
+      other.activateWindow();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &other; }, kWindowWaitMs))
+          << "the other window did not become the active one";
+      NoQuestion none;
+      TypeKeysAndEnter(dialog, typed[i]);
+      if (dialog->isVisible()) dialog->reject();
+    });
+    EXPECT_EQ(chosen, saved[i]);
+  }
+}
+
+// Qt's own memory of where its file dialog last was, kept in its settings
+// for every program of the user.
+void SetQtsLastVisitedFolder(const QString& path) {
+  QSettings qtSettings(QSettings::UserScope, QStringLiteral("QtProject"));
+  qtSettings.setValue(QStringLiteral("FileDialog/lastVisited"), QUrl::fromLocalFile(path).toString());
+}
+
+// Where a dialog the program names no folder for (as Save and Load name
+// none) opens: in the folder of the file last saved or loaded in this run;
+// before the first, where Qt's file dialog last was; else in the working
+// folder. A folder gone since is passed over in silence.
+TEST_F(QtFileDialogTest, ADialogOpensWhereTheUserLastChoseAFile) {
+  ForgetLastFolder();
+  const QDir top(folder.path());
+  for (const char* name : {"visited", "saved", "work", "gone"}) ASSERT_TRUE(top.mkpath(QString::fromLatin1(name)));
+  const WorkingFolder workingFolder(folder.filePath(QStringLiteral("work")));
+  const auto path = [this](const char* name) { return QDir(folder.filePath(QString::fromLatin1(name))).absolutePath(); };
+  // Runs a dialog with no folder named; where it opened. typed: a name to
+  // confirm, or "" to cancel.
+  const auto opensIn = [](bool open, const QString& typed) {
+    QString shown;
+    WhenShown<QFileDialog>([&shown, typed](QFileDialog* dialog) {
+      shown = dialog->directory().absolutePath();
+      if (typed.isEmpty()) return dialog->reject();
+      TypeAndEnter(dialog, typed);
+      RequireClosedInTime(dialog, "the file dialog, a name confirmed");
+    });
+    FileDialog dialog(open, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter);
+    EXPECT_EQ(dialog.DoModal(), typed.isEmpty() ? IDCANCEL : IDOK);
+    return shown;
+  };
+
+  SetQtsLastVisitedFolder(path("visited"));
+  EXPECT_EQ(opensIn(true, QString()), path("visited")) << "the first dialog of a run";
+  SetQtsLastVisitedFolder(path("gone"));
+  ASSERT_TRUE(top.rmdir(QStringLiteral("gone")));
+  EXPECT_EQ(opensIn(true, QString()), path("work")) << "Qt's last folder is gone";
+  opensIn(false, path("saved") + QStringLiteral("/b1"));
+  EXPECT_TRUE(QFileInfo::exists(path("saved"))) << "nothing is written by the dialog";
+  EXPECT_EQ(opensIn(true, QString()), path("saved")) << "after a save";
+  EXPECT_EQ(opensIn(false, QString()), path("saved")) << "after a cancel";
+  ASSERT_TRUE(top.rmdir(QStringLiteral("saved")));
+  SetQtsLastVisitedFolder(path("visited"));
+  EXPECT_EQ(opensIn(true, QString()), path("visited")) << "the folder saved in is gone";
+  ForgetLastFolder();
+}
+
+// The dialog is a dialog of the window the user works in: transient for it,
+// centred on it; that window takes no input meanwhile and has its focus
+// back on the control that had it once the dialog has closed.
+TEST_F(QtFileDialogTest, TheDialogBelongsToTheWindowTheUserWorksIn) {
+  RegisterTestTemplates();
+  Dialog main(kFormTemplate);
+  ASSERT_TRUE(main.Create(kFormTemplate));
+  main.ShowWindow(SW_SHOW);
+  SetMainWindow(&main);
+  main.SetFocus(main.GetDlgItem(kTextEdit));
+  QWidget* mainWidget = qt::QtBackend::WidgetOf(main);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(mainWidget));
+  // Off the screen's centre, where a dialog of no window would stand.
+  mainWidget->move(mainWidget->pos() + QPoint(40, 30));
+  QWidget* parent = nullptr;
+  QWindow* transientFor = nullptr;
+  QPoint offCentre;
+  bool mainEnabled = true;
+  for (const bool open : {false, true}) {
+    SCOPED_TRACE(open ? "Load" : "Save");
+    const std::string chosen = Run(open, [&](QFileDialog* dialog) {
+      parent = dialog->parentWidget();
+      transientFor = dialog->windowHandle() != nullptr ? dialog->windowHandle()->transientParent() : nullptr;
+      offCentre = dialog->frameGeometry().center() - mainWidget->frameGeometry().center();
+      mainEnabled = main.IsWindowEnabled();
+      dialog->reject();
+    });
+    EXPECT_EQ(chosen, "");
+    EXPECT_EQ(parent, mainWidget);
+    EXPECT_EQ(transientFor, mainWidget->windowHandle());
+    EXPECT_LE(offCentre.manhattanLength(), 2) << offCentre.x() << "," << offCentre.y();
+    EXPECT_FALSE(mainEnabled);
+    EXPECT_TRUE(main.IsWindowEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == qt::QtBackend::WidgetOf(*main.GetDlgItem(kTextEdit)); },
+                                kWindowWaitMs))
+        << "the focus is not back on the edit that had it";
+  }
+  SetMainWindow(nullptr);
+  main.DestroyWindow();
 }
 
 // A file's name that reads as markup: a line break and italics.

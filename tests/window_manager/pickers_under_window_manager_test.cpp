@@ -6,7 +6,8 @@
 // window. Then the keys a user presses: a picker and the Save dialog
 // opened, closed and opened again with Space, the focus back on the button
 // each time. Then where windows stand: the main window's title bar on the
-// screen, a message box and a picker on their window and within the screen. Screenshots of
+// screen, a message box and a picker on their window and within the screen,
+// the Save dialog a dialog of the main window centred on it. Screenshots of
 // the whole screen go into the build folder.
 #include <QApplication>
 #include <QDialog>
@@ -664,5 +665,62 @@ TEST(WindowsUnderAWindowManager, APickerStandsCentredOnItsWindowAndWithinTheScre
                 DialogShownIn(picker.window)->EndDialog(ui::IDCANCEL);
             },
             [&] { QTest::mouseClick(ui::qt::QtBackend::WidgetOf(*sheet.GetDlgItem(1114)), Qt::LeftButton); });
+    });
+}
+
+// The Save dialog under the window manager: a dialog of the main window
+// (transient for it, so that it stays above it and is listed with it), and
+// centred on it frame and all, as the user sees them, with the main window
+// moved off the screen's centre first. Where the dialog centred would run
+// past the screen's free area (the main window taller than the screen at
+// scale 1.5), it stands within that area. CTest runs this at scale 1 and
+// again at 1.5.
+TEST(WindowsUnderAWindowManager, TheSaveDialogIsADialogOfTheMainWindowCentredOnIt)
+{
+    WithMainWindow([](MainDialog& sheet, QWidget* main) {
+        ASSERT_TRUE(WaitUntil([&] { return StackPosition(main) >= 0 && FramedWhereQtHasIt(main); }))
+            << "the main window is not framed, or not where Qt has it";
+        const QPoint offCentre = main->frameGeometry().topLeft() + QPoint(120, 40);
+        main->move(offCentre);
+        ASSERT_TRUE(WaitUntil([&] {
+            return main->frameGeometry().topLeft() == offCentre && FramedWhereQtHasIt(main);
+        })) << "the main window did not move";
+        const QRect free = WorkArea();
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QDialog* dialog = nullptr;
+            QRect frame;
+            const bool framed = WaitUntil([&] {
+                dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (dialog == nullptr || StackPosition(dialog) < 0 || !FramedWhereQtHasIt(dialog)) return false;
+                frame = FrameOnScreen(dialog);
+                return true;
+            });
+            if (dialog == nullptr) FAIL() << "no Save dialog came up";  // ends the modal runs
+            seen = true;
+            const QRect ownerFrame = FrameOnScreen(main);
+            const std::string placed = "dialog " + Describe(frame) + ", its window " + Describe(ownerFrame) +
+                                       ", free area " + Describe(free);
+            EXPECT_TRUE(framed) << "the dialog is not framed";
+            EXPECT_EQ(WindowIn("-id " + Hex(dialog), "WM_TRANSIENT_FOR"), Hex(main));
+            EXPECT_NE(Property(dialog, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos);
+            QRect centred(QPoint(), frame.size());
+            centred.moveCenter(ownerFrame.center());
+            // Within two pixels of rounding at scale 1.5, as a message box.
+            const QPoint off = DoubledOffCentre(frame, ownerFrame);
+            if (centred.left() >= free.left() && centred.right() <= free.right()) {
+                EXPECT_LE(std::abs(off.x()), 4) << placed;
+            }
+            if (centred.top() >= free.top() && centred.bottom() <= free.bottom()) {
+                EXPECT_LE(std::abs(off.y()), 4) << placed;
+            } else {
+                EXPECT_TRUE(free.adjusted(-1, -1, 1, 1).contains(frame)) << placed;
+            }
+            const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+            EXPECT_TRUE(screen.toImage().save(QStringLiteral(SCREENSHOT_DIR "/save_dialog_over_main_window.png")));
+            dialog->reject();
+        });
+        QTest::mouseClick(ui::qt::QtBackend::WidgetOf(*sheet.GetDlgItem(1132)), Qt::LeftButton);
+        EXPECT_TRUE(seen);
     });
 }

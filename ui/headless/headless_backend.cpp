@@ -146,6 +146,7 @@ void Reset() {
   state.iconDraws.clear();
   state.failCreations.clear();
   state.iconic.clear();
+  ForgetLastFolder();
   if (dynamic_cast<HeadlessBackend*>(&CurrentBackend()) == nullptr) UseHeadlessBackend();
 }
 
@@ -212,7 +213,7 @@ int HeadlessBackend::ShowMessageBox(const MessageBoxRequest& request) {
   return IDNO;
 }
 
-std::optional<std::string> HeadlessBackend::RunFileDialog(const FileDialogRequest& request) {
+std::optional<std::string> HeadlessBackend::RunFileDialog(const FileDialogRequest& request, Dialog* /*owner*/) {
   S().fileDialogsShown.push_back(request);
   while (true) {
     if (S().fileAnswers.empty()) {
@@ -222,7 +223,8 @@ std::optional<std::string> HeadlessBackend::RunFileDialog(const FileDialogReques
     FileAnswer answer = S().fileAnswers.front();
     S().fileAnswers.pop_front();
     if (!answer.confirm) return std::nullopt;
-    std::string path = ChosenFile(request, FullPath(answer.typedName, request.initialDir));
+    const std::string& folder = request.initialDir.empty() ? request.lastFolder : request.initialDir;
+    std::string path = ChosenFile(request, FullPath(answer.typedName, folder));
     if (!request.open && (request.flags & OFN_OVERWRITEPROMPT) != 0 && FileExists(path)) {
       std::string name = path.substr(path.find_last_of('/') + 1);
       if (MessageBox(name + kOverwriteQuestion, kSaveDialogTitle, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {

@@ -42,8 +42,9 @@ Step CloseBox();
 // Answers of the next message boxes: an id (IDOK, IDYES, IDNO) or a function.
 void AnswerMessageBox(int answer);
 void AnswerMessageBox(std::function<int(const MessageBoxRequest&)> answer);
-// The user types a name (relative names are taken in the initial folder,
-// or the current one) and confirms, or cancels.
+// The user types a name (relative names are taken in the folder the dialog
+// opens in: the initial folder, else the last folder, else the current
+// one) and confirms, or cancels.
 void AnswerFileDialog(const std::string& typedName);
 void CancelFileDialog();
 // Message box and file dialog answers not yet used.
@@ -69,8 +70,8 @@ const std::vector<IconDraw>& IconDraws();
 
 // Called with a description of what found nothing scripted or was refused.
 void SetUnscriptedHandler(std::function<void(const std::string&)> handler);
-// Clears queues, records and failures to inject; installs this backend if
-// another is in use.
+// Clears queues, records and failures to inject, and the file dialogs'
+// last folder; installs this backend if another is in use.
 void Reset();
 
 // Screen layout chosen for top-level windows: the first at kFrameLeft,
@@ -98,7 +99,7 @@ class HeadlessBackend : public Backend {
   void RunModalLoop(Dialog& dialog) override;
   void EndModalLoop(Dialog& dialog) override;
   int ShowMessageBox(const MessageBoxRequest& request) override;
-  std::optional<std::string> RunFileDialog(const FileDialogRequest& request) override;
+  std::optional<std::string> RunFileDialog(const FileDialogRequest& request, Dialog* owner) override;
   void DrawIcon(Dialog& dialog, int x, int y, Icon icon) override;
 };
 

@@ -1,8 +1,10 @@
 #include "ui/qt/file_dialog_widget.h"
 
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -13,8 +15,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStyle>
 #include <QTreeView>
+#include <QUrl>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +27,7 @@
 #include "ui/file_dialog.h"
 #include "ui/qt/japanese_dialogs.h"
 #include "ui/qt/message_box.h"
+#include "ui/qt/window_placement.h"
 
 namespace ui::qt {
 namespace {
@@ -107,12 +113,36 @@ bool NameTooLongForFolder(const std::string& path) {
   return limit >= 0 && path.size() - slash - 1 > static_cast<size_t>(limit);
 }
 
+// Where a name typed in the field leads, "~" and "~user" read as Qt reads
+// them (a name of the folder's that starts with "~" is that name).
+QString TypedPath(const QDir& folder, const QString& typed) {
+  const QString inFolder = folder.absoluteFilePath(typed);
+  if (!typed.startsWith(QLatin1Char('~')) || QFileInfo::exists(inFolder)) return inFolder;
+  const qsizetype slash = typed.indexOf(QLatin1Char('/'));
+  const QString user = typed.mid(1, slash < 0 ? -1 : slash - 1);
+  const QString rest = slash < 0 ? QString() : typed.mid(slash);
+  if (user.isEmpty()) return QDir::homePath() + rest;
+  const passwd* account = ::getpwnam(user.toLocal8Bit().constData());
+  return account != nullptr ? QFile::decodeName(account->pw_dir) + rest : inFolder;
+}
+
 // Qt's file dialog, an open confirming a name by ui::ChosenFile. The file
 // chosen is fixed the moment the dialog accepts it: the dialog goes on
 // following its folder while a question is up (a folder renamed or swapped
 // under it changes its list, its selection and the name it would give), so
 // what it would say after closing may be another file than the one the
 // user confirmed.
+//
+// The name the user typed is read here, in the dialog's folder. Qt gives a
+// name without a dot the default extension unless it is a folder, but
+// looks for that folder in the program's working folder: a name would get
+// no extension when the working folder holds a folder of that name, and a
+// folder's name typed in a Save dialog would name a new file beside it.
+// And Qt selects in its list whatever the name typed so far names (each
+// folder on a path typed), dropping the earlier ones, and leaving the
+// field as typed, only while the field has the focus in its eyes; in a
+// dialog that gets keys without being the active window, a folder left
+// selected would be opened in place of the file typed.
 //
 // Qt measures a new name in characters against the folder's limit, which
 // the file system counts in bytes, and refuses a name over it in silence
@@ -121,11 +151,36 @@ bool NameTooLongForFolder(const std::string& path) {
 // already does for a name whose characters fit but whose bytes do not.
 class RuledFileDialog : public QFileDialog {
  public:
-  explicit RuledFileDialog(const FileDialogRequest& request)
-      : QFileDialog(nullptr, QString(), Q(request.initialDir)), request_(request) {
+  RuledFileDialog(const FileDialogRequest& request, QWidget* owner)
+      : QFileDialog(owner, QString(), StartFolder(request)), request_(request) {
     // Qt names the file it accepts as it accepts it (after its own checks:
-    // a folder is opened, a missing file is reported).
+    // a missing file is reported).
     connect(this, &QFileDialog::fileSelected, this, [this](const QString& file) { Confirm(file); });
+  }
+
+  // Once the list and the field exist for good (after the list's model is
+  // set): the file named is the name typed when the user typed it after
+  // the last choice in the list, and the list's choice otherwise (a folder
+  // clicked opens, as Qt's button then says). Qt's own selecting as the
+  // user types comes before the field's change reaches this dialog.
+  void FollowWhatTheUserDidLast() {
+    auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    if (NameField() == nullptr || list == nullptr || list->selectionModel() == nullptr) return;
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { typedLast_ = false; });
+    connect(NameField(), &QLineEdit::textChanged, this, [this](const QString& text) {
+      typedLast_ = true;
+      // While Qt handles a change of the field, it writes into the field the
+      // name of a file it selected for the name typed so far, when the field
+      // has no focus in its eyes (a dialog that gets keys without being the
+      // active window): "b" would become "b.txt" beside a b.txt, and "build"
+      // typed on "b.txtuild". The name as typed stays.
+      if (NameField()->text() != text && !keepingTypedName_) {
+        keepingTypedName_ = true;
+        NameField()->setText(text);
+        keepingTypedName_ = false;
+      }
+    });
+    typedLast_ = true;
   }
 
   // Once the button exists (after the accept mode is set). Qt weighs the
@@ -135,39 +190,39 @@ class RuledFileDialog : public QFileDialog {
   // name, and whenever Qt disables it.
   void KeepAcceptButtonForTooLongNames() {
     auto* buttons = findChild<QDialogButtonBox*>();
-    auto* nameEdit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     acceptButton_ = buttons == nullptr ? nullptr
                                        : buttons->button(request_.open ? QDialogButtonBox::Open : QDialogButtonBox::Save);
-    if (acceptButton_ == nullptr || nameEdit == nullptr) return;
+    if (acceptButton_ == nullptr || NameField() == nullptr) return;
     acceptButton_->installEventFilter(this);
-    connect(nameEdit, &QLineEdit::textChanged, this, [this] { EnableForTooLongName(); });
+    connect(NameField(), &QLineEdit::textChanged, this, [this] { EnableForTooLongName(); });
   }
 
   // The file confirmed; empty when none was.
   const std::string& Chosen() const { return chosen_; }
 
   void accept() override {
-    if (std::optional<QString> file = TooLongName()) {
-      Confirm(*file);
-      QDialog::accept();
+    const std::optional<QString> file = NamedFile();
+    // "..", names in quotes and several entries chosen in the list are
+    // Qt's.
+    if (!file) {
+      QFileDialog::accept();
       return;
     }
-    // Qt's own question is turned off (it would show a name as markup, and
-    // Qt reads the name again once it is answered); this one asks about the
+    if (QFileInfo(*file).isDir()) {
+      OpenFolder(*file);
+      return;
+    }
+    // A file that must exist and does not: Qt says so.
+    if (fileMode() != AnyFile && !QFileInfo::exists(*file)) {
+      QFileDialog::accept();
+      return;
+    }
+    // Qt's question is turned off (it would show a name as markup, and Qt
+    // reads the name again once it is answered); this one asks about the
     // name taken here, and that name is the file chosen.
-    if (std::optional<QString> file = FileToReplace()) {
-      if (!AskToReplace(*file)) return;
-      Confirm(*file);
-      QDialog::accept();
-      return;
-    }
-    // A folder named opens in the dialog, as Qt opens one itself when it
-    // sees it (the name stays in the field, as Qt leaves it).
-    if (std::optional<QString> folder = FolderNamed()) {
-      setDirectory(*folder);
-      return;
-    }
-    QFileDialog::accept();
+    if (AsksToReplace(*file) && !AskToReplace(*file)) return;
+    Confirm(*file);
+    QDialog::accept();
   }
 
   // Ended as accepted by a call rather than through accept(): the file is
@@ -180,35 +235,67 @@ class RuledFileDialog : public QFileDialog {
   }
 
  protected:
+  // Where every new window stands (Qt would centre the dialog on its owner
+  // by a frame it guesses, half a title bar off under some window managers).
+  void showEvent(QShowEvent* event) override {
+    QFileDialog::showEvent(event);
+    PlaceWindow(*this, parentWidget());
+  }
+
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == acceptButton_ && event->type() == QEvent::EnabledChange) EnableForTooLongName();
     return QFileDialog::eventFilter(watched, event);
   }
 
  private:
-  // The one name given, as a full path: the folder the name field names, or
-  // else the file Qt names (a save's with its extension from Qt).
+  // Where the dialog opens: the folder asked for; else the folder of the
+  // file chosen last in this run; else where Qt's file dialog last was, as
+  // Qt keeps it in its settings for every program (Qt's own dialogs open
+  // there); else the working folder. A folder gone since is passed over.
+  static QString StartFolder(const FileDialogRequest& request) {
+    if (!request.initialDir.empty()) return Q(request.initialDir);
+    if (!request.lastFolder.empty()) return Q(request.lastFolder);
+    const QSettings qtSettings(QSettings::UserScope, QStringLiteral("QtProject"));
+    const QUrl lastVisited = qtSettings.value(QStringLiteral("FileDialog/lastVisited")).toUrl();
+    if (lastVisited.isLocalFile() && QFileInfo(lastVisited.toLocalFile()).isDir()) return lastVisited.toLocalFile();
+    return QDir::currentPath();
+  }
+
+  QLineEdit* NameField() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+  // The one name given, as a full path: the name typed, when the user
+  // typed it last, else the entry chosen in the list (a save's with its
+  // extension from Qt); none for what is left to Qt.
   std::optional<QString> NamedFile() const {
-    if (std::optional<QString> folder = FolderNamed()) return folder;
+    if (typedLast_) {
+      const QString typed = NameField() != nullptr ? NameField()->text() : QString();
+      if (typed == QStringLiteral("..") || typed.contains(QLatin1Char('"'))) return std::nullopt;
+      if (!typed.isEmpty()) return TypedFile(typed);
+    }
     const QStringList files = selectedFiles();
     if (files.size() != 1) return std::nullopt;
     return files.front();
   }
 
-  // The folder the name field names, in the dialog's folder (or by its full
-  // path), when it names one. Qt gives a name without a dot the default
-  // extension unless it is a folder, but looks for that folder in the
-  // program's working folder rather than the dialog's: a folder's name
-  // typed in a Save dialog would name a new file beside it. ".." is Qt's
-  // step up, left to Qt.
-  std::optional<QString> FolderNamed() const {
-    auto* nameEdit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    if (nameEdit == nullptr || nameEdit->text().isEmpty() || nameEdit->text() == QStringLiteral("..")) {
-      return std::nullopt;
+  // The file or folder a typed name names, in the dialog's folder (or by its
+  // full path): a folder cleaned of "." and "..", a name without a dot that
+  // names no folder with the default extension, if there is one.
+  QString TypedFile(const QString& typed) const {
+    QString path = TypedPath(directory(), typed);
+    const QFileInfo info(path);
+    if (info.isDir()) return QDir::cleanPath(info.absoluteFilePath());
+    if (!defaultSuffix().isEmpty() && !info.fileName().contains(QLatin1Char('.'))) path += '.' + defaultSuffix();
+    return path;
+  }
+
+  // A folder named opens in the dialog, its name gone from the field (as
+  // the platform's dialog empties it) and no completion list left up.
+  void OpenFolder(const QString& folder) {
+    setDirectory(folder);
+    if (QLineEdit* field = NameField()) {
+      field->clear();
+      if (field->completer() != nullptr && field->completer()->popup() != nullptr) field->completer()->popup()->hide();
     }
-    const QFileInfo folder(directory().absoluteFilePath(nameEdit->text()));
-    if (!folder.isDir()) return std::nullopt;
-    return QDir::cleanPath(folder.absoluteFilePath());
   }
 
   // The file a name the dialog accepts stands for: a save's as Qt named
@@ -227,16 +314,13 @@ class RuledFileDialog : public QFileDialog {
     return file;
   }
 
-  // The file a save would replace, when the user is to be asked first: a
-  // name that is there and is no folder (a folder opens; a link is
-  // followed, and one that leads nowhere replaces nothing).
-  std::optional<QString> FileToReplace() const {
-    if (request_.open || (request_.flags & OFN_OVERWRITEPROMPT) == 0 || fileMode() != AnyFile) return std::nullopt;
-    std::optional<QString> file = NamedFile();
-    if (!file) return std::nullopt;
-    const QFileInfo info(*file);
-    if (!info.exists() || info.isDir()) return std::nullopt;
-    return file;
+  // Whether the user is to be asked before the save replaces file: a name
+  // that is there and is no folder (a link is followed, and one that leads
+  // nowhere replaces nothing).
+  bool AsksToReplace(const QString& file) const {
+    if (request_.open || (request_.flags & OFN_OVERWRITEPROMPT) == 0 || fileMode() != AnyFile) return false;
+    const QFileInfo info(file);
+    return info.exists() && !info.isDir();
   }
 
   // Qt's question, in its words, title, icon and buttons (いいえ the
@@ -259,16 +343,21 @@ class RuledFileDialog : public QFileDialog {
   const FileDialogRequest& request_;
   QPointer<QPushButton> acceptButton_;  // Qt remakes its buttons when the accept mode changes
   std::string chosen_;
+  bool typedLast_ = true;  // the name field changed after the list's choice
+  bool keepingTypedName_ = false;
 };
 
 }  // namespace
 
-std::optional<std::string> RunFileDialog(const FileDialogRequest& request) {
-  RuledFileDialog dialog(request);
+std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QWidget* owner) {
+  // A dialog of the window it belongs to: the window manager keeps it above
+  // that window and lists it with it, and Qt centres it there.
+  RuledFileDialog dialog(request, owner);
   // Qt's own dialog, which speaks Japanese; the desktop's dialog would speak
   // the user's language.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   ShowFileListInJapanese(dialog);
+  dialog.FollowWhatTheUserDidLast();
   dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   dialog.KeepAcceptButtonForTooLongNames();
   // An open dialog accepts a name that names no file, as the platform's does.

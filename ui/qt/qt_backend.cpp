@@ -663,8 +663,8 @@ int QtBackend::ShowMessageBox(const MessageBoxRequest& request) {
   return IDOK;
 }
 
-std::optional<std::string> QtBackend::RunFileDialog(const FileDialogRequest& request) {
-  return qt::RunFileDialog(request);
+std::optional<std::string> QtBackend::RunFileDialog(const FileDialogRequest& request, Dialog* owner) {
+  return qt::RunFileDialog(request, owner != nullptr ? WidgetOf(*owner) : nullptr);
 }
 
 void QtBackend::Paint(DialogWidget& widget, QPainter& painter) {

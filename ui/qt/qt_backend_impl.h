@@ -42,7 +42,7 @@ class QtBackend : public Backend {
   void RunModalLoop(Dialog& dialog) override;
   void EndModalLoop(Dialog& dialog) override;
   int ShowMessageBox(const MessageBoxRequest& request) override;
-  std::optional<std::string> RunFileDialog(const FileDialogRequest& request) override;
+  std::optional<std::string> RunFileDialog(const FileDialogRequest& request, Dialog* owner) override;
   void DrawIcon(Dialog& dialog, int x, int y, Icon icon) override;
 
   // The widget that shows a dialog or a control; null when there is none.
