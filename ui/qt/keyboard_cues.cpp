@@ -1,8 +1,9 @@
 #include "ui/qt/keyboard_cues.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
+
+#include "ui/qt/application_rule.h"
 
 namespace ui::qt {
 namespace {
@@ -49,12 +50,7 @@ class KeyboardCues : public QObject {
 }  // namespace
 
 void ShowFocusInWindowsOpenedFromTheKeyboard() {
-  static const QString kName = QStringLiteral("ui::qt::KeyboardCues");
-  QCoreApplication* application = QCoreApplication::instance();
-  if (application == nullptr || application->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly) != nullptr) return;
-  auto* rule = new KeyboardCues(application);  // goes with the application
-  rule->setObjectName(kName);
-  application->installEventFilter(rule);
+  KeepApplicationRule<KeyboardCues>(QStringLiteral("ui::qt::KeyboardCues"));
 }
 
 }  // namespace ui::qt

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGridLayout>
@@ -14,6 +13,7 @@
 #include <QTextBoundaryFinder>
 #include <QWindow>
 
+#include "ui/qt/application_rule.h"
 #include "ui/qt/window_placement.h"
 
 namespace ui::qt {
@@ -74,12 +74,7 @@ class PlainTextMessageBoxes : public QObject {
 }  // namespace
 
 void ShowEveryMessageBoxAsPlainText() {
-  static const QString kName = QStringLiteral("ui::qt::PlainTextMessageBoxes");
-  QCoreApplication* application = QCoreApplication::instance();
-  if (application == nullptr || application->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly) != nullptr) return;
-  auto* rule = new PlainTextMessageBoxes(application);  // goes with the application
-  rule->setObjectName(kName);
-  application->installEventFilter(rule);
+  KeepApplicationRule<PlainTextMessageBoxes>(QStringLiteral("ui::qt::PlainTextMessageBoxes"));
 }
 
 WholeNameMessageBox::WholeNameMessageBox(QWidget* owner) : owner_(owner != nullptr ? owner->window() : nullptr) {
