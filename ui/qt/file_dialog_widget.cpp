@@ -115,7 +115,7 @@ bool NameTooLongForFolder(const std::string& path) {
 
 // Where a name typed in the field leads, "~" and "~user" read as Qt reads
 // them (a name of the folder's that starts with "~" is that name).
-QString TypedPath(const QDir& folder, const QString& typed) {
+QString ResolveTypedName(const QDir& folder, const QString& typed) {
   const QString inFolder = folder.absoluteFilePath(typed);
   if (!typed.startsWith(QLatin1Char('~')) || QFileInfo::exists(inFolder)) return inFolder;
   const qsizetype slash = typed.indexOf(QLatin1Char('/'));
@@ -201,7 +201,7 @@ class RuledFileDialog : public QFileDialog {
   const std::string& Chosen() const { return chosen_; }
 
   void accept() override {
-    const std::optional<QString> file = NamedFile();
+    const std::optional<QString> file = FileOrFolderChosen();
     // "..", names in quotes and several entries chosen in the list are
     // Qt's.
     if (!file) {
@@ -229,7 +229,7 @@ class RuledFileDialog : public QFileDialog {
   // the one named at that moment.
   void done(int result) override {
     if (result == Accepted && chosen_.empty()) {
-      if (std::optional<QString> file = NamedFile()) Confirm(*file);
+      if (std::optional<QString> file = FileOrFolderChosen()) Confirm(*file);
     }
     QFileDialog::done(result);
   }
@@ -266,11 +266,11 @@ class RuledFileDialog : public QFileDialog {
   // The one name given, as a full path: the name typed, when the user
   // typed it last, else the entry chosen in the list (a save's with its
   // extension from Qt); none for what is left to Qt.
-  std::optional<QString> NamedFile() const {
+  std::optional<QString> FileOrFolderChosen() const {
     if (typedLast_) {
       const QString typed = NameField() != nullptr ? NameField()->text() : QString();
       if (typed == QStringLiteral("..") || typed.contains(QLatin1Char('"'))) return std::nullopt;
-      if (!typed.isEmpty()) return TypedFile(typed);
+      if (!typed.isEmpty()) return FileOrFolderTyped(typed);
     }
     const QStringList files = selectedFiles();
     if (files.size() != 1) return std::nullopt;
@@ -280,8 +280,8 @@ class RuledFileDialog : public QFileDialog {
   // The file or folder a typed name names, in the dialog's folder (or by its
   // full path): a folder cleaned of "." and "..", a name without a dot that
   // names no folder with the default extension, if there is one.
-  QString TypedFile(const QString& typed) const {
-    QString path = TypedPath(directory(), typed);
+  QString FileOrFolderTyped(const QString& typed) const {
+    QString path = ResolveTypedName(directory(), typed);
     const QFileInfo info(path);
     if (info.isDir()) return QDir::cleanPath(info.absoluteFilePath());
     if (!defaultSuffix().isEmpty() && !info.fileName().contains(QLatin1Char('.'))) path += '.' + defaultSuffix();
@@ -309,7 +309,7 @@ class RuledFileDialog : public QFileDialog {
 
   // The file named, when it is too long for its folder.
   std::optional<QString> TooLongName() const {
-    std::optional<QString> file = NamedFile();
+    std::optional<QString> file = FileOrFolderChosen();
     if (fileMode() != AnyFile || !file || !NameTooLongForFolder(FileFor(*file))) return std::nullopt;
     return file;
   }
