@@ -62,10 +62,9 @@ std::string FolderOf(const std::string& path) {
 void ForgetLastFolder() { LastFolder().clear(); }
 
 int FileDialog::DoModal() {
-  request_.initialDir = initialDir;
   // The next dialog opens where the user last chose a file, as the platform
   // keeps it for the program; a folder gone since is passed over in silence.
-  request_.lastFolder = IsFolder(LastFolder()) ? LastFolder() : "";
+  request_.initialDir = !initialDir.empty() ? initialDir : IsFolder(LastFolder()) ? LastFolder() : "";
   Dialog* window = ModalOwnerOf(parent_, nullptr);
   ModalOwner owner(window, true);
   std::optional<std::string> chosen = CurrentBackend().RunFileDialog(request_, window);

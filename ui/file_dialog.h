@@ -24,10 +24,10 @@ struct FileDialogRequest {
   std::string fileName;          // initial name
   unsigned flags = 0;            // OFN_*
   std::vector<FileType> types;
-  std::string initialDir;        // empty: the last folder, else the backend's choice
-  // The folder of the file last chosen in a file dialog of this run, while
-  // it is still a folder; empty when there is none.
-  std::string lastFolder;
+  // The folder the dialog opens in: the one the caller named, else that of
+  // the file last chosen in a file dialog of this run while it is still a
+  // folder; empty leaves it to the backend.
+  std::string initialDir;
 };
 
 class FileDialog {

@@ -106,12 +106,11 @@ TEST_F(FileDialogTest, EachDialogOpensInTheFolderOfTheFileChosenLast) {
 
   const std::vector<FileDialogRequest>& shown = headless::FileDialogsShown();
   ASSERT_EQ(shown.size(), 5u);
-  const std::string folders[] = {"", saved.string(), saved.string(), "", ""};
+  const std::string folders[] = {"", saved.string(), saved.string(), "", "/saves"};
   for (size_t i = 0; i < shown.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(shown[i].lastFolder, folders[i]);
+    EXPECT_EQ(shown[i].initialDir, folders[i]);
   }
-  EXPECT_EQ(shown[4].initialDir, "/saves");
 }
 
 TEST_F(FileDialogTest, MessageBoxesAreAnsweredAndRecorded) {

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QContextMenuEvent>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -353,6 +354,82 @@ TEST_F(QtFileDialogTest, ATypedNameNamesAFileOrFolderInTheDialogsFolderOnly) {
       EXPECT_EQ(field, QString()) << "the folder's name stayed in the field";
       EXPECT_FALSE(listUp) << "a completion list was left up";
     }
+  }
+}
+
+// The row of the dialog's shown list (detail or list view) that names
+// `name`, once the list shows it; invalid when it never does.
+QModelIndex RowNamed(QFileDialog* dialog, const QString& name, QAbstractItemView** shownView) {
+  QAbstractItemView* view = nullptr;
+  for (auto* each : dialog->findChildren<QAbstractItemView*>()) {
+    if ((each->objectName() == QStringLiteral("listView") || each->objectName() == QStringLiteral("treeView")) &&
+        each->isVisible()) {
+      view = each;
+    }
+  }
+  *shownView = view;
+  QModelIndex found;
+  if (view == nullptr) return found;
+  (void)QTest::qWaitFor(
+      [&] {
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < view->model()->rowCount(root); ++row) {
+          const QModelIndex index = view->model()->index(row, 0, root);
+          if (index.data().toString() == name) found = index;
+        }
+        return found.isValid();
+      },
+      kWindowWaitMs);
+  return found;
+}
+
+// A name typed, then a folder chosen in the list: the folder opens, by a
+// double click or by a click and the dialog's button, the name typed stays
+// in the field, and Enter there saves it in that folder, read there (not
+// in the working folder, which holds a folder of that name).
+TEST_F(QtFileDialogTest, AFolderChosenInTheListKeepsTheNameTyped) {
+  const QDir top(folder.path());
+  ASSERT_TRUE(top.mkpath(QStringLiteral("mybuild")) && top.mkpath(QStringLiteral("sub/inner")));
+  const WorkingFolder workingFolder(folder.path());
+  for (const bool doubleClick : {true, false}) {
+    SCOPED_TRACE(doubleClick ? "double click" : "click and the button");
+    QString shown, field;
+    const std::string chosen = Run(
+        false,
+        [&](QFileDialog* dialog) {
+          NoQuestion none;
+          FocusNameField(dialog);
+          auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+          QTest::keyClicks(edit, QStringLiteral("mybuild"));
+          if (edit->completer() != nullptr) edit->completer()->popup()->hide();
+          QAbstractItemView* view = nullptr;
+          const QModelIndex inner = RowNamed(dialog, QStringLiteral("inner"), &view);
+          ASSERT_TRUE(inner.isValid()) << "the list shows no folder inner";
+          const QPoint at = view->visualRect(inner).center();
+          if (doubleClick) {
+            // A double click is a press and a release, then the second
+            // press, which Qt takes as the double click.
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+          } else {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+          }
+          ASSERT_TRUE(QTest::qWaitFor(
+              [&] { return dialog->directory().absolutePath() == QDir(folder.filePath(QStringLiteral("sub/inner"))).absolutePath(); },
+              kWindowWaitMs))
+              << "the folder did not open; the dialog shows " << dialog->directory().absolutePath().toStdString();
+          shown = dialog->directory().absolutePath();
+          field = edit->text();
+          FocusNameField(dialog);
+          QTest::keyClick(edit, Qt::Key_Return);
+          RequireClosedInTime(dialog, "the Save dialog, the name typed confirmed");
+        },
+        folder.filePath(QStringLiteral("sub")));
+    EXPECT_EQ(field, QStringLiteral("mybuild")) << "the name typed is gone";
+    EXPECT_EQ(chosen, InFolder(QStringLiteral("sub/inner/mybuild.txt")));
   }
 }
 

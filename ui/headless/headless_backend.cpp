@@ -223,8 +223,7 @@ std::optional<std::string> HeadlessBackend::RunFileDialog(const FileDialogReques
     FileAnswer answer = S().fileAnswers.front();
     S().fileAnswers.pop_front();
     if (!answer.confirm) return std::nullopt;
-    const std::string& folder = request.initialDir.empty() ? request.lastFolder : request.initialDir;
-    std::string path = ChosenFile(request, FullPath(answer.typedName, folder));
+    std::string path = ChosenFile(request, FullPath(answer.typedName, request.initialDir));
     if (!request.open && (request.flags & OFN_OVERWRITEPROMPT) != 0 && FileExists(path)) {
       std::string name = path.substr(path.find_last_of('/') + 1);
       if (MessageBox(name + kOverwriteQuestion, kSaveDialogTitle, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {

@@ -160,13 +160,16 @@ class RuledFileDialog : public QFileDialog {
 
   // Once the list and the field exist for good (after the list's model is
   // set): the file named is the name typed when the user typed it after
-  // the last choice in the list, and the list's choice otherwise (a folder
-  // clicked opens, as Qt's button then says). Qt's own selecting as the
-  // user types comes before the field's change reaches this dialog.
+  // the last choice in the list, or when nothing is chosen there (a folder
+  // just opened), and the list's choice otherwise (a folder clicked opens,
+  // as Qt's button then says). Qt's own selecting as the user types comes
+  // before the field's change reaches this dialog. The detail view shares
+  // the list's selection.
   void FollowWhatTheUserDidLast() {
     auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
     if (NameField() == nullptr || list == nullptr || list->selectionModel() == nullptr) return;
-    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { typedLast_ = false; });
+    chosenInList_ = list->selectionModel();
+    connect(chosenInList_, &QItemSelectionModel::selectionChanged, this, [this] { typedLast_ = false; });
     connect(NameField(), &QLineEdit::textChanged, this, [this](const QString& text) {
       typedLast_ = true;
       // While Qt handles a change of the field, it writes into the field the
@@ -209,7 +212,7 @@ class RuledFileDialog : public QFileDialog {
       return;
     }
     if (QFileInfo(*file).isDir()) {
-      OpenFolder(*file);
+      OpenFolder(*file, TypedNameCounts());
       return;
     }
     // A file that must exist and does not: Qt says so.
@@ -248,13 +251,12 @@ class RuledFileDialog : public QFileDialog {
   }
 
  private:
-  // Where the dialog opens: the folder asked for; else the folder of the
-  // file chosen last in this run; else where Qt's file dialog last was, as
-  // Qt keeps it in its settings for every program (Qt's own dialogs open
+  // Where the dialog opens: the folder asked for (or that of the file
+  // chosen last in this run); else where Qt's file dialog last was, as Qt
+  // keeps it in its settings for every program (Qt's own dialogs open
   // there); else the working folder. A folder gone since is passed over.
   static QString StartFolder(const FileDialogRequest& request) {
     if (!request.initialDir.empty()) return Q(request.initialDir);
-    if (!request.lastFolder.empty()) return Q(request.lastFolder);
     const QSettings qtSettings(QSettings::UserScope, QStringLiteral("QtProject"));
     const QUrl lastVisited = qtSettings.value(QStringLiteral("FileDialog/lastVisited")).toUrl();
     if (lastVisited.isLocalFile() && QFileInfo(lastVisited.toLocalFile()).isDir()) return lastVisited.toLocalFile();
@@ -267,7 +269,7 @@ class RuledFileDialog : public QFileDialog {
   // typed it last, else the entry chosen in the list (a save's with its
   // extension from Qt); none for what is left to Qt.
   std::optional<QString> FileOrFolderChosen() const {
-    if (typedLast_) {
+    if (TypedNameCounts()) {
       const QString typed = NameField() != nullptr ? NameField()->text() : QString();
       if (typed == QStringLiteral("..") || typed.contains(QLatin1Char('"'))) return std::nullopt;
       if (!typed.isEmpty()) return FileOrFolderTyped(typed);
@@ -281,18 +283,26 @@ class RuledFileDialog : public QFileDialog {
   // full path): a folder cleaned of "." and "..", a name without a dot that
   // names no folder with the default extension, if there is one.
   QString FileOrFolderTyped(const QString& typed) const {
-    QString path = ResolveTypedName(directory(), typed);
+    const QString path = ResolveTypedName(directory(), typed);
     const QFileInfo info(path);
     if (info.isDir()) return QDir::cleanPath(info.absoluteFilePath());
-    if (!defaultSuffix().isEmpty() && !info.fileName().contains(QLatin1Char('.'))) path += '.' + defaultSuffix();
-    return path;
+    return Q(WithDefaultExtension(path.toStdString(), defaultSuffix().toStdString()));
   }
 
-  // A folder named opens in the dialog, its name gone from the field (as
-  // the platform's dialog empties it) and no completion list left up.
-  void OpenFolder(const QString& folder) {
+  // Whether the name field, rather than the list, names the file: typed
+  // after the list's last choice, or nothing chosen there. Qt would read
+  // the field's name in the working folder when nothing is chosen.
+  bool TypedNameCounts() const {
+    return typedLast_ || chosenInList_ == nullptr || !chosenInList_->hasSelection();
+  }
+
+  // A folder named opens in the dialog; a folder typed leaves the field
+  // empty (as the platform's dialog empties it) and no completion list up,
+  // while a name typed before a folder was chosen in the list stays, as
+  // when Qt opens a folder double-clicked.
+  void OpenFolder(const QString& folder, bool typed) {
     setDirectory(folder);
-    if (QLineEdit* field = NameField()) {
+    if (QLineEdit* field = NameField(); field != nullptr && typed) {
       field->clear();
       if (field->completer() != nullptr && field->completer()->popup() != nullptr) field->completer()->popup()->hide();
     }
@@ -343,6 +353,7 @@ class RuledFileDialog : public QFileDialog {
   const FileDialogRequest& request_;
   QPointer<QPushButton> acceptButton_;  // Qt remakes its buttons when the accept mode changes
   std::string chosen_;
+  QPointer<QItemSelectionModel> chosenInList_;
   bool typedLast_ = true;  // the name field changed after the list's choice
   bool keepingTypedName_ = false;
 };
