@@ -48,7 +48,8 @@ duration() { printf '%-24s %4d s\n' "$1" "$2" >>"$work/durations"; }
 took() { duration "$1" $(($(clock) - $2)); }  # took WHAT STARTED
 
 # The part that runs in the namespaces, started
-# below with the root, the mirror and the commit in its environment.
+# below with the root, the mirror, the commit and its bundle in its
+# environment.
 in_namespace() {
   work=$PLANNER_WORK
   # The root is made and used at a plain path of this namespace alone where
@@ -104,7 +105,7 @@ in_namespace() {
   took "apt-get install git" "$start"
 
   say "cloning $PLANNER_COMMIT"
-  git -C "$repo" bundle create - HEAD 2>/dev/null | inside sh -c 'cat >/root/planner.bundle'
+  inside sh -c 'cat >/root/planner.bundle' <"$PLANNER_BUNDLE"
   inside git -c advice.detachedHead=false -c init.defaultBranch=main clone -q /root/planner.bundle /root/planner </dev/null
   inside rm /root/planner.bundle
   [ "$(inside git -C /root/planner rev-parse HEAD)" = "$PLANNER_COMMIT" ] || fail "the clone is not at $PLANNER_COMMIT"
@@ -277,6 +278,7 @@ cleanup() {
   if ! $finished; then
     stop_namespace
     remove_unmounted "$root" || status=1
+    rm -f "$work/planner.bundle"
     say "stopped before the end (status $status)"
   fi
   exit "$status"
@@ -288,6 +290,12 @@ trap 'exit 143' TERM
 begin=$(clock)
 remove_unmounted "$root" || fail "a root left by an earlier run could not be removed"
 rm -f "$work/durations" "$work/statuses"
+# The commit tested is fixed here, in a bundle outside the root that the
+# clone in the root reads: a commit made here meanwhile changes nothing.
+bundle=$work/planner.bundle
+git bundle create "$bundle" HEAD 2>/dev/null || fail "could not bundle $commit"
+commit=$(git bundle list-heads "$bundle" HEAD | awk '$2 == "HEAD" { print $1 }')
+[ -n "$commit" ] || fail "the bundle of HEAD names no commit"
 
 # setpriv: the namespaces end with this script, even when it is killed.
 # Their first process is a shell that waits for the part in them and ends
@@ -295,7 +303,7 @@ rm -f "$work/durations" "$work/statuses"
 # gets back the INT and QUIT that a shell takes from what it starts in the
 # background).
 set +e
-PLANNER_WORK=$work PLANNER_MOUNT_POINT=$mount_point PLANNER_MIRROR=$mirror PLANNER_COMMIT=$commit \
+PLANNER_WORK=$work PLANNER_MOUNT_POINT=$mount_point PLANNER_MIRROR=$mirror PLANNER_COMMIT=$commit PLANNER_BUNDLE=$bundle \
   setpriv --pdeathsig KILL -- unshare --mount --propagation private --pid --fork --mount-proc --kill-child=KILL -- \
   "$BASH" -c 'trap "exit 143" TERM; env --default-signal=INT,QUIT "$@" & wait "$!"' namespace \
   "$BASH" "$repo/scripts/test-in-debian13.sh" --in-namespace &
@@ -309,6 +317,7 @@ read -r test_status run_status <"$work/statuses"
 took "in all" "$begin"
 
 finished=true
+rm -f "$bundle"
 status=$test_status
 [ "$status" -ne 0 ] || [ "$run_status" -eq 0 ] || status=1
 if [ -n "${PLANNER_KEEP_ROOT:-}" ]; then
@@ -320,8 +329,8 @@ echo
 echo "Durations in the Debian 13 root:"
 sed 's/^/  /' "$work/durations"
 if [ "$status" -eq 0 ]; then
-  echo "$me: PASSED: ./test.sh passed and ./run.sh built and started the program in a fresh Debian 13 root ($(git rev-parse --short HEAD))"
+  echo "$me: PASSED: ./test.sh passed and ./run.sh built and started the program in a fresh Debian 13 root (${commit:0:7})"
 else
-  echo "$me: FAILED: ./test.sh ended with status $test_status, the ./run.sh check with status $run_status, in a fresh Debian 13 root ($(git rev-parse --short HEAD))"
+  echo "$me: FAILED: ./test.sh ended with status $test_status, the ./run.sh check with status $run_status, in a fresh Debian 13 root (${commit:0:7})"
 fi
 exit "$status"
