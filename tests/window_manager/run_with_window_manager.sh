@@ -15,15 +15,6 @@ for tool in Xvfb openbox xprop xwininfo xdotool xauth; do
 done
 
 work=$(mktemp -d)
-# The server takes every cookie of the file given with -auth, whatever
-# display it names; the clients' file names the display the server chose.
-cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-: >"$work/server-auth"
-if [ ${#cookie} -ne 32 ] || ! xauth -q -f "$work/server-auth" add :0 . "$cookie"; then
-  echo "could not make the X server's cookie"
-  exit 1
-fi
-export XAUTHORITY=$work/xauthority
 # Ends the window manager and the server, those of them that started.
 stop() {
   [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
@@ -36,6 +27,16 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# The server takes every cookie of the file given with -auth, whatever
+# display it names; the clients' file names the display the server chose.
+cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+: >"$work/server-auth"
+if [ ${#cookie} -ne 32 ] || ! xauth -q -f "$work/server-auth" add :0 . "$cookie"; then
+  echo "could not make the X server's cookie"
+  exit 1
+fi
+export XAUTHORITY=$work/xauthority
 
 # Starts the server, which picks a free display number and writes it to
 # fd 3, and openbox with its stock settings, none of the user's, on it. Two
