@@ -102,6 +102,15 @@ inline void RunThisTestAgainAsNobody() {
   std::string place = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/as-nobody-XXXXXX";
   ASSERT_NE(::mkdtemp(place.data()), nullptr) << std::strerror(errno);
   const std::string program = place + "/test";
+  // The copy and its folder go however the run ends, a failed step included.
+  struct Removed {
+    const std::string& program;
+    const std::string& place;
+    ~Removed() {
+      ::unlink(program.c_str());
+      ::rmdir(place.c_str());
+    }
+  } removed{program, place};
   {
     std::ifstream in("/proc/self/exe", std::ios::binary);
     std::ofstream out(program, std::ios::binary);
@@ -139,8 +148,6 @@ inline void RunThisTestAgainAsNobody() {
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
   }
-  ::unlink(program.c_str());
-  ::rmdir(place.c_str());
   ASSERT_EQ(spawned, 0) << "setpriv could not be started: " << std::strerror(spawned);
   ASSERT_TRUE(ended) << "the run as nobody did not end within " << kRunAgainLimit.count() << " s:\n" << output;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;

@@ -37,15 +37,14 @@ void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdSt
 namespace ui::testing {
 namespace {
 
-// Set before Qt starts, which reads the locale once: the C locale, and
-// Qt's settings (where its file dialog keeps column widths and the view it
-// showed last) in a folder of their own, so that no earlier run matters.
+// Set before Qt starts, which reads the locale once: the C locale. Qt's
+// settings (where its file dialog keeps column widths and the view it
+// showed last) are the test program's own (StartQt), so that no earlier
+// run matters.
 const bool kCLocaleSession = [] {
   setenv("LC_ALL", "C", 1);
   setenv("LANG", "C", 1);
   unsetenv("LANGUAGE");
-  static QTemporaryDir settings;
-  setenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit().constData(), 1);
   return true;
 }();
 
