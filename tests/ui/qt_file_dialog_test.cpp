@@ -467,7 +467,7 @@ void SetQtsLastVisitedFolder(const QString& path) {
 }
 
 // Where a dialog the program names no folder for (as Save and Load name
-// none) opens: in the folder of the file last saved or loaded in this run;
+// none) opens: in the folder of the file last chosen in this run;
 // before the first, where Qt's file dialog last was; else in the working
 // folder. A folder gone since is passed over in silence.
 TEST_F(QtFileDialogTest, ADialogOpensWhereTheUserLastChoseAFile) {
