@@ -19,7 +19,6 @@
 #include <QStyle>
 #include <QTreeView>
 #include <QUrl>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -113,19 +112,6 @@ bool NameTooLongForFolder(const std::string& path) {
   return limit >= 0 && path.size() - slash - 1 > static_cast<size_t>(limit);
 }
 
-// Where a name typed in the field leads, "~" and "~user" read as Qt reads
-// them (a name of the folder's that starts with "~" is that name).
-QString ResolveTypedName(const QDir& folder, const QString& typed) {
-  const QString inFolder = folder.absoluteFilePath(typed);
-  if (!typed.startsWith(QLatin1Char('~')) || QFileInfo::exists(inFolder)) return inFolder;
-  const qsizetype slash = typed.indexOf(QLatin1Char('/'));
-  const QString user = typed.mid(1, slash < 0 ? -1 : slash - 1);
-  const QString rest = slash < 0 ? QString() : typed.mid(slash);
-  if (user.isEmpty()) return QDir::homePath() + rest;
-  const passwd* account = ::getpwnam(user.toLocal8Bit().constData());
-  return account != nullptr ? QFile::decodeName(account->pw_dir) + rest : inFolder;
-}
-
 // Qt's file dialog, an open confirming a name by ui::ChosenFile. The file
 // chosen is fixed the moment the dialog accepts it: the dialog goes on
 // following its folder while a question is up (a folder renamed or swapped
@@ -133,11 +119,13 @@ QString ResolveTypedName(const QDir& folder, const QString& typed) {
 // what it would say after closing may be another file than the one the
 // user confirmed.
 //
-// The name the user typed is read here, in the dialog's folder. Qt gives a
-// name without a dot the default extension unless it is a folder, but
-// looks for that folder in the program's working folder: a name would get
-// no extension when the working folder holds a folder of that name, and a
-// folder's name typed in a Save dialog would name a new file beside it.
+// Every name the dialog confirms is read here (ui::ReadTypedName), in the
+// folder the dialog shows, and asked about here before it replaces a file;
+// none is left to Qt's accept, which reads a name its own way: in the
+// program's working folder (a name would get no extension when the working
+// folder holds a folder of that name, and a folder's name typed in a Save
+// dialog would name a new file beside it), with its default extension
+// added to a name in quotes, and with Qt's replace question, which is off.
 // And Qt selects in its list whatever the name typed so far names (each
 // folder on a path typed), dropping the earlier ones, and leaving the
 // field as typed, only while the field has the focus in its eyes; in a
@@ -152,11 +140,7 @@ QString ResolveTypedName(const QDir& folder, const QString& typed) {
 class RuledFileDialog : public QFileDialog {
  public:
   RuledFileDialog(const FileDialogRequest& request, QWidget* owner)
-      : QFileDialog(owner, QString(), StartFolder(request)), request_(request) {
-    // Qt names the file it accepts as it accepts it (after its own checks:
-    // a missing file is reported).
-    connect(this, &QFileDialog::fileSelected, this, [this](const QString& file) { Confirm(file); });
-  }
+      : QFileDialog(owner, QString(), StartFolder(request)), request_(request) {}
 
   // Once the list and the field exist for good (after the list's model is
   // set): the file named is the name typed when the user typed it after
@@ -203,28 +187,26 @@ class RuledFileDialog : public QFileDialog {
   // The file confirmed; empty when none was.
   const std::string& Chosen() const { return chosen_; }
 
+  // Every confirmed name ends here (Enter, the button, a double click on a
+  // file), and only QDialog's accept ends the dialog: Qt's would read the
+  // name again its own way.
   void accept() override {
-    const std::optional<QString> file = FileOrFolderChosen();
-    // "..", names in quotes and several entries chosen in the list are
-    // Qt's.
-    if (!file) {
-      QFileDialog::accept();
+    const std::optional<Named> named = FileOrFolderChosen();
+    if (!named) return;  // nothing to confirm: the dialog stays for a name
+    const QFileInfo info(named->path);
+    if (info.isDir()) {
+      OpenFolder(named->path, TypedNameCounts());
       return;
     }
-    if (QFileInfo(*file).isDir()) {
-      OpenFolder(*file, TypedNameCounts());
-      return;
-    }
-    // A file that must exist and does not: Qt says so.
-    if (fileMode() != AnyFile && !QFileInfo::exists(*file)) {
-      QFileDialog::accept();
+    if (fileMode() != AnyFile && !info.exists()) {
+      SayNotFound(named->path);
       return;
     }
     // Qt's question is turned off (it would show a name as markup, and Qt
     // reads the name again once it is answered); this one asks about the
     // name taken here, and that name is the file chosen.
-    if (AsksToReplace(*file) && !AskToReplace(*file)) return;
-    Confirm(*file);
+    if (AsksToReplace(named->path) && !AskToReplace(named->path)) return;
+    Confirm(*named);
     QDialog::accept();
   }
 
@@ -232,7 +214,7 @@ class RuledFileDialog : public QFileDialog {
   // the one named at that moment.
   void done(int result) override {
     if (result == Accepted && chosen_.empty()) {
-      if (std::optional<QString> file = FileOrFolderChosen()) Confirm(*file);
+      if (std::optional<Named> named = FileOrFolderChosen()) Confirm(*named);
     }
     QFileDialog::done(result);
   }
@@ -265,33 +247,39 @@ class RuledFileDialog : public QFileDialog {
 
   QLineEdit* NameField() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
 
-  // The one name given, as a full path: the name typed, when the user
-  // typed it last, else the entry chosen in the list (a save's with its
-  // extension from Qt); none for what is left to Qt.
-  std::optional<QString> FileOrFolderChosen() const {
+  // A file or folder named, as a full path.
+  struct Named {
+    QString path;
+    bool exact = false;  // a name typed in quotes: the very name, for a Load too
+  };
+
+  // The one file or folder the dialog would confirm now: the name typed,
+  // when the user typed it last, else the entry chosen (a save's with its extension from Qt). None when that names
+  // nothing: two names in quotes, or no name and no entry.
+  std::optional<Named> FileOrFolderChosen() const {
     if (TypedNameCounts()) {
       const QString typed = NameField() != nullptr ? NameField()->text() : QString();
-      if (typed == QStringLiteral("..") || typed.contains(QLatin1Char('"'))) return std::nullopt;
       if (!typed.isEmpty()) return FileOrFolderTyped(typed);
     }
     const QStringList files = selectedFiles();
     if (files.size() != 1) return std::nullopt;
-    return files.front();
+    return Named{files.front()};
   }
 
-  // The file or folder a typed name names, in the dialog's folder (or by its
-  // full path): a folder cleaned of "." and "..", a name without a dot that
-  // names no folder with the default extension, if there is one.
-  QString FileOrFolderTyped(const QString& typed) const {
-    const QString path = ResolveTypedName(directory(), typed);
-    const QFileInfo info(path);
-    if (info.isDir()) return QDir::cleanPath(info.absoluteFilePath());
-    return Q(WithDefaultExtension(path.toStdString(), defaultSuffix().toStdString()));
+  // The file or folder a typed name names, read in the folder the dialog
+  // shows: a name without a dot that is neither in quotes nor a folder's
+  // gets the default extension, if there is one.
+  std::optional<Named> FileOrFolderTyped(const QString& typed) const {
+    const std::optional<TypedName> read =
+        ReadTypedName(typed.toStdString(), directory().absolutePath().toStdString());
+    if (!read) return std::nullopt;
+    const QString path = Q(read->path);
+    if (read->exact || QFileInfo(path).isDir()) return Named{path, read->exact};
+    return Named{Q(WithDefaultExtension(read->path, defaultSuffix().toStdString()))};
   }
 
   // Whether the name field, rather than the list, names the file: typed
-  // after the list's last choice, or nothing chosen there. Qt would read
-  // the field's name in the working folder when nothing is chosen.
+  // after the list's last choice, or nothing chosen there.
   bool TypedNameCounts() const {
     return typedLast_ || chosenInList_ == nullptr || !chosenInList_->hasSelection();
   }
@@ -308,20 +296,19 @@ class RuledFileDialog : public QFileDialog {
     }
   }
 
-  // The file a name the dialog accepts stands for: a save's as Qt named
-  // it, a load's as ChosenFile decides.
-  std::string FileFor(const QString& name) const {
-    const std::string path = name.toStdString();
-    return request_.open ? ChosenFile(request_, path) : path;
+  // The file a name the dialog accepts stands for: a save's as named, a
+  // load's as ChosenFile decides, unless the name was typed in quotes.
+  std::string FileFor(const Named& named) const {
+    const std::string path = named.path.toStdString();
+    return request_.open && !named.exact ? ChosenFile(request_, path) : path;
   }
 
-  void Confirm(const QString& file) { chosen_ = FileFor(file); }
+  void Confirm(const Named& named) { chosen_ = FileFor(named); }
 
-  // The file named, when it is too long for its folder.
-  std::optional<QString> TooLongName() const {
-    std::optional<QString> file = FileOrFolderChosen();
-    if (fileMode() != AnyFile || !file || !NameTooLongForFolder(FileFor(*file))) return std::nullopt;
-    return file;
+  // Whether the file named is too long for its folder.
+  bool TooLongName() const {
+    const std::optional<Named> named = FileOrFolderChosen();
+    return fileMode() == AnyFile && named && NameTooLongForFolder(FileFor(*named));
   }
 
   // Whether the user is to be asked before the save replaces file: a name
@@ -344,6 +331,18 @@ class RuledFileDialog : public QFileDialog {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+  }
+
+  // Qt's words for a file that must exist and does not, in a box of the
+  // dialog that shows the name as it is.
+  void SayNotFound(const QString& file) {
+    WholeNameMessageBox box(this);
+    box.setParent(this, box.windowFlags());
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(windowTitle());
+    box.setText(QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.")
+                    .arg(QFileInfo(file).fileName()));
+    box.exec();
   }
 
   void EnableForTooLongName() {
