@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
 #include <QWindow>
@@ -493,6 +494,42 @@ TEST_F(QtFileDialogTest, AFolderChosenInTheListKeepsTheNameTyped) {
     EXPECT_EQ(field, QStringLiteral("mybuild")) << "the name typed is gone";
     EXPECT_EQ(chosen, InFolder(QStringLiteral("sub/inner/mybuild.txt")));
   }
+}
+
+// Back returns to the folder left and selects again the folder that was
+// opened from it: a selection Qt makes, no choice of the user's, so the
+// name typed after the user's own last choice (the double click) is the
+// file Enter saves, in the folder shown.
+TEST_F(QtFileDialogTest, ANameTypedStaysTheFileAfterBack) {
+  ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("c")));
+  const auto shows = [](QFileDialog* dialog, const QString& path) {
+    return QTest::qWaitFor([&] { return dialog->directory().absolutePath() == QDir(path).absolutePath(); }, kWindowWaitMs);
+  };
+  QString opened;
+  const std::string chosen = Run(false, [&](QFileDialog* dialog) {
+    NoQuestion none;
+    QAbstractItemView* view = nullptr;
+    const QModelIndex c = RowNamed(dialog, QStringLiteral("c"), &view);
+    ASSERT_TRUE(c.isValid()) << "the list shows no folder c";
+    const QPoint at = view->visualRect(c).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(shows(dialog, folder.filePath(QStringLiteral("c")))) << "the double click opened no folder c";
+    FocusNameField(dialog);
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QTest::keyClicks(edit, QStringLiteral("back6"));
+    if (edit->completer() != nullptr) edit->completer()->popup()->hide();
+    auto* back = dialog->findChild<QToolButton*>(QStringLiteral("backButton"));
+    ASSERT_NE(back, nullptr);
+    QTest::mouseClick(back, Qt::LeftButton);
+    ASSERT_TRUE(shows(dialog, folder.path())) << "Back did not go back";
+    FocusNameField(dialog);
+    QTest::keyClick(edit, Qt::Key_Return);
+    if (!dialog->isVisible()) return;
+    opened = dialog->directory().absolutePath();
+    dialog->reject();
+  });
+  EXPECT_EQ(chosen, InFolder(QStringLiteral("back6.txt"))) << "Enter opened " << opened.toStdString();
 }
 
 // A name typed while another window is the active one (no window manager

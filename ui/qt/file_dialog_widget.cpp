@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "ui/file_dialog.h"
 #include "ui/qt/japanese_dialogs.h"
@@ -130,7 +131,9 @@ bool NameTooLongForFolder(const std::string& path) {
 // folder on a path typed), dropping the earlier ones, and leaving the
 // field as typed, only while the field has the focus in its eyes; in a
 // dialog that gets keys without being the active window, a folder left
-// selected would be opened in place of the file typed.
+// selected would be opened in place of the file typed. Qt selects on its
+// own as it moves, too: Back and Forward select again the entry that was
+// selected when the folder was left (the folder just opened).
 //
 // Qt measures a new name in characters against the folder's limit, which
 // the file system counts in bytes, and refuses a name over it in silence
@@ -143,19 +146,36 @@ class RuledFileDialog : public QFileDialog {
       : QFileDialog(owner, QString(), StartFolder(request)), request_(request) {}
 
   // Once the list and the field exist for good (after the list's model is
-  // set): the file named is the name typed when the user typed it after
-  // the last choice in the list, or when nothing is chosen there (a folder
-  // just opened), and the list's choice otherwise (a folder clicked opens,
-  // as Qt's button then says). Qt's own selecting as the user types comes
-  // before the field's change reaches this dialog. The detail view shares
-  // the list's selection.
+  // set): the file named is the name typed, unless the user chose an entry
+  // in the list after typing it (a folder clicked opens, as Qt's button
+  // then says). An entry Qt selects is no choice of the user's: what it
+  // selects as the user types comes before the field's change reaches this
+  // dialog, and what it selects as it moves to another folder (Back,
+  // Forward, Parent, the folder the list moves to by a key) comes with the
+  // move, which leaves no choice of the user's in the list. The user's own
+  // choice comes from a click or a key in the list or the detail view,
+  // which share one selection.
   void FollowWhatTheUserDidLast() {
     auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
-    if (NameField() == nullptr || list == nullptr || list->selectionModel() == nullptr) return;
+    auto* files = findChild<QFileSystemModel*>();
+    if (NameField() == nullptr || list == nullptr || list->selectionModel() == nullptr || files == nullptr) return;
     chosenInList_ = list->selectionModel();
-    connect(chosenInList_, &QItemSelectionModel::selectionChanged, this, [this] { typedLast_ = false; });
+    for (const QString& name : {QStringLiteral("listView"), QStringLiteral("treeView")}) {
+      if (auto* view = findChild<QAbstractItemView*>(name)) {
+        view->installEventFilter(this);  // keys
+        view->viewport()->installEventFilter(this);  // the mouse
+        listViews_.push_back(view);
+      }
+    }
+    connect(files, &QFileSystemModel::rootPathChanged, this, [this] {
+      userInList_ = false;
+      listChosenLast_ = false;
+    });
+    connect(chosenInList_, &QItemSelectionModel::selectionChanged, this, [this] {
+      if (userInList_) listChosenLast_ = true;
+    });
     connect(NameField(), &QLineEdit::textChanged, this, [this](const QString& text) {
-      typedLast_ = true;
+      listChosenLast_ = false;
       // While Qt handles a change of the field, it writes into the field the
       // name of a file it selected for the name typed so far, when the field
       // has no focus in its eyes (a dialog that gets keys without being the
@@ -167,7 +187,6 @@ class RuledFileDialog : public QFileDialog {
         keepingTypedName_ = false;
       }
     });
-    typedLast_ = true;
   }
 
   // Once the button exists (after the accept mode is set). Qt weighs the
@@ -229,6 +248,7 @@ class RuledFileDialog : public QFileDialog {
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == acceptButton_ && event->type() == QEvent::EnabledChange) EnableForTooLongName();
+    if (IsUserInputToTheList(watched, event->type())) userInList_ = true;
     return QFileDialog::eventFilter(watched, event);
   }
 
@@ -247,6 +267,17 @@ class RuledFileDialog : public QFileDialog {
 
   QLineEdit* NameField() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
 
+  // Whether the event is the user's input to the list or the detail view:
+  // a click or a key, which may choose an entry there.
+  bool IsUserInputToTheList(QObject* watched, QEvent::Type type) const {
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::KeyPress) {
+      return false;
+    }
+    return std::any_of(listViews_.begin(), listViews_.end(), [watched](const QPointer<QAbstractItemView>& view) {
+      return view != nullptr && (watched == view || watched == view->viewport());
+    });
+  }
+
   // A file or folder named, as a full path.
   struct Named {
     QString path;
@@ -254,7 +285,8 @@ class RuledFileDialog : public QFileDialog {
   };
 
   // The one file or folder the dialog would confirm now: the name typed,
-  // when the user typed it last, else the entry chosen (a save's with its extension from Qt). None when that names
+  // unless an entry chosen in the list came after it, else the entry
+  // chosen (a save's with its extension from Qt). None when that names
   // nothing: two names in quotes, or no name and no entry.
   std::optional<Named> FileOrFolderChosen() const {
     if (TypedNameCounts()) {
@@ -278,10 +310,11 @@ class RuledFileDialog : public QFileDialog {
     return Named{Q(WithDefaultExtension(read->path, defaultSuffix().toStdString()))};
   }
 
-  // Whether the name field, rather than the list, names the file: typed
-  // after the list's last choice, or nothing chosen there.
+  // Whether the name field, rather than the list, names the file: nothing
+  // chosen in the list by the user since the name was typed (or nothing
+  // selected there at all).
   bool TypedNameCounts() const {
-    return typedLast_ || chosenInList_ == nullptr || !chosenInList_->hasSelection();
+    return !listChosenLast_ || chosenInList_ == nullptr || !chosenInList_->hasSelection();
   }
 
   // A folder named opens in the dialog; a folder typed leaves the field
@@ -353,7 +386,9 @@ class RuledFileDialog : public QFileDialog {
   QPointer<QPushButton> acceptButton_;  // Qt remakes its buttons when the accept mode changes
   std::string chosen_;
   QPointer<QItemSelectionModel> chosenInList_;
-  bool typedLast_ = true;  // the name field changed after the list's choice
+  std::vector<QPointer<QAbstractItemView>> listViews_;
+  bool listChosenLast_ = false;  // the user chose an entry in the list after the name field's last change
+  bool userInList_ = false;      // the user's last input went to the list, with no move of the dialog since
   bool keepingTypedName_ = false;
 };
 
