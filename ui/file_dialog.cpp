@@ -1,6 +1,9 @@
 #include "ui/file_dialog.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+
+#include <cstdlib>
 
 #include "ui/application.h"
 #include "ui/backend.h"
@@ -108,6 +111,83 @@ std::string ChosenFile(const FileDialogRequest& request, const std::string& path
   const std::string withExtension = WithDefaultExtension(path, request.defaultExtension);
   if (request.open && withExtension != path && !LeadsToAFile(withExtension) && IsInFolder(path)) return path;
   return withExtension;
+}
+
+namespace {
+
+// The names in double quotes that make up the whole of typed, spaces between
+// and around them aside; none when typed holds anything else (a quote is
+// then a character of the name).
+std::optional<std::vector<std::string>> QuotedNames(const std::string& typed) {
+  std::vector<std::string> names;
+  size_t at = 0;
+  while (true) {
+    at = typed.find_first_not_of(' ', at);
+    if (at == std::string::npos) break;
+    if (typed[at] != '"') return std::nullopt;
+    const size_t close = typed.find('"', at + 1);
+    if (close == std::string::npos) return std::nullopt;
+    names.push_back(typed.substr(at + 1, close - at - 1));
+    at = close + 1;
+  }
+  if (names.empty()) return std::nullopt;
+  return names;
+}
+
+// The folder "~" or "~user" stands for; none for a user the system does not
+// know. The home folder is $HOME, else the root, as Qt and the shell take it.
+std::optional<std::string> HomeFolder(const std::string& user) {
+  if (user.empty()) {
+    const char* home = std::getenv("HOME");
+    return home != nullptr && *home != '\0' ? std::string(home) : std::string("/");
+  }
+  const passwd* account = ::getpwnam(user.c_str());
+  if (account == nullptr) return std::nullopt;
+  return std::string(account->pw_dir);
+}
+
+// path, a full path, without "." and empty components, each ".." taking
+// away the component before it (none at the root): the path as the dialog
+// shows it, whatever links it runs through.
+std::string CleanedPath(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t at = 0;
+  while (at <= path.size()) {
+    size_t slash = path.find('/', at);
+    if (slash == std::string::npos) slash = path.size();
+    const std::string part = path.substr(at, slash - at);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    at = slash + 1;
+  }
+  std::string cleaned;
+  for (const std::string& part : parts) cleaned += "/" + part;
+  return cleaned.empty() ? "/" : cleaned;
+}
+
+}  // namespace
+
+std::optional<TypedName> ReadTypedName(const std::string& typed, const std::string& folder) {
+  TypedName read;
+  std::string name = typed;
+  if (std::optional<std::vector<std::string>> quoted = QuotedNames(typed)) {
+    if (quoted->size() != 1) return std::nullopt;
+    name = quoted->front();
+    read.exact = true;
+  }
+  if (name.empty()) return std::nullopt;
+  const std::string inFolder = CleanedPath(name[0] == '/' ? name : folder + "/" + name);
+  read.path = inFolder;
+  if (name[0] == '~' && !LeadsToAFile(inFolder)) {
+    const size_t slash = name.find('/');
+    if (std::optional<std::string> home = HomeFolder(name.substr(1, slash == std::string::npos ? slash : slash - 1))) {
+      read.path = CleanedPath(*home + (slash == std::string::npos ? "" : name.substr(slash)));
+    }
+  }
+  return read;
 }
 
 }  // namespace ui

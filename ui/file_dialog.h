@@ -1,6 +1,7 @@
 #pragma once
 // The open and save file dialog. The result of a confirmed run is the full
 // path and the file name the user chose.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,24 @@ void ForgetLastFolder();
 // Rules of the dialog for a backend without them built in: the name gets
 // "." + defaultExtension when it has no extension of its own.
 std::string WithDefaultExtension(const std::string& path, const std::string& defaultExtension);
+
+// What a name typed in the dialog's name field names.
+struct TypedName {
+  std::string path;    // a full path, cleaned: no ".", "..", or doubled or trailing "/"
+  bool exact = false;  // typed in double quotes: the very name, no default extension added
+};
+
+// Reads a name typed in the dialog's name field, in folder (the full path of
+// the folder the dialog shows). A name in double quotes is the exact name
+// between them, as the platform's dialog takes it; two or more names in
+// quotes, or nothing between the quotes, name nothing (nullopt, as an empty
+// name does), since the dialog confirms one file. A quote that does not
+// wrap the whole name is a character of the name. "~" and "~user" at the
+// start stand for the home folder and that user's, unless folder holds a
+// name so written. The path is then cleaned against folder as the dialog
+// shows it: ".." leaves the last folder shown, as the dialog's Parent
+// button does, never the folder a link there leads to.
+std::optional<TypedName> ReadTypedName(const std::string& typed, const std::string& folder);
 
 // The file a name confirmed in the dialog (a full path) stands for, the one
 // rule of every backend: the name with the default extension; but an open

@@ -1,5 +1,7 @@
 // The file dialog and message boxes as the headless user answers them.
+#include <pwd.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -50,6 +52,92 @@ TEST_F(FileDialogTest, TheChosenPathComesBackWithTheDefaultExtension) {
   ASSERT_EQ(headless::FileDialogsShown().size(), 3u);
   EXPECT_FALSE(headless::FileDialogsShown()[0].open);
   EXPECT_EQ(headless::FileDialogsShown()[0].types.size(), 1u);
+}
+
+// A name typed in the name field, read in the folder the dialog shows
+// (here "shown", inside a fixture folder): quotes give the very name, "~"
+// the home folder (unless the folder holds the name), and ".." leaves the
+// folder shown, whatever it is a link to. Expected paths are in the fixture folder unless they start with "/".
+TEST_F(FileDialogTest, ATypedNameIsReadInTheFolderShown) {
+  // "~user": that user's home folder, whatever the system says it is.
+  const passwd* account = ::getpwuid(::geteuid());
+  ASSERT_NE(account, nullptr);
+  const std::optional<TypedName> ofUser = ReadTypedName("~" + std::string(account->pw_name) + "/b", "/saves");
+  ASSERT_TRUE(ofUser.has_value());
+  EXPECT_EQ(ofUser->path, (std::filesystem::path(account->pw_dir) / "b").lexically_normal().string());
+
+  std::string made = ::testing::TempDir() + "typed_name-XXXXXX";
+  ASSERT_NE(::mkdtemp(made.data()), nullptr);
+  const std::filesystem::path top = made;
+  std::filesystem::create_directories(top / "shown" / "~");
+  std::ofstream(top / "shown" / "~" / "c") << "x";
+  const char* homeBefore = std::getenv("HOME");
+  const std::string savedHome = homeBefore != nullptr ? homeBefore : "";
+  ::setenv("HOME", (top / "home").c_str(), 1);
+  struct Case {
+    const char* typed;
+    const char* path;  // nullptr: names nothing
+    bool exact;
+  };
+  const Case cases[] = {
+      {"build", "shown/build", false},
+      {"x.", "shown/x.", false},
+      {" a b ", "shown/ a b ", false},
+      {"*.txt", "shown/*.txt", false},
+      {"\"x.txt\"", "shown/x.txt", true},
+      {"\"zz\"", "shown/zz", true},
+      {" \"zz\" ", "shown/zz", true},
+      {"\" zz \"", "shown/ zz ", true},
+      {"\"../up/zz\"", "up/zz", true},
+      {"\"a\" \"b\"", nullptr, false},
+      {"\"a\"\"b\"", nullptr, false},
+      {"\"\"", nullptr, false},
+      {"", nullptr, false},
+      {"a\"b", "shown/a\"b", false},
+      {"\"a", "shown/\"a", false},
+      {"\"a\" b", "shown/\"a\" b", false},
+      {"../x", "x", false},
+      {"..", "", false},
+      {"./sub//inner/../x/", "shown/sub/x", false},
+      {"/../../a/./b/..", "/a", false},
+      {"~/b", "home/b", false},
+      {"\"~/b\"", "home/b", true},
+      {"~/c", "shown/~/c", false},  // the folder holds it
+      {"~", "shown/~", false},
+      {"~no-such-user-here/b", "shown/~no-such-user-here/b", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::optional<TypedName> read = ReadTypedName(c.typed, (top / "shown").string());
+    EXPECT_EQ(read.has_value(), c.path != nullptr);
+    if (!read || c.path == nullptr) continue;
+    const std::string expected = c.path[0] == '/' ? c.path : *c.path == '\0' ? top.string() : (top / c.path).string();
+    EXPECT_EQ(read->path, expected);
+    EXPECT_EQ(read->exact, c.exact);
+  }
+  if (homeBefore != nullptr) {
+    ::setenv("HOME", savedHome.c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
+  std::filesystem::remove_all(top);
+}
+
+// The headless dialog reads an answer as the Qt dialog reads a name typed:
+// a name in quotes is taken as it is, and one that names nothing leaves
+// the dialog for the next answer.
+TEST_F(FileDialogTest, AnAnswerIsReadAsATypedName) {
+  const auto run = [](bool open) {
+    FileDialog dialog(open, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter);
+    dialog.initialDir = "/saves/link";
+    return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::string();
+  };
+  headless::AnswerFileDialog("\"zz\"");
+  EXPECT_EQ(run(true), "/saves/link/zz");
+  headless::AnswerFileDialog("\"a\" \"b\"");
+  headless::AnswerFileDialog("../b");
+  EXPECT_EQ(run(false), "/saves/b.txt");
+  EXPECT_EQ(headless::FileDialogsShown().size(), 2u);
 }
 
 TEST_F(FileDialogTest, CancelLeavesThePathEmpty) {

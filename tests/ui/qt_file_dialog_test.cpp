@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
 #include <QWindow>
@@ -35,6 +36,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "tests/as_nobody.h"
@@ -201,23 +203,29 @@ TEST_F(QtFileDialogTest, TheFileChosenIsTheOneTheReplaceQuestionNamed) {
   }
 }
 
-// いいえ leaves the dialog open for another name; a name no file has, or a
-// Load, is taken without a question.
+// いいえ leaves the dialog open for another name, whether the name was typed
+// as it is or in quotes; a name no file has, or a Load, is taken without a
+// question.
 TEST_F(QtFileDialogTest, NoGoesBackToTheDialogAndANameWithoutAFileNeedsNoQuestion) {
   ASSERT_TRUE(MakeFile("x.txt"));
-  Question question;
-  bool openAfterNo = false;
-  std::string chosen = Run(false, [&](QFileDialog* dialog) {
-    AnswerQuestion(QMessageBox::No, &question);
-    TypeAndEnter(dialog, QStringLiteral("x.txt"));
-    openAfterNo = dialog->isVisible();
-    NoQuestion none;
-    TypeAndEnter(dialog, QStringLiteral("new"));
-    RequireClosedInTime(dialog, "the Save dialog, a new name confirmed");
-  });
-  EXPECT_EQ(question.text, QStringLiteral("x.txt は既に存在します。\n置き換えますか?"));
-  EXPECT_TRUE(openAfterNo);
-  EXPECT_EQ(chosen, InFolder("new.txt"));
+  std::string chosen;
+  for (const QString& typed : {QStringLiteral("x.txt"), QStringLiteral("\"x.txt\"")}) {
+    SCOPED_TRACE(typed.toStdString());
+    Question question;
+    bool openAfterNo = false;
+    chosen = Run(false, [&](QFileDialog* dialog) {
+      AnswerQuestion(QMessageBox::No, &question);
+      TypeAndEnter(dialog, typed);
+      WaitUntilAnswered(question);
+      openAfterNo = dialog->isVisible();
+      NoQuestion none;
+      TypeAndEnter(dialog, QStringLiteral("new"));
+      RequireClosedInTime(dialog, "the Save dialog, a new name confirmed");
+    });
+    EXPECT_EQ(question.text, QStringLiteral("x.txt は既に存在します。\n置き換えますか?"));
+    EXPECT_TRUE(openAfterNo);
+    EXPECT_EQ(chosen, InFolder("new.txt"));
+  }
 
   chosen = Run(true, [](QFileDialog* dialog) {
     NoQuestion none;
@@ -247,6 +255,53 @@ TEST_F(QtFileDialogTest, TheReplaceQuestionShowsTheNameAsItIsAndWhole) {
     EXPECT_TRUE(question.plain) << "the name is read as markup";
     EXPECT_TRUE(question.whole) << "the name runs out of the box";
     EXPECT_EQ(chosen, InFolder(name));
+  }
+}
+
+// A name in double quotes is the very name between them, in Save's dialog
+// and in Load's: no ".txt" is added, and Save asks before it replaces a
+// file so named (はい). A quote that does not wrap the whole name is a
+// character of the name; two names in quotes name nothing, and the dialog
+// stays open.
+TEST_F(QtFileDialogTest, ANameInQuotesIsTheVeryName) {
+  ASSERT_TRUE(MakeFile("x.txt") && MakeFile("zz.txt"));
+  struct Case {
+    bool open;
+    QString typed;
+    bool asked;          // the replace question comes, and はい is answered
+    const char* chosen;  // "": none, the dialog stays
+  };
+  const Case cases[] = {
+      {false, QStringLiteral("\"x.txt\""), true, "x.txt"},
+      {false, QStringLiteral("\"zz\""), false, "zz"},
+      {true, QStringLiteral("\"zz\""), false, "zz"},
+      {false, QStringLiteral("a\"b"), false, "a\"b.txt"},
+      {false, QStringLiteral("\"a\" \"b\""), false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.open ? "Load " : "Save ") + c.typed.toStdString());
+    Question question;
+    bool stayed = false;
+    const std::string chosen = Run(c.open, [&](QFileDialog* dialog) {
+      std::optional<NoQuestion> none;
+      if (c.asked) {
+        AnswerQuestion(QMessageBox::Yes, &question);
+      } else {
+        none.emplace();
+      }
+      TypeAndEnter(dialog, c.typed);
+      if (*c.chosen != '\0') return RequireClosedInTime(dialog, "the file dialog, a name in quotes confirmed");
+      QTest::qWait(50);  // time to close, were it to
+      stayed = dialog->isVisible();
+      dialog->reject();
+    });
+    EXPECT_EQ(chosen, *c.chosen == '\0' ? std::string() : InFolder(QString::fromUtf8(c.chosen)));
+    if (c.asked) {
+      EXPECT_EQ(question.text, QStringLiteral("x.txt は既に存在します。\n置き換えますか?"));
+    }
+    if (*c.chosen == '\0') {
+      EXPECT_TRUE(stayed) << "the dialog closed";
+    }
   }
 }
 
@@ -310,25 +365,33 @@ class WorkingFolder {
 // folder, never in the program's working folder: a name without an
 // extension gets ".txt" though the working folder holds a folder of that
 // name, and a folder's name opens the folder though a file of that name
-// and ".txt" stands beside it. Once a folder opens, its name is gone from
-// the field and no completion list is left up, so that the next name
-// typed is the file saved there.
+// and ".txt" stands beside it. A path is read as the dialog shows it: in
+// elsewhere/link, a link to real/inner, ".." is elsewhere, never real.
+// Once a folder opens, its name is gone from the field and no completion
+// list is left up, so that the next name typed is the file saved there.
 TEST_F(QtFileDialogTest, ATypedNameNamesAFileOrFolderInTheDialogsFolderOnly) {
   const QDir top(folder.path());
   ASSERT_TRUE(top.mkpath(QStringLiteral("zzz")) && top.mkpath(QStringLiteral("sub/x")));
   ASSERT_TRUE(MakeFile(QStringLiteral("sub/x.txt")));
+  ASSERT_TRUE(top.mkpath(QStringLiteral("real/inner")) && top.mkpath(QStringLiteral("elsewhere/sub")));
+  ASSERT_EQ(::symlink("../real/inner", folder.filePath(QStringLiteral("elsewhere/link")).toLocal8Bit().constData()), 0);
   const WorkingFolder workingFolder(folder.path());
   struct Case {
+    QString in;  // the folder the dialog opens in
     QString typed;
     QString opened;  // the folder the name opens, or "" for none
     QString saved;
   };
+  const QString sub = QStringLiteral("sub"), link = QStringLiteral("elsewhere/link");
   const Case cases[] = {
-      {QStringLiteral("zzz"), QString(), QStringLiteral("sub/zzz.txt")},
-      {QStringLiteral("x"), QStringLiteral("sub/x"), QStringLiteral("sub/x/kb2.txt")},
+      {sub, QStringLiteral("zzz"), QString(), QStringLiteral("sub/zzz.txt")},
+      {sub, QStringLiteral("x"), QStringLiteral("sub/x"), QStringLiteral("sub/x/kb2.txt")},
+      {link, QStringLiteral("../x"), QString(), QStringLiteral("elsewhere/x.txt")},
+      {link, QStringLiteral("../sub"), QStringLiteral("elsewhere/sub"), QStringLiteral("elsewhere/sub/kb2.txt")},
+      {link, QStringLiteral(".."), QStringLiteral("elsewhere"), QStringLiteral("elsewhere/kb2.txt")},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed.toStdString());
+    SCOPED_TRACE((c.in + QStringLiteral(": ") + c.typed).toStdString());
     QString shown, field;
     bool listUp = false;
     const std::string chosen = Run(
@@ -347,7 +410,7 @@ TEST_F(QtFileDialogTest, ATypedNameNamesAFileOrFolderInTheDialogsFolderOnly) {
           TypeKeysAndEnter(dialog, QStringLiteral("kb2"));
           RequireClosedInTime(dialog, "the Save dialog, a name typed in the folder opened");
         },
-        folder.filePath(QStringLiteral("sub")));
+        folder.filePath(c.in));
     EXPECT_EQ(chosen, InFolder(c.saved));
     if (!c.opened.isEmpty()) {
       EXPECT_EQ(shown, QDir(folder.filePath(c.opened)).absolutePath());
@@ -431,6 +494,42 @@ TEST_F(QtFileDialogTest, AFolderChosenInTheListKeepsTheNameTyped) {
     EXPECT_EQ(field, QStringLiteral("mybuild")) << "the name typed is gone";
     EXPECT_EQ(chosen, InFolder(QStringLiteral("sub/inner/mybuild.txt")));
   }
+}
+
+// Back returns to the folder left and selects again the folder that was
+// opened from it: a selection Qt makes, no choice of the user's, so the
+// name typed after the user's own last choice (the double click) is the
+// file Enter saves, in the folder shown.
+TEST_F(QtFileDialogTest, ANameTypedStaysTheFileAfterBack) {
+  ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("c")));
+  const auto shows = [](QFileDialog* dialog, const QString& path) {
+    return QTest::qWaitFor([&] { return dialog->directory().absolutePath() == QDir(path).absolutePath(); }, kWindowWaitMs);
+  };
+  QString opened;
+  const std::string chosen = Run(false, [&](QFileDialog* dialog) {
+    NoQuestion none;
+    QAbstractItemView* view = nullptr;
+    const QModelIndex c = RowNamed(dialog, QStringLiteral("c"), &view);
+    ASSERT_TRUE(c.isValid()) << "the list shows no folder c";
+    const QPoint at = view->visualRect(c).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(shows(dialog, folder.filePath(QStringLiteral("c")))) << "the double click opened no folder c";
+    FocusNameField(dialog);
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QTest::keyClicks(edit, QStringLiteral("back6"));
+    if (edit->completer() != nullptr) edit->completer()->popup()->hide();
+    auto* back = dialog->findChild<QToolButton*>(QStringLiteral("backButton"));
+    ASSERT_NE(back, nullptr);
+    QTest::mouseClick(back, Qt::LeftButton);
+    ASSERT_TRUE(shows(dialog, folder.path())) << "Back did not go back";
+    FocusNameField(dialog);
+    QTest::keyClick(edit, Qt::Key_Return);
+    if (!dialog->isVisible()) return;
+    opened = dialog->directory().absolutePath();
+    dialog->reject();
+  });
+  EXPECT_EQ(chosen, InFolder(QStringLiteral("back6.txt"))) << "Enter opened " << opened.toStdString();
 }
 
 // A name typed while another window is the active one (no window manager

@@ -63,15 +63,12 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
-std::string FullPath(const std::string& typedName, const std::string& initialDir) {
-  if (!typedName.empty() && typedName[0] == '/') return typedName;
-  std::string folder = initialDir;
-  if (folder.empty()) {
-    char buffer[4096];
-    folder = ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : ".";
-  }
-  if (folder.back() != '/') folder += '/';
-  return folder + typedName;
+// The folder a headless dialog shows: the one asked for, else the working
+// folder.
+std::string ShownFolder(const std::string& initialDir) {
+  if (!initialDir.empty()) return initialDir;
+  char buffer[4096];
+  return ::getcwd(buffer, sizeof buffer) != nullptr ? buffer : "/";
 }
 
 Step Checked(std::string what, std::function<bool(Dialog&)> act) {
@@ -223,7 +220,11 @@ std::optional<std::string> HeadlessBackend::RunFileDialog(const FileDialogReques
     FileAnswer answer = S().fileAnswers.front();
     S().fileAnswers.pop_front();
     if (!answer.confirm) return std::nullopt;
-    std::string path = ChosenFile(request, FullPath(answer.typedName, request.initialDir));
+    // Read as the Qt dialog reads a name typed; one that names nothing
+    // leaves the dialog open for the next answer.
+    const std::optional<TypedName> typed = ReadTypedName(answer.typedName, ShownFolder(request.initialDir));
+    if (!typed) continue;
+    std::string path = typed->exact ? typed->path : ChosenFile(request, typed->path);
     if (!request.open && (request.flags & OFN_OVERWRITEPROMPT) != 0 && FileExists(path)) {
       std::string name = path.substr(path.find_last_of('/') + 1);
       if (MessageBox(name + kOverwriteQuestion, kSaveDialogTitle, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {

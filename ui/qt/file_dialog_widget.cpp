@@ -19,10 +19,10 @@
 #include <QStyle>
 #include <QTreeView>
 #include <QUrl>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "ui/file_dialog.h"
 #include "ui/qt/japanese_dialogs.h"
@@ -113,19 +113,6 @@ bool NameTooLongForFolder(const std::string& path) {
   return limit >= 0 && path.size() - slash - 1 > static_cast<size_t>(limit);
 }
 
-// Where a name typed in the field leads, "~" and "~user" read as Qt reads
-// them (a name of the folder's that starts with "~" is that name).
-QString ResolveTypedName(const QDir& folder, const QString& typed) {
-  const QString inFolder = folder.absoluteFilePath(typed);
-  if (!typed.startsWith(QLatin1Char('~')) || QFileInfo::exists(inFolder)) return inFolder;
-  const qsizetype slash = typed.indexOf(QLatin1Char('/'));
-  const QString user = typed.mid(1, slash < 0 ? -1 : slash - 1);
-  const QString rest = slash < 0 ? QString() : typed.mid(slash);
-  if (user.isEmpty()) return QDir::homePath() + rest;
-  const passwd* account = ::getpwnam(user.toLocal8Bit().constData());
-  return account != nullptr ? QFile::decodeName(account->pw_dir) + rest : inFolder;
-}
-
 // Qt's file dialog, an open confirming a name by ui::ChosenFile. The file
 // chosen is fixed the moment the dialog accepts it: the dialog goes on
 // following its folder while a question is up (a folder renamed or swapped
@@ -133,16 +120,20 @@ QString ResolveTypedName(const QDir& folder, const QString& typed) {
 // what it would say after closing may be another file than the one the
 // user confirmed.
 //
-// The name the user typed is read here, in the dialog's folder. Qt gives a
-// name without a dot the default extension unless it is a folder, but
-// looks for that folder in the program's working folder: a name would get
-// no extension when the working folder holds a folder of that name, and a
-// folder's name typed in a Save dialog would name a new file beside it.
+// Every name the dialog confirms is read here (ui::ReadTypedName), in the
+// folder the dialog shows, and asked about here before it replaces a file;
+// none is left to Qt's accept, which reads a name its own way: in the
+// program's working folder (a name would get no extension when the working
+// folder holds a folder of that name, and a folder's name typed in a Save
+// dialog would name a new file beside it), with its default extension
+// added to a name in quotes, and with Qt's replace question, which is off.
 // And Qt selects in its list whatever the name typed so far names (each
 // folder on a path typed), dropping the earlier ones, and leaving the
 // field as typed, only while the field has the focus in its eyes; in a
 // dialog that gets keys without being the active window, a folder left
-// selected would be opened in place of the file typed.
+// selected would be opened in place of the file typed. Qt selects on its
+// own as it moves, too: Back and Forward select again the entry that was
+// selected when the folder was left (the folder just opened).
 //
 // Qt measures a new name in characters against the folder's limit, which
 // the file system counts in bytes, and refuses a name over it in silence
@@ -152,26 +143,39 @@ QString ResolveTypedName(const QDir& folder, const QString& typed) {
 class RuledFileDialog : public QFileDialog {
  public:
   RuledFileDialog(const FileDialogRequest& request, QWidget* owner)
-      : QFileDialog(owner, QString(), StartFolder(request)), request_(request) {
-    // Qt names the file it accepts as it accepts it (after its own checks:
-    // a missing file is reported).
-    connect(this, &QFileDialog::fileSelected, this, [this](const QString& file) { Confirm(file); });
-  }
+      : QFileDialog(owner, QString(), StartFolder(request)), request_(request) {}
 
   // Once the list and the field exist for good (after the list's model is
-  // set): the file named is the name typed when the user typed it after
-  // the last choice in the list, or when nothing is chosen there (a folder
-  // just opened), and the list's choice otherwise (a folder clicked opens,
-  // as Qt's button then says). Qt's own selecting as the user types comes
-  // before the field's change reaches this dialog. The detail view shares
-  // the list's selection.
+  // set): the file named is the name typed, unless the user chose an entry
+  // in the list after typing it (a folder clicked opens, as Qt's button
+  // then says). An entry Qt selects is no choice of the user's: what it
+  // selects as the user types comes before the field's change reaches this
+  // dialog, and what it selects as it moves to another folder (Back,
+  // Forward, Parent, the folder the list moves to by a key) comes with the
+  // move, which leaves no choice of the user's in the list. The user's own
+  // choice comes from a click or a key in the list or the detail view,
+  // which share one selection.
   void FollowWhatTheUserDidLast() {
     auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
-    if (NameField() == nullptr || list == nullptr || list->selectionModel() == nullptr) return;
+    auto* files = findChild<QFileSystemModel*>();
+    if (NameField() == nullptr || list == nullptr || list->selectionModel() == nullptr || files == nullptr) return;
     chosenInList_ = list->selectionModel();
-    connect(chosenInList_, &QItemSelectionModel::selectionChanged, this, [this] { typedLast_ = false; });
+    for (const QString& name : {QStringLiteral("listView"), QStringLiteral("treeView")}) {
+      if (auto* view = findChild<QAbstractItemView*>(name)) {
+        view->installEventFilter(this);  // keys
+        view->viewport()->installEventFilter(this);  // the mouse
+        listViews_.push_back(view);
+      }
+    }
+    connect(files, &QFileSystemModel::rootPathChanged, this, [this] {
+      userInList_ = false;
+      listChosenLast_ = false;
+    });
+    connect(chosenInList_, &QItemSelectionModel::selectionChanged, this, [this] {
+      if (userInList_) listChosenLast_ = true;
+    });
     connect(NameField(), &QLineEdit::textChanged, this, [this](const QString& text) {
-      typedLast_ = true;
+      listChosenLast_ = false;
       // While Qt handles a change of the field, it writes into the field the
       // name of a file it selected for the name typed so far, when the field
       // has no focus in its eyes (a dialog that gets keys without being the
@@ -183,7 +187,6 @@ class RuledFileDialog : public QFileDialog {
         keepingTypedName_ = false;
       }
     });
-    typedLast_ = true;
   }
 
   // Once the button exists (after the accept mode is set). Qt weighs the
@@ -203,28 +206,26 @@ class RuledFileDialog : public QFileDialog {
   // The file confirmed; empty when none was.
   const std::string& Chosen() const { return chosen_; }
 
+  // Every confirmed name ends here (Enter, the button, a double click on a
+  // file), and only QDialog's accept ends the dialog: Qt's would read the
+  // name again its own way.
   void accept() override {
-    const std::optional<QString> file = FileOrFolderChosen();
-    // "..", names in quotes and several entries chosen in the list are
-    // Qt's.
-    if (!file) {
-      QFileDialog::accept();
+    const std::optional<Named> named = FileOrFolderChosen();
+    if (!named) return;  // nothing to confirm: the dialog stays for a name
+    const QFileInfo info(named->path);
+    if (info.isDir()) {
+      OpenFolder(named->path, TypedNameCounts());
       return;
     }
-    if (QFileInfo(*file).isDir()) {
-      OpenFolder(*file, TypedNameCounts());
-      return;
-    }
-    // A file that must exist and does not: Qt says so.
-    if (fileMode() != AnyFile && !QFileInfo::exists(*file)) {
-      QFileDialog::accept();
+    if (fileMode() != AnyFile && !info.exists()) {
+      SayNotFound(named->path);
       return;
     }
     // Qt's question is turned off (it would show a name as markup, and Qt
     // reads the name again once it is answered); this one asks about the
     // name taken here, and that name is the file chosen.
-    if (AsksToReplace(*file) && !AskToReplace(*file)) return;
-    Confirm(*file);
+    if (AsksToReplace(named->path) && !AskToReplace(named->path)) return;
+    Confirm(*named);
     QDialog::accept();
   }
 
@@ -232,7 +233,7 @@ class RuledFileDialog : public QFileDialog {
   // the one named at that moment.
   void done(int result) override {
     if (result == Accepted && chosen_.empty()) {
-      if (std::optional<QString> file = FileOrFolderChosen()) Confirm(*file);
+      if (std::optional<Named> named = FileOrFolderChosen()) Confirm(*named);
     }
     QFileDialog::done(result);
   }
@@ -247,6 +248,7 @@ class RuledFileDialog : public QFileDialog {
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == acceptButton_ && event->type() == QEvent::EnabledChange) EnableForTooLongName();
+    if (IsUserInputToTheList(watched, event->type())) userInList_ = true;
     return QFileDialog::eventFilter(watched, event);
   }
 
@@ -265,35 +267,54 @@ class RuledFileDialog : public QFileDialog {
 
   QLineEdit* NameField() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
 
-  // The one name given, as a full path: the name typed, when the user
-  // typed it last, else the entry chosen in the list (a save's with its
-  // extension from Qt); none for what is left to Qt.
-  std::optional<QString> FileOrFolderChosen() const {
+  // Whether the event is the user's input to the list or the detail view:
+  // a click or a key, which may choose an entry there.
+  bool IsUserInputToTheList(QObject* watched, QEvent::Type type) const {
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::KeyPress) {
+      return false;
+    }
+    return std::any_of(listViews_.begin(), listViews_.end(), [watched](const QPointer<QAbstractItemView>& view) {
+      return view != nullptr && (watched == view || watched == view->viewport());
+    });
+  }
+
+  // A file or folder named, as a full path.
+  struct Named {
+    QString path;
+    bool exact = false;  // a name typed in quotes: the very name, for a Load too
+  };
+
+  // The one file or folder the dialog would confirm now: the name typed,
+  // unless an entry chosen in the list came after it, else the entry
+  // chosen (a save's with its extension from Qt). None when that names
+  // nothing: two names in quotes, or no name and no entry.
+  std::optional<Named> FileOrFolderChosen() const {
     if (TypedNameCounts()) {
       const QString typed = NameField() != nullptr ? NameField()->text() : QString();
-      if (typed == QStringLiteral("..") || typed.contains(QLatin1Char('"'))) return std::nullopt;
       if (!typed.isEmpty()) return FileOrFolderTyped(typed);
     }
     const QStringList files = selectedFiles();
     if (files.size() != 1) return std::nullopt;
-    return files.front();
+    return Named{files.front()};
   }
 
-  // The file or folder a typed name names, in the dialog's folder (or by its
-  // full path): a folder cleaned of "." and "..", a name without a dot that
-  // names no folder with the default extension, if there is one.
-  QString FileOrFolderTyped(const QString& typed) const {
-    const QString path = ResolveTypedName(directory(), typed);
-    const QFileInfo info(path);
-    if (info.isDir()) return QDir::cleanPath(info.absoluteFilePath());
-    return Q(WithDefaultExtension(path.toStdString(), defaultSuffix().toStdString()));
+  // The file or folder a typed name names, read in the folder the dialog
+  // shows: a name without a dot that is neither in quotes nor a folder's
+  // gets the default extension, if there is one.
+  std::optional<Named> FileOrFolderTyped(const QString& typed) const {
+    const std::optional<TypedName> read =
+        ReadTypedName(typed.toStdString(), directory().absolutePath().toStdString());
+    if (!read) return std::nullopt;
+    const QString path = Q(read->path);
+    if (read->exact || QFileInfo(path).isDir()) return Named{path, read->exact};
+    return Named{Q(WithDefaultExtension(read->path, defaultSuffix().toStdString()))};
   }
 
-  // Whether the name field, rather than the list, names the file: typed
-  // after the list's last choice, or nothing chosen there. Qt would read
-  // the field's name in the working folder when nothing is chosen.
+  // Whether the name field, rather than the list, names the file: nothing
+  // chosen in the list by the user since the name was typed (or nothing
+  // selected there at all).
   bool TypedNameCounts() const {
-    return typedLast_ || chosenInList_ == nullptr || !chosenInList_->hasSelection();
+    return !listChosenLast_ || chosenInList_ == nullptr || !chosenInList_->hasSelection();
   }
 
   // A folder named opens in the dialog; a folder typed leaves the field
@@ -308,20 +329,19 @@ class RuledFileDialog : public QFileDialog {
     }
   }
 
-  // The file a name the dialog accepts stands for: a save's as Qt named
-  // it, a load's as ChosenFile decides.
-  std::string FileFor(const QString& name) const {
-    const std::string path = name.toStdString();
-    return request_.open ? ChosenFile(request_, path) : path;
+  // The file a name the dialog accepts stands for: a save's as named, a
+  // load's as ChosenFile decides, unless the name was typed in quotes.
+  std::string FileFor(const Named& named) const {
+    const std::string path = named.path.toStdString();
+    return request_.open && !named.exact ? ChosenFile(request_, path) : path;
   }
 
-  void Confirm(const QString& file) { chosen_ = FileFor(file); }
+  void Confirm(const Named& named) { chosen_ = FileFor(named); }
 
-  // The file named, when it is too long for its folder.
-  std::optional<QString> TooLongName() const {
-    std::optional<QString> file = FileOrFolderChosen();
-    if (fileMode() != AnyFile || !file || !NameTooLongForFolder(FileFor(*file))) return std::nullopt;
-    return file;
+  // Whether the file named is too long for its folder.
+  bool TooLongName() const {
+    const std::optional<Named> named = FileOrFolderChosen();
+    return fileMode() == AnyFile && named && NameTooLongForFolder(FileFor(*named));
   }
 
   // Whether the user is to be asked before the save replaces file: a name
@@ -346,6 +366,18 @@ class RuledFileDialog : public QFileDialog {
     return box.exec() == QMessageBox::Yes;
   }
 
+  // Qt's words for a file that must exist and does not, in a box of the
+  // dialog that shows the name as it is.
+  void SayNotFound(const QString& file) {
+    WholeNameMessageBox box(this);
+    box.setParent(this, box.windowFlags());
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(windowTitle());
+    box.setText(QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.")
+                    .arg(QFileInfo(file).fileName()));
+    box.exec();
+  }
+
   void EnableForTooLongName() {
     if (acceptButton_ != nullptr && !acceptButton_->isEnabled() && TooLongName()) acceptButton_->setEnabled(true);
   }
@@ -354,7 +386,9 @@ class RuledFileDialog : public QFileDialog {
   QPointer<QPushButton> acceptButton_;  // Qt remakes its buttons when the accept mode changes
   std::string chosen_;
   QPointer<QItemSelectionModel> chosenInList_;
-  bool typedLast_ = true;  // the name field changed after the list's choice
+  std::vector<QPointer<QAbstractItemView>> listViews_;
+  bool listChosenLast_ = false;  // the user chose an entry in the list after the name field's last change
+  bool userInList_ = false;      // the user's last input went to the list, with no move of the dialog since
   bool keepingTypedName_ = false;
 };
 
