@@ -27,6 +27,7 @@
 #include "ui/file_dialog.h"
 #include "ui/qt/japanese_dialogs.h"
 #include "ui/qt/message_box.h"
+#include "ui/qt/name_only_file_icons.h"
 #include "ui/qt/window_placement.h"
 
 namespace ui::qt {
@@ -361,12 +362,17 @@ class RuledFileDialog : public QFileDialog {
 }  // namespace
 
 std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QWidget* owner) {
+  // Made before the dialog, so that they outlive it.
+  NameOnlyFileIcons icons;
   // A dialog of the window it belongs to: the window manager keeps it above
   // that window and lists it with it, and Qt centres it there.
   RuledFileDialog dialog(request, owner);
   // Qt's own dialog, which speaks Japanese; the desktop's dialog would speak
   // the user's language.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // Set once Qt's own list exists (the option above) and before the event
+  // loop first runs, which is when the list names the entries it found.
+  dialog.setIconProvider(&icons);
   ShowFileListInJapanese(dialog);
   dialog.FollowWhatTheUserDidLast();
   dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
