@@ -1,14 +1,19 @@
 // The folders of the Qt file dialog: listing one opens none of its files,
-// so that no file whose read blocks can stall the program. A dialog that
-// could stall is run in a later start of this program, run again.
+// so that no file whose read blocks can stall the program; and a dialog
+// opens in the folder of the file last chosen in either dialog, in this
+// start or an earlier one, a cancelled dialog moving nothing. What an
+// earlier start leaves is seen by running this program again, as a later
+// start, with the same settings folder.
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/inotify.h>
@@ -19,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +34,7 @@
 #include "tests/qt_when_shown.h"
 #include "ui/file_dialog.h"
 #include "ui/headless/headless_backend.h"
+#include "ui/qt/last_file_folder.h"
 #include <gtest/gtest.h>
 
 extern char** environ;
@@ -44,6 +51,8 @@ constexpr const char* kFilter = "ビルドファイル(*.txt)|*.txt|";
 // a run of this program that a test starts.
 constexpr const char* kStepVariable = "PLANNER_TEST_LATER_START";
 constexpr const char* kFolderVariable = "PLANNER_TEST_LATER_START_FOLDER";
+// How a later start says where a dialog opened, a line of its own.
+constexpr const char* kOpenedMark = "@opened ";
 
 // The names of the files in a folder that anything opens while this
 // watches it (the folder itself and folders in it left out).
@@ -107,6 +116,13 @@ std::string RunDialog(bool open, std::function<void(QFileDialog*)> act, const QS
   return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::string();
 }
 
+// A later start's report of where a dialog stood when it came up.
+void SayWhereItOpened(QFileDialog* dialog) {
+  std::cout << kOpenedMark << dialog->directory().absolutePath().toStdString() << std::endl;
+}
+
+QString Path(const QString& folder) { return QDir(folder).absolutePath(); }
+
 class QtFileDialogFolders : public ::testing::Test {
  protected:
   void SetUp() override { StartQt("ui_file_dialog_folders_qt_test"); }
@@ -118,17 +134,21 @@ struct LaterStart {
   bool ended = false;   // within its time
   bool passed = false;  // its steps went as they should
   std::string output;
+  QStringList opened;  // where its dialogs opened, in turn
 };
 
 // Far longer than a start takes, and short enough that a start that hangs
 // fails the test within its time.
 constexpr std::chrono::seconds kLaterStartLimit{10};
 
-// Runs this program again for the step named, with folder as its fixture,
-// in the working folder given; the start is ended when it outruns its time.
-LaterStart StartAgain(const std::string& step, const QString& folder, const QString& workingFolder) {
+// Runs this program again for the step named, with Qt's settings in
+// settings (empty: a folder of its own) and folder as its fixture, in the
+// working folder given; the start is ended when it outruns its time.
+LaterStart StartAgain(const std::string& step, const QString& folder, const QString& settings,
+                      const QString& workingFolder) {
   LaterStart start;
-  const std::map<std::string, std::string> added = {{kStepVariable, step}, {kFolderVariable, folder.toStdString()}};
+  std::map<std::string, std::string> added = {{kStepVariable, step}, {kFolderVariable, folder.toStdString()}};
+  if (!settings.isEmpty()) added[kQtSettingsVariable] = settings.toStdString();
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
@@ -167,10 +187,40 @@ LaterStart StartAgain(const std::string& step, const QString& folder, const QStr
   }
   start.passed = start.ended && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
                  start.output.find("[       OK ] LaterStart.Step") != std::string::npos;
+  for (const QString& line : QString::fromStdString(start.output).split(QLatin1Char('\n'))) {
+    if (line.startsWith(QLatin1String(kOpenedMark))) start.opened << line.mid(int(std::strlen(kOpenedMark)));
+  }
   return start;
 }
 
 // The steps of a later start, on the fixture of the test that started it.
+
+// The first start that chooses a file: Save's dialog, standing in the
+// working folder, takes the full path of third/c3 typed; Load's dialog then
+// opens, is taken to other/ and is cancelled there.
+void ChooseThenBrowse(const QString& root) {
+  const std::string saved = RunDialog(false, [&](QFileDialog* dialog) {
+    SayWhereItOpened(dialog);
+    TypeAndEnter(dialog, root + QStringLiteral("/third/c3"));
+    RequireClosedInTime(dialog, "the Save dialog, a full path confirmed");
+  });
+  EXPECT_EQ(saved, (root + QStringLiteral("/third/c3.txt")).toStdString());
+  const std::string loaded = RunDialog(true, [&](QFileDialog* dialog) {
+    SayWhereItOpened(dialog);
+    dialog->setDirectory(root + QStringLiteral("/other"));
+    dialog->reject();
+  });
+  EXPECT_EQ(loaded, "");
+}
+
+// A start that opens Load's dialog and cancels it.
+void LookAndCancel() {
+  const std::string loaded = RunDialog(true, [](QFileDialog* dialog) {
+    SayWhereItOpened(dialog);
+    dialog->reject();
+  });
+  EXPECT_EQ(loaded, "");
+}
 
 // Root's start: /proc/ typed into Save's dialog opens /proc there; once the
 // dialog has listed it, Esc closes the dialog.
@@ -200,6 +250,8 @@ class LaterStartStep : public QtFileDialogFolders {
   void TestBody() override {
     const std::string step = std::getenv(kStepVariable);
     const QString root = QFile::decodeName(std::getenv(kFolderVariable));
+    if (step == "choose-then-browse") return ChooseThenBrowse(root);
+    if (step == "look-and-cancel") return LookAndCancel();
     if (step == "proc") return ProcTypedThenEsc(root);
     FAIL() << "no step " << step;
   }
@@ -211,6 +263,35 @@ class LaterStartStep : public QtFileDialogFolders {
                           []() -> QtFileDialogFolders* { return new LaterStartStep; });
   return true;
 }();
+
+// Where a dialog opens, from the folder the program asks for and the value
+// Qt's settings keep: the folder asked for; else the kept folder while it
+// is one; else the working folder.
+TEST(FileDialogStartFolder, TheFolderAskedForThenTheKeptFolderThenTheWorkingFolder) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("kept")));
+  ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("notes")), "x\n"));
+  const QString kept = root.filePath(QStringLiteral("kept"));
+  const QString work = QDir::currentPath();
+  const auto asQtKeepsIt = [](const QString& path) { return QVariant(QUrl::fromLocalFile(path).toString()); };
+  struct Case {
+    const char* what;
+    std::string asked;
+    QVariant lastVisited;
+    QString opens;
+  };
+  const Case cases[] = {
+      {"a folder asked for", "/asked", asQtKeepsIt(kept), QStringLiteral("/asked")},
+      {"a folder kept", "", asQtKeepsIt(kept), kept},
+      {"a file kept", "", asQtKeepsIt(root.filePath(QStringLiteral("notes"))), work},
+      {"a folder gone", "", asQtKeepsIt(root.filePath(QStringLiteral("gone"))), work},
+      {"nothing kept", "", QVariant(), work},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(qt::StartFolder(c.asked, c.lastVisited), c.opens) << c.what;
+  }
+}
 
 // Qt's file list names a file's type, and picks its icon, by what the file
 // holds whenever its name does not tell; the dialog tells them from the
@@ -258,11 +339,48 @@ TEST_F(QtFileDialogFolders, ProcTypedAsRootLeavesTheDialogAnswering) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root may read /proc/kmsg, the file whose read would stall the dialog";
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  const LaterStart start = StartAgain("proc", folder.path(), folder.path());
+  const LaterStart start = StartAgain("proc", folder.path(), QString(), folder.path());
   ASSERT_TRUE(start.ended) << "the dialog stopped answering: the start did not end within "
                            << kLaterStartLimit.count() << " s\n"
                            << start.output;
   EXPECT_TRUE(start.passed) << start.output;
+}
+
+// Two starts with the same settings: the first chooses third/c3 by its
+// full path in a dialog standing in the working folder, then cancels a
+// dialog taken to other/; the next start's first dialog opens in third/.
+// A kept value that names a file is passed over for the working folder,
+// and the file is never opened.
+TEST_F(QtFileDialogFolders, TheNextStartOpensInTheFolderOfTheLastFileChosen) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QDir top(root.path());
+  for (const char* name : {"work", "third", "other", "settings"}) ASSERT_TRUE(top.mkpath(QString::fromLatin1(name)));
+  const QString work = Path(root.filePath(QStringLiteral("work")));
+  const QString third = Path(root.filePath(QStringLiteral("third")));
+  const QString settings = root.filePath(QStringLiteral("settings"));
+
+  const LaterStart first = StartAgain("choose-then-browse", root.path(), settings, work);
+  ASSERT_TRUE(first.passed) << first.output;
+  EXPECT_EQ(first.opened, (QStringList{work, third}));
+
+  const LaterStart next = StartAgain("look-and-cancel", root.path(), settings, work);
+  ASSERT_TRUE(next.passed) << next.output;
+  EXPECT_EQ(next.opened, QStringList{third}) << "the next start's first dialog";
+
+  // Qt's own setting, as another program's dialog or an edit could leave it.
+  ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("third/notes")), "x\n"));
+  {
+    QSettings qtSettings(settings + QStringLiteral("/QtProject.conf"), QSettings::IniFormat);
+    qtSettings.setValue(QStringLiteral("FileDialog/lastVisited"),
+                        QUrl::fromLocalFile(root.filePath(QStringLiteral("third/notes"))).toString());
+  }
+  OpenedFiles opened(third);
+  ASSERT_TRUE(opened.Watching()) << std::strerror(errno);
+  const LaterStart fileKept = StartAgain("look-and-cancel", root.path(), settings, work);
+  ASSERT_TRUE(fileKept.passed) << fileKept.output;
+  EXPECT_EQ(fileKept.opened, QStringList{work}) << "a kept file, not a folder";
+  EXPECT_EQ(opened.Names(), QStringList()) << "the kept file was opened";
 }
 
 }  // namespace
