@@ -6,6 +6,8 @@
 // (its file dialog's last folder among them, which the program's file
 // dialogs start in) are the test program's own, in a folder made for it:
 // a test depends on none of the user's, and leaves the user's as they were.
+// A test that runs its program again, as a later start of the program,
+// names the folder that start keeps its settings in (kQtSettingsVariable).
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <string>
@@ -13,9 +15,13 @@
 #include "resources/resources.h"
 #include "ui/qt/qt_backend.h"
 
+constexpr const char* kQtSettingsVariable = "PLANNER_TEST_QT_SETTINGS";
+
 inline void StartQt(const char* programName) {
   static QTemporaryDir settings;
-  static const bool settingsApart = setenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit().constData(), 1) == 0;
+  static const char* given = std::getenv(kQtSettingsVariable);
+  static const bool settingsApart =
+      setenv("XDG_CONFIG_HOME", given != nullptr ? given : settings.path().toLocal8Bit().constData(), 1) == 0;
   static_cast<void>(settingsApart);
   static int argc = 1;
   static std::string name = programName;

@@ -558,8 +558,8 @@ TEST_F(QtFileDialogTest, ANameTypedWhileAnotherWindowIsActiveIsTheFileSaved) {
   }
 }
 
-// Qt's own memory of where its file dialog last was, kept in its settings
-// for every program of the user.
+// The folder kept for the next start, in Qt's own setting for where its
+// file dialog last was, as another program's dialog could leave it.
 void SetQtsLastVisitedFolder(const QString& path) {
   QSettings qtSettings(QSettings::UserScope, QStringLiteral("QtProject"));
   qtSettings.setValue(QStringLiteral("FileDialog/lastVisited"), QUrl::fromLocalFile(path).toString());
@@ -567,8 +567,8 @@ void SetQtsLastVisitedFolder(const QString& path) {
 
 // Where a dialog the program names no folder for (as Save and Load name
 // none) opens: in the folder of the file last chosen in this run;
-// before the first, where Qt's file dialog last was; else in the working
-// folder. A folder gone since is passed over in silence.
+// before the first, in the folder kept in Qt's settings; else in the
+// working folder. A folder gone since is passed over in silence.
 TEST_F(QtFileDialogTest, ADialogOpensWhereTheUserLastChoseAFile) {
   ForgetLastFolder();
   const QDir top(folder.path());

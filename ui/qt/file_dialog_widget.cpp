@@ -15,10 +15,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSettings>
 #include <QStyle>
 #include <QTreeView>
-#include <QUrl>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,7 +24,9 @@
 
 #include "ui/file_dialog.h"
 #include "ui/qt/japanese_dialogs.h"
+#include "ui/qt/last_file_folder.h"
 #include "ui/qt/message_box.h"
+#include "ui/qt/name_only_file_icons.h"
 #include "ui/qt/window_placement.h"
 
 namespace ui::qt {
@@ -142,8 +142,8 @@ bool NameTooLongForFolder(const std::string& path) {
 // already does for a name whose characters fit but whose bytes do not.
 class RuledFileDialog : public QFileDialog {
  public:
-  RuledFileDialog(const FileDialogRequest& request, QWidget* owner)
-      : QFileDialog(owner, QString(), StartFolder(request)), request_(request) {}
+  RuledFileDialog(const FileDialogRequest& request, const QString& startFolder, QWidget* owner)
+      : QFileDialog(owner, QString(), startFolder), request_(request) {}
 
   // Once the list and the field exist for good (after the list's model is
   // set): the file named is the name typed, unless the user chose an entry
@@ -253,18 +253,6 @@ class RuledFileDialog : public QFileDialog {
   }
 
  private:
-  // Where the dialog opens: the folder asked for (or that of the file
-  // chosen last in this run); else where Qt's file dialog last was, as Qt
-  // keeps it in its settings for every program (Qt's own dialogs open
-  // there); else the working folder. A folder gone since is passed over.
-  static QString StartFolder(const FileDialogRequest& request) {
-    if (!request.initialDir.empty()) return Q(request.initialDir);
-    const QSettings qtSettings(QSettings::UserScope, QStringLiteral("QtProject"));
-    const QUrl lastVisited = qtSettings.value(QStringLiteral("FileDialog/lastVisited")).toUrl();
-    if (lastVisited.isLocalFile() && QFileInfo(lastVisited.toLocalFile()).isDir()) return lastVisited.toLocalFile();
-    return QDir::currentPath();
-  }
-
   QLineEdit* NameField() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
 
   // Whether the event is the user's input to the list or the detail view:
@@ -395,12 +383,20 @@ class RuledFileDialog : public QFileDialog {
 }  // namespace
 
 std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QWidget* owner) {
+  // Where the dialog opens (the folder asked for, or that of the file last
+  // chosen), and what is kept of it for the next start; made before the
+  // dialog, as are the icons, so that both outlive it.
+  LastFileFolder lastFileFolder(request.initialDir);
+  NameOnlyFileIcons icons;
   // A dialog of the window it belongs to: the window manager keeps it above
   // that window and lists it with it, and Qt centres it there.
-  RuledFileDialog dialog(request, owner);
+  RuledFileDialog dialog(request, lastFileFolder.StartFolder(), owner);
   // Qt's own dialog, which speaks Japanese; the desktop's dialog would speak
   // the user's language.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // Set once Qt's own list exists (the option above) and before the event
+  // loop first runs, which is when the list names the entries it found.
+  dialog.setIconProvider(&icons);
   ShowFileListInJapanese(dialog);
   dialog.FollowWhatTheUserDidLast();
   dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -422,6 +418,7 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QWidg
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
   if (!request.fileName.empty()) dialog.selectFile(Q(request.fileName));
   if (dialog.exec() != QDialog::Accepted || dialog.Chosen().empty()) return std::nullopt;
+  lastFileFolder.Chose(dialog.Chosen());
   return dialog.Chosen();
 }
 
