@@ -181,12 +181,15 @@ std::optional<TypedName> ReadTypedName(const std::string& typed, const std::stri
   if (name.empty()) return std::nullopt;
   const std::string inFolder = CleanedPath(name[0] == '/' ? name : folder + "/" + name);
   read.path = inFolder;
-  if (name[0] == '~' && !LeadsToAFile(inFolder)) {
+  if (!read.exact && name[0] == '~' && !LeadsToAFile(inFolder)) {
     const size_t slash = name.find('/');
     if (std::optional<std::string> home = HomeFolder(name.substr(1, slash == std::string::npos ? slash : slash - 1))) {
       read.path = CleanedPath(*home + (slash == std::string::npos ? "" : name.substr(slash)));
     }
   }
+  // "x/" names a folder: where there is none, the save says so rather than
+  // write a file "x.txt" the user did not name.
+  if (name.back() == '/' && read.path != "/") read.path += '/';
   return read;
 }
 

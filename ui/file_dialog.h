@@ -66,7 +66,9 @@ std::string WithDefaultExtension(const std::string& path, const std::string& def
 
 // What a name typed in the dialog's name field names.
 struct TypedName {
-  std::string path;    // a full path, cleaned: no ".", "..", or doubled or trailing "/"
+  // A full path, cleaned: no "." or "..", no doubled "/"; a "/" typed at
+  // the end stays, as it names a folder.
+  std::string path;
   bool exact = false;  // typed in double quotes: the very name, no default extension added
 };
 
@@ -76,8 +78,8 @@ struct TypedName {
 // quotes, or nothing between the quotes, name nothing (nullopt, as an empty
 // name does), since the dialog confirms one file. A quote that does not
 // wrap the whole name is a character of the name. "~" and "~user" at the
-// start stand for the home folder and that user's, unless folder holds a
-// name so written. The path is then cleaned against folder as the dialog
+// start of a name not in quotes stand for the home folder and that user's,
+// unless folder holds a name so written. The path is then cleaned against folder as the dialog
 // shows it: ".." leaves the last folder shown, as the dialog's Parent
 // button does, never the folder a link there leads to.
 std::optional<TypedName> ReadTypedName(const std::string& typed, const std::string& folder);

@@ -98,10 +98,13 @@ TEST_F(FileDialogTest, ATypedNameIsReadInTheFolderShown) {
       {"\"a\" b", "shown/\"a\" b", false},
       {"../x", "x", false},
       {"..", "", false},
-      {"./sub//inner/../x/", "shown/sub/x", false},
+      {"./sub//inner/../x", "shown/sub/x", false},
+      {"x/", "shown/x/", false},
+      {"\"x/\"", "shown/x/", true},
+      {"/", "/", false},
       {"/../../a/./b/..", "/a", false},
       {"~/b", "home/b", false},
-      {"\"~/b\"", "home/b", true},
+      {"\"~/b\"", "shown/~/b", true},  // the very name
       {"~/c", "shown/~/c", false},  // the folder holds it
       {"~", "shown/~", false},
       {"~no-such-user-here/b", "shown/~no-such-user-here/b", false},
