@@ -159,10 +159,10 @@ mount_cases() {
   # Should a mount escape the listing, the removal still stays on the
   # root's file system: the file systems mounted below keep their files.
   umount "$root/srv"
-  mounts_at_or_below() { :; }
-  remove_unmounted "$link" 2>/dev/null
-  unset -f mounts_at_or_below
-  . "$lib/mounts.sh"
+  (
+    mounts_at_or_below() { :; }
+    remove_unmounted "$link" 2>/dev/null
+  )
   for point in /proc /dev/pts "/odd name"; do
     check "a mount the listing missed keeps its files: $point" yes "$([ -e "$root$point/file" ] && echo yes)"
   done

@@ -200,7 +200,7 @@ check() {
   rm -f "$work/apt-fails"
   [ "$apt_fails" = yes ] && touch "$work/apt-fails"
   local output status command
-  # shellcheck disable=SC2086  # no argument at all when $args is empty
+  # shellcheck disable=SC2206  # no argument at all when $args is empty
   command=(env -i PATH="$path" "${locale_vars[@]}" "${as_user[@]}" "$BASH" "$work/setup.sh" $args)
   if [ -n "${TERMINAL:-}" ]; then
     output=$(SHELL=$BASH script -qefc "$(printf '%q ' "${command[@]}") 2>&1 </dev/null" /dev/null </dev/null)
