@@ -15,10 +15,12 @@
 # unshare). Exits with the status of the test run (or 1 when that passed and
 # ./run.sh did not).
 #
-# Everything that mounts or runs in the root runs in a mount and a process
-# namespace of its own: nothing mounted there is ever seen on this machine,
-# and when that part ends, however it ends (SIGKILL included), the kernel
-# ends every process it left (a test's X server, say) and drops every mount.
+# Everything that mounts or runs in the root runs in a mount, a process, an
+# IPC and a host-name namespace of its own, in a session with no terminal:
+# nothing mounted there is ever seen on this machine, and when that part
+# ends, however it ends (SIGKILL included), the kernel ends every process it
+# left (a test's X server, say) and drops every mount. Root in the root is
+# still root on this machine; only what runs as nobody there is confined.
 # The root's tests run code as other users in its world-writable /tmp, so
 # once anything has run there this script writes and reads nothing through
 # a path inside the root: what goes in or comes out passes through a
@@ -76,12 +78,14 @@ in_namespace() {
   took "debootstrap" "$start"
 
   # What the tests need of a running system. /dev is a small one of its
-  # own, not the host's. Only Debian's packages have run in the root so far.
+  # own, not the host's, with no /dev/tty: nothing here has a controlling
+  # terminal to reach through it. Only Debian's packages have run in the
+  # root so far.
   mount -t proc proc "$root/proc"
   mount -t sysfs -o ro sysfs "$root/sys"
   mount -t tmpfs -o mode=0755,nosuid tmpfs "$root/dev"
   local node name major minor
-  for node in "null 1 3" "zero 1 5" "full 1 7" "random 1 8" "urandom 1 9" "tty 5 0"; do
+  for node in "null 1 3" "zero 1 5" "full 1 7" "random 1 8" "urandom 1 9"; do
     read -r name major minor <<<"$node"
     mknod -m 0666 "$root/dev/$name" c "$major" "$minor"
   done
@@ -301,12 +305,18 @@ commit=$(git bundle list-heads "$bundle" HEAD | awk '$2 == "HEAD" { print $1 }')
 # Their first process is a shell that waits for the part in them and ends
 # on TERM, and the kernel then ends every other process of theirs (the part
 # gets back the INT and QUIT that a shell takes from what it starts in the
-# background).
+# background). That shell leads a session of its own (setsid, in the child
+# unshare forks, which leads no process group and so never forks again):
+# nothing in the namespaces has the caller's terminal, which a process of
+# nobody's there could otherwise read or push a command line into
+# (TIOCSTI), and their input is /dev/null. This script keeps the terminal,
+# and Ctrl-C stops the run through its INT trap.
 set +e
 PLANNER_WORK=$work PLANNER_MOUNT_POINT=$mount_point PLANNER_MIRROR=$mirror PLANNER_COMMIT=$commit PLANNER_BUNDLE=$bundle \
-  setpriv --pdeathsig KILL -- unshare --mount --propagation private --pid --fork --mount-proc --kill-child=KILL -- \
-  "$BASH" -c 'trap "exit 143" TERM; env --default-signal=INT,QUIT "$@" & wait "$!"' namespace \
-  "$BASH" "$repo/scripts/test-in-debian13.sh" --in-namespace &
+  setpriv --pdeathsig KILL -- \
+  unshare --mount --ipc --uts --propagation private --pid --fork --mount-proc --kill-child=KILL -- \
+  setsid "$BASH" -c 'trap "exit 143" TERM; env --default-signal=INT,QUIT "$@" & wait "$!"' namespace \
+  "$BASH" "$repo/scripts/test-in-debian13.sh" --in-namespace </dev/null &
 ns=$!
 wait "$ns"
 ns_status=$?

@@ -89,8 +89,11 @@ constexpr std::chrono::seconds kRunAgainLimit{60};
 // copy of this program in a folder of its own, which nobody may run
 // wherever the build is), and requires it to pass there. Spawned, never
 // forked: a fork of a program with threads may hang on a lock another
-// thread held. Skipped with the reason when there is no nobody or no
-// setpriv.
+// thread held. The copy starts in a session of its own, with no
+// controlling terminal and /dev/null as its input: a process of nobody's
+// that shares root's terminal could read what root types there or push a
+// command line into it (TIOCSTI). Skipped with the reason when there is no
+// nobody or no setpriv.
 inline void RunThisTestAgainAsNobody() {
   std::string why;
   const std::optional<Ids> nobody = Nobody(why);
@@ -132,11 +135,16 @@ inline void RunThisTestAgainAsNobody() {
   ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0) << std::strerror(errno);
   posix_spawn_file_actions_t actions;
   ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   ::posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   ::posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
   ::posix_spawn_file_actions_addchdir_np(&actions, place.c_str());
+  posix_spawnattr_t attributes;
+  ::posix_spawnattr_init(&attributes);
+  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
   pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, setpriv.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned = ::posix_spawn(&pid, setpriv.c_str(), &actions, &attributes, argv.data(), environ);
+  ::posix_spawnattr_destroy(&attributes);
   ::posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);
   std::string output;

@@ -173,13 +173,23 @@ inline bool GiveTo(const User& user, const std::string& path) {
 }
 
 // Runs body as the user and returns what it returned: here, or in a forked
-// child that becomes nobody first. Empty with `why` set when root cannot
-// become nobody; empty with a failure when the child failed.
+// child that becomes nobody first. That child leaves root's session first,
+// for one of its own with no controlling terminal, and reads /dev/null: a
+// process of nobody's that shares root's terminal could read what root
+// types there or push a command line into it (TIOCSTI). Empty with `why`
+// set when root cannot become nobody; empty with a failure when the child
+// failed.
 inline std::optional<std::string> Run(const User& user, const std::function<std::string()>& body,
                                       std::string& why) {
   if (!user.forked) return body();
   return InChild(
       [&user] {
+        const int nothing = ::open("/dev/null", O_RDONLY);
+        if (::setsid() < 0 || nothing < 0 || ::dup2(nothing, STDIN_FILENO) < 0) {
+          ADD_FAILURE() << "the child cannot leave root's terminal: " << std::strerror(errno);
+          return std::string("the child cannot leave root's terminal");
+        }
+        if (nothing != STDIN_FILENO) ::close(nothing);
         if (::setgroups(user.groups.size(), user.groups.data()) != 0 || ::setgid(user.gid) != 0 ||
             ::setuid(user.uid) != 0)
           return std::string("root cannot become nobody: ") + std::strerror(errno);

@@ -109,16 +109,24 @@ $other"
 mount_cases() {
   # shellcheck source=../../scripts/lib/mounts.sh
   . "$lib/mounts.sh"
-  local real root link decoy point found
+  local real root link decoy point found outside
   base=$(mktemp -d)
   trap 'umount -R "$base" 2>/dev/null; rmdir "$base"' EXIT
   mount -t tmpfs tmpfs "$base"
   real="$base/with space"$'\t''tab\back'
   root=$real/root
   link=$base/link/root
-  mkdir -p "$root"
+  mkdir -p "$root" "$base/disk"
   ln -s "$real" "$base/link"
-  mount -t tmpfs tmpfs "$root"
+  # The root is a folder bound at its place, as the script binds it; its
+  # files are on the fixture's file system, and so is a folder outside it
+  # bound into it: rm --one-file-system would go through that mount into
+  # the folder outside. The other mounts are file systems of their own.
+  mount --bind "$base/disk" "$root"
+  outside=$base/outside
+  mkdir "$outside" "$root/srv"
+  : >"$outside/file"
+  mount --bind "$outside" "$root/srv"
   for point in proc dev dev/pts "odd name" $'new\nline' 'back\134slash'; do
     mkdir "$root/$point"
     mount -t tmpfs tmpfs "$root/$point"
@@ -132,8 +140,8 @@ mount_cases() {
   done
 
   found=$(mounts_at_or_below "$(real_path "$link")")
-  check "the mounts found at or below the root" 7 "$(wc -l <<<"$found")"
-  for point in "" /proc /dev/pts "/odd name" $'/new\nline' '/back\134slash'; do
+  check "the mounts found at or below the root" 8 "$(wc -l <<<"$found")"
+  for point in "" /srv /proc /dev/pts "/odd name" $'/new\nline' '/back\134slash'; do
     check "$root$point is found as mountinfo writes it" 1 \
       "$(grep -c -x -F -- "$(mountinfo_escape "$root$point")" <<<"$found")"
   done
@@ -144,14 +152,29 @@ mount_cases() {
   remove_unmounted "$link" 2>/dev/null
   check "removing while something stays mounted fails" 1 $?
   unset -f umount
-  check "and keeps what is mounted" 7 "$(mounts_at_or_below "$root" | wc -l)"
+  check "and keeps what is mounted" 8 "$(mounts_at_or_below "$root" | wc -l)"
   check "and the files in it" yes "$([ -e "$root/dev/pts/file" ] && echo yes)"
+  check "and the files of the folder bound in from outside" yes "$([ -e "$outside/file" ] && echo yes)"
 
+  # Should a mount escape the listing, the removal still stays on the
+  # root's file system: the file systems mounted below keep their files.
+  umount "$root/srv"
+  (
+    mounts_at_or_below() { :; }
+    remove_unmounted "$link" 2>/dev/null
+  )
+  for point in /proc /dev/pts "/odd name"; do
+    check "a mount the listing missed keeps its files: $point" yes "$([ -e "$root$point/file" ] && echo yes)"
+  done
+
+  mkdir -p "$root/srv"
+  mount --bind "$outside" "$root/srv"
   remove_unmounted "$link"
   check "the root is removed" 0 $?
   check "nothing is left mounted at or below it" "" "$(mounts_at_or_below "$root")"
   check "the root is gone" no "$([ -e "$root" ] && echo yes || echo no)"
   check "the link to its folder stays" yes "$([ -L "$base/link" ] && [ -d "$real" ] && echo yes)"
+  check "the folder bound in from outside keeps its file" yes "$([ -e "$outside/file" ] && echo yes)"
   for decoy in "$real/root2" "$real/root x"; do
     check "$decoy stays mounted" 1 "$(mounts_at_or_below "$decoy" | wc -l)"
     check "$decoy keeps its files" yes "$([ -e "$decoy/kept" ] && echo yes)"

@@ -50,6 +50,15 @@ FAKE
 # on stderr and, at the end, status 1.
 cat > "$work/bin/dpkg-query" <<FAKE
 #!/bin/sh
+# What of a terminal the script reaches, noted for the case to check.
+terminal() {
+  read -r stat < /proc/self/stat
+  set -- \${stat##*) }
+  [ "\$5" = 0 ] || echo "a controlling terminal"
+  true 2>/dev/null </dev/tty && echo "/dev/tty opens"
+  [ -t 0 ] && echo "a terminal as its input"
+}
+terminal >> "$work/terminal"
 if [ "\$1 \$2 \$3" != '-W -f=\${Package} \${Status}\\n --' ]; then
   echo "dpkg-query (fake): not asked as the test knows: \$*" >&2
   exit 2
@@ -146,16 +155,20 @@ FAKE
 chmod 755 "$work/bin/dpkg-query" "$work/bin/apt-get" "$work/bin/sleep" "$work/bin/date" "$work/bin/clang" \
   "$work/sudo-bin/sudo" "$work/root-bin/id"
 state=("$work/apt.log" "$work/locked" "$work/slept" "$work/clock" "$work/sleep-takes" "$work/clang-version"
-  "$work/frontend" "$work/holder")
+  "$work/frontend" "$work/holder" "$work/terminal")
 touch "${state[@]}" && chmod 666 "${state[@]}"
 
-as_user=()
+# The script runs in a session of its own, with no controlling terminal and
+# /dev/null as its input: as root it runs as nobody, and a process of
+# nobody's that shares root's terminal could read what root types there or
+# push a command line into it (TIOCSTI).
+as_user=("$(command -v setsid)" --wait)
 if [ "$(id -u)" -eq 0 ]; then
   if ! command -v setpriv >/dev/null || ! id nobody >/dev/null 2>&1; then
     echo "skipped: run as root, and no setpriv or no user nobody to run the script as"
     exit 77
   fi
-  as_user=("$(command -v setpriv)" --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups)
+  as_user+=("$(command -v setpriv)" --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups)
 fi
 
 failures=0
@@ -164,6 +177,9 @@ failures=0
 #   SLEPT is the sum of the sleeps asked for, WAITED the time the clock
 #   moved on (SLEPT unless given). Every apt-get command, through sudo as
 #   well, must see DEBIAN_FRONTEND=noninteractive.
+#   With TERMINAL=yes the case runs under a terminal of its own, as when
+#   the tests are started from one. In every case, what the script starts
+#   must reach no terminal.
 #   check WHAT MISSING ARGS SUDO|NOSUDO|ROOT STATUS APT_FAILS APT_CALL|none OUTPUT...
 check() {
   local what=$1 missing=$2 args=$3 path=$work/bin want_status=$5 apt_fails=$6 want_apt=$7
@@ -180,11 +196,17 @@ check() {
   read -r -a locale_vars <<< "${LOCALE:-}"
   : > "$work/apt.log"
   : > "$work/frontend"
+  : > "$work/terminal"
   rm -f "$work/apt-fails"
   [ "$apt_fails" = yes ] && touch "$work/apt-fails"
-  local output status
-  # shellcheck disable=SC2086  # no argument at all when $args is empty
-  output=$(env -i PATH="$path" "${locale_vars[@]}" "${as_user[@]}" "$BASH" "$work/setup.sh" $args 2>&1)
+  local output status command
+  # shellcheck disable=SC2206  # no argument at all when $args is empty
+  command=(env -i PATH="$path" "${locale_vars[@]}" "${as_user[@]}" "$BASH" "$work/setup.sh" $args)
+  if [ -n "${TERMINAL:-}" ]; then
+    output=$(SHELL=$BASH script -qefc "$(printf '%q ' "${command[@]}") 2>&1 </dev/null" /dev/null </dev/null)
+  else
+    output=$("${command[@]}" 2>&1 </dev/null)
+  fi
   status=$?
   local wrong=""
   [ "$status" -eq "$want_status" ] || wrong+=" exit status $status, not $want_status;"
@@ -195,6 +217,9 @@ check() {
   else
     [[ "$apt" == *"$want_apt"* ]] || wrong+=" apt-get was not called with '$want_apt': $apt;"
   fi
+  local reached
+  reached=$(< "$work/terminal")
+  [ -z "$reached" ] || wrong+=" the script reached a terminal: ${reached//$'\n'/, };"
   local frontend
   while read -r frontend; do
     [ "$frontend" = noninteractive ] || { wrong+=" apt-get saw DEBIAN_FRONTEND=$frontend;"; break; }
@@ -225,6 +250,11 @@ check() {
 
 # The user's own state: everything is there, nothing to do.
 check "all installed" "" "--tests" nosudo 0 no none
+if command -v script >/dev/null; then
+  TERMINAL=yes check "all installed, started from a terminal" "" "--tests" nosudo 0 no none
+else
+  echo "skipped: all installed, started from a terminal (no script(1) to make one)"
+fi
 check "a build package missing, no root, no sudo" "cmake" "" nosudo 1 no none \
   "missing packages, and neither root nor sudo" "  sudo apt-get install cmake" \
   "(as root: apt-get install cmake)"

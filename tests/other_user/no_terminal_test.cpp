@@ -1,0 +1,133 @@
+// A test run as root runs its cases about permissions as nobody: code that
+// stands for anyone's. Started from root's terminal, such a case must reach
+// none: a process of nobody's in root's session could open /dev/tty and
+// push a command line into root's shell (TIOCSTI), and one holding the
+// terminal as its input could read what root types. Each test here puts a
+// pseudo-terminal in front of a child as its controlling terminal and its
+// input, as a login does, then takes one of the two ways to nobody from
+// there and looks from inside.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "tests/as_nobody.h"
+#include "tests/buildfile/as_user.h"
+
+namespace {
+
+// Set for the copy of this program that RunThisTestAgainAsNobody starts.
+constexpr char kCopyUnderTerminal[] = "PLANNER_TEST_COPY_UNDER_TERMINAL";
+
+// The controlling terminal of this process as /proc gives it (tty_nr, the
+// fifth field after the command's name); 0 for none.
+long ControllingTerminal() {
+  std::ifstream in("/proc/self/stat");
+  std::string stat;
+  std::getline(in, stat);
+  const size_t name_end = stat.rfind(')');
+  if (name_end == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(name_end + 1));
+  std::string state;
+  long parent = 0, group = 0, session = 0, terminal = -1;
+  fields >> state >> parent >> group >> session >> terminal;
+  return terminal;
+}
+
+// What of a terminal this process reaches, in words; empty for nothing.
+// Where the system has no /dev/tty (the Debian 13 root makes none), the
+// controlling terminal still shows in /proc.
+std::string TerminalReached() {
+  std::string reached;
+  if (const long terminal = ControllingTerminal(); terminal != 0)
+    reached += "a controlling terminal (device " + std::to_string(terminal) + "); ";
+  const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (tty >= 0) {
+    reached += "/dev/tty opens; ";
+    ::close(tty);
+  } else if (errno != ENXIO && errno != ENOENT) {
+    reached += std::string("/dev/tty fails otherwise than for want of a terminal: ") + std::strerror(errno) + "; ";
+  }
+  if (::isatty(STDIN_FILENO)) reached += "a terminal as its input; ";
+  return reached;
+}
+
+// Makes this process, a forked child, lead a session of its own whose
+// controlling terminal and input are a new pseudo-terminal. The reason when
+// it cannot; empty when done. The master stays open as long as the child
+// lives, so the terminal does not hang up under it.
+std::string LeadASessionWithATerminal() {
+  if (::setsid() < 0) return std::string("no session of its own: ") + std::strerror(errno);
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
+    return std::string("no pseudo-terminal to be had: ") + std::strerror(errno);
+  const char* name = ::ptsname(master);
+  // Opened without O_NOCTTY by a session leader with none, it becomes the
+  // session's controlling terminal.
+  const int terminal = name == nullptr ? -1 : ::open(name, O_RDWR);
+  if (terminal < 0 || ::dup2(terminal, STDIN_FILENO) < 0)
+    return std::string("the pseudo-terminal does not open: ") + std::strerror(errno);
+  if (terminal != STDIN_FILENO) ::close(terminal);
+  if (ControllingTerminal() == 0) return "the pseudo-terminal did not become the controlling terminal";
+  return {};
+}
+
+// Why nothing runs as nobody here; empty when the tests run as root and
+// nobody is there to be.
+std::string WhyNoNobody() {
+  if (::geteuid() != 0) return "the tests run as their own user: nothing of theirs runs as another";
+  std::string why;
+  as_nobody::Nobody(why);
+  return why;
+}
+
+// The copy of the test program that a case about permissions runs as
+// nobody: spawned by root under a terminal, it finds none.
+TEST(RunAsNobody, TheCopyOfTheTestReachesNoTerminal) {
+  if (std::getenv(kCopyUnderTerminal) != nullptr) {
+    EXPECT_NE(::geteuid(), 0u) << "the copy runs as root";
+    EXPECT_EQ(TerminalReached(), "");
+    return;
+  }
+  if (const std::string why = WhyNoNobody(); !why.empty()) GTEST_SKIP() << why;
+  if (as_nobody::Program("setpriv").empty()) GTEST_SKIP() << "there is no setpriv to run the copy as nobody";
+  std::string why;
+  const auto done = as_user::InChild(LeadASessionWithATerminal,
+                                     [] {
+                                       ::setenv(kCopyUnderTerminal, "1", 1);
+                                       as_nobody::RunThisTestAgainAsNobody();
+                                       return std::string("ran");
+                                     },
+                                     why);
+  if (!done && !why.empty()) GTEST_SKIP() << why;
+  EXPECT_EQ(done.value_or(""), "ran");
+}
+
+// The child a test with one thread forks and makes nobody: forked by root
+// under a terminal, it finds none.
+TEST(RunAsNobody, TheForkedChildReachesNoTerminal) {
+  if (const std::string why = WhyNoNobody(); !why.empty()) GTEST_SKIP() << why;
+  std::string why;
+  const auto reached = as_user::InChild(LeadASessionWithATerminal,
+                                        [] {
+                                          std::string why;
+                                          const auto user = as_user::Unprivileged(why);
+                                          const auto inside =
+                                              user ? as_user::Run(*user, TerminalReached, why) : std::nullopt;
+                                          return inside ? "nobody reached: " + *inside : "no run as nobody: " + why;
+                                        },
+                                        why);
+  if (!reached && !why.empty()) GTEST_SKIP() << why;
+  EXPECT_EQ(reached.value_or(""), "nobody reached: ");
+}
+
+}  // namespace
