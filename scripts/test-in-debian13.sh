@@ -218,7 +218,7 @@ for tool in unshare setpriv flock; do
 done
 mirror=${PLANNER_DEBIAN_MIRROR:-}
 if [ -z "$mirror" ] && ! mirror=$(debian_mirror /etc/apt); then
-  fail "this machine's apt lists no Debian archive (a deb source of a Debian release in /etc/apt/sources.list or /etc/apt/sources.list.d); name one with PLANNER_DEBIAN_MIRROR=URI"
+  fail "this machine's apt lists no Debian archive at an http:// or https:// URI (a deb source of a Debian release in /etc/apt/sources.list or /etc/apt/sources.list.d); name one with PLANNER_DEBIAN_MIRROR=URI"
 fi
 if ! command -v debootstrap >/dev/null 2>&1; then
   say "installing debootstrap"
