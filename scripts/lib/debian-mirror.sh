@@ -1,7 +1,8 @@
 # shellcheck shell=bash
-# The Debian archive this machine's apt uses, so that a script that makes a
-# Debian root asks the same server (a mirror or a proxy of the machine's
-# own) and names none of its own. Sourced by scripts/test-in-debian13.sh.
+# The Debian archive this machine's apt uses, and the proxy apt reaches it
+# through, so that a script that makes a Debian root asks the same server (a
+# mirror or a proxy of the machine's own) the same way and names none of its
+# own. Sourced by scripts/test-in-debian13.sh.
 
 # Suites of Debian's own archive; its security and update suites
 # (bookworm-security, ...) are other archives or carry no full release.
@@ -145,4 +146,27 @@ debian_mirror() {
     done
   done
   printf '%s\n' "${all[0]}"
+}
+
+# apt_proxy http|https: the proxy this machine's apt fetches such URIs
+# through, or nothing: Acquire::http::Proxy, which apt takes for https too
+# unless Acquire::https::Proxy is set; DIRECT is apt's word for none. A proxy
+# apt is given for one host alone (Acquire::http::Proxy::HOST) is not read.
+apt_proxy() {
+  local value
+  value=$(apt_config_value "Acquire::$1::Proxy")
+  if [ -z "$value" ] && [ "$1" = https ]; then
+    value=$(apt_config_value Acquire::http::Proxy)
+  fi
+  [ "$value" = DIRECT ] || printf '%s' "$value"
+}
+
+# apt_config_value KEY: the value apt's configuration gives KEY, or nothing.
+# apt reads names in any case and dumps them as they were written.
+apt_config_value() {
+  apt-config dump --no-empty --format '%f %v%n' "$1" 2>/dev/null | KEY="$1 " awk '
+    tolower(substr($0, 1, length(ENVIRON["KEY"]))) == tolower(ENVIRON["KEY"]) {
+      print substr($0, length(ENVIRON["KEY"]) + 1)
+      exit
+    }'
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The parts of scripts/test-in-debian13.sh that can be shown without making
 # a Debian root (scripts/lib):
-#   mirror LIB  the Debian archive it takes from apt's sources;
+#   mirror LIB  the Debian archive it takes from apt's sources, and the
+#               proxy it passes on from apt's configuration;
 #   mounts LIB  what it finds mounted below a root and removes, on a small
 #               root whose real path holds a space, a tab and a backslash,
 #               reached through a link (as root, in a mount namespace of its
@@ -211,6 +212,32 @@ deb [signed-by=$keyrings/debian-archive-keyring.gpg] https://deb.example.org/deb
 "
 }
 
+# The proxy apt is set to use, from its configuration as apt-config dumps
+# it (a key and the keys below it, names as they were written).
+proxy_cases() {
+  # shellcheck source=../../scripts/lib/debian-mirror.sh
+  . "$lib/debian-mirror.sh"
+  local config=""
+  apt-config() {
+    check "apt-config is asked as the function knows" "dump --no-empty --format %f %v%n" "$1 $2 $3 $4"
+    printf '%s' "$config" | KEY=$5 awk 'index(tolower($0), tolower(ENVIRON["KEY"])) == 1'
+  }
+  # row: CONFIG LINES;HTTP;HTTPS
+  local row
+  for row in \
+    ";;" \
+    "Acquire::http::Proxy http://proxy.example.org:3128/;http://proxy.example.org:3128/;http://proxy.example.org:3128/" \
+    "Acquire::HTTP::proxy http://u:p@proxy.example.org:8080/;http://u:p@proxy.example.org:8080/;http://u:p@proxy.example.org:8080/" \
+    "Acquire::http::Proxy http://proxy.example.org:3128/|Acquire::https::Proxy DIRECT;http://proxy.example.org:3128/;" \
+    "Acquire::http::Proxy DIRECT|Acquire::https::Proxy http://tls.example.org:3129/;;http://tls.example.org:3129/" \
+    "Acquire::http::Proxy::deb.example.org http://host.example.org:1/;;"; do
+    IFS=';' read -r config http https <<<"$row"
+    config=${config//|/$'\n'}$'\n'
+    check "proxy for http given \"$config\"" "$http" "$(apt_proxy http)"
+    check "proxy for https given \"$config\"" "$https" "$(apt_proxy https)"
+  done
+}
+
 # Runs in a mount namespace of its own, with a tmpfs over the whole fixture:
 # whatever the test leaves mounted goes with it.
 mount_cases() {
@@ -268,7 +295,10 @@ mount_cases() {
 }
 
 case "$mode" in
-  mirror) mirror_cases ;;
+  mirror)
+    mirror_cases
+    proxy_cases
+    ;;
   mounts)
     if [ "$(id -u)" -ne 0 ]; then
       echo "skipped: mounting the fixture needs root"
