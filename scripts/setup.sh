@@ -28,13 +28,15 @@ esac
 # lists each package it knows, one line for each architecture it knows it
 # in, and says of a name it does not know so on stderr, exiting with 1. A
 # package it knows need not be installed (removed with its configuration
-# left, for one).
+# left, for one). The last two words of its state say whether it is there:
+# "ok installed", whatever the first one asks of it ("install", or "hold"
+# for a package held at its version).
 declare -A installed_packages=()
 ask_dpkg() {
   local listed name status
   listed=$(dpkg-query -W -f='${Package} ${Status}\n' -- "$@" 2>/dev/null) || true
   while read -r name status; do
-    [ "$status" != "install ok installed" ] || installed_packages[$name]=1
+    [[ "$status" != *" ok installed" ]] || installed_packages[$name]=1
   done <<< "$listed"
 }
 installed() {

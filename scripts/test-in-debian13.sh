@@ -50,8 +50,8 @@ duration() { printf '%-24s %4d s\n' "$1" "$2" >>"$work/durations"; }
 took() { duration "$1" $(($(clock) - $2)); }  # took WHAT STARTED
 
 # The part that runs in the namespaces, started
-# below with the root, the mirror, the commit and its bundle in its
-# environment.
+# below with the root, the mirror, apt's proxies, the commit and its bundle
+# in its environment.
 in_namespace() {
   work=$PLANNER_WORK
   # The root is made and used at a plain path of this namespace alone where
@@ -65,6 +65,18 @@ in_namespace() {
   mount --make-private "$root"
   # A command in the root, without the lock's descriptor.
   inside() { chroot "$root" "${clean_env[@]}" "$@" 9<&-; }
+
+  # The proxy this machine's apt fetches through, where it has one, for
+  # debootstrap and the root's apt alike. Into the root it goes on standard
+  # input, as every user of the machine may read a command line: the shell
+  # started there reads it, sets it, and leaves what it starts no input.
+  [ -z "$PLANNER_HTTP_PROXY" ] || export http_proxy=$PLANNER_HTTP_PROXY
+  [ -z "$PLANNER_HTTPS_PROXY" ] || export https_proxy=$PLANNER_HTTPS_PROXY
+  local proxies=$PLANNER_HTTP_PROXY$'\n'$PLANNER_HTTPS_PROXY
+  # shellcheck disable=SC2016  # expanded by the shell in the root
+  local take_proxy='IFS= read -r p; [ -z "$p" ] || export http_proxy="$p"
+    IFS= read -r p; [ -z "$p" ] || export https_proxy="$p"; unset p; exec </dev/null
+    '
 
   say "making a Debian 13 root (debootstrap --variant=minbase $suite) in $work/root from $PLANNER_MIRROR"
   local start
@@ -101,8 +113,8 @@ in_namespace() {
 
   say "installing git"
   start=$(clock)
-  if ! inside sh -c 'export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq && apt-get install -y -qq --no-install-recommends git' >"$work/apt-git.log" 2>&1 </dev/null; then
+  if ! inside sh -c "$take_proxy"'export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq && apt-get install -y -qq --no-install-recommends git' >"$work/apt-git.log" 2>&1 <<<"$proxies"; then
     tail -n 20 "$work/apt-git.log" >&2
     fail "apt-get could not install git in the root"
   fi
@@ -134,8 +146,8 @@ in_namespace() {
   start=$(clock)
   local test_status run_status end
   set +e
-  timeout --kill-after=30 "$test_limit" chroot "$root" "${clean_env[@]}" sh -c 'cd /root/planner && exec ./test.sh' \
-    </dev/null 9<&- 2>&1 | phases | tee "$work/test.log"
+  timeout --kill-after=30 "$test_limit" chroot "$root" "${clean_env[@]}" sh -c "$take_proxy"'cd /root/planner && exec ./test.sh' \
+    <<<"$proxies" 9<&- 2>&1 | phases | tee "$work/test.log"
   test_status=${PIPESTATUS[0]}
   set -e
   end=$(clock)
@@ -222,8 +234,12 @@ for tool in unshare setpriv flock; do
 done
 mirror=${PLANNER_DEBIAN_MIRROR:-}
 if [ -z "$mirror" ] && ! mirror=$(debian_mirror /etc/apt); then
-  fail "this machine's apt lists no Debian archive (a deb source of a Debian release in /etc/apt/sources.list or /etc/apt/sources.list.d); name one with PLANNER_DEBIAN_MIRROR=URI"
+  fail "this machine's apt lists no Debian archive at an http:// or https:// URI (a deb source of a Debian release in /etc/apt/sources.list or /etc/apt/sources.list.d); name one with PLANNER_DEBIAN_MIRROR=URI"
 fi
+# apt's proxies, for the part in the namespaces.
+PLANNER_HTTP_PROXY=$(apt_proxy http)
+PLANNER_HTTPS_PROXY=$(apt_proxy https)
+export PLANNER_HTTP_PROXY PLANNER_HTTPS_PROXY
 if ! command -v debootstrap >/dev/null 2>&1; then
   say "installing debootstrap"
   { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap >/dev/null; } </dev/null ||

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The parts of scripts/test-in-debian13.sh that can be shown without making
 # a Debian root (scripts/lib):
-#   mirror LIB  the Debian archive it takes from apt's sources;
+#   mirror LIB  the Debian archive it takes from apt's sources, and the
+#               proxy it passes on from apt's configuration;
 #   mounts LIB  what it finds mounted below a root and removes, on a small
 #               root whose real path holds a space, a tab and a backslash,
 #               reached through a link (as root, in a mount namespace of its
@@ -22,9 +23,17 @@ mirror_cases() {
   # shellcheck source=../../scripts/lib/debian-mirror.sh
   . "$lib/debian-mirror.sh"
   apt=$(mktemp -d)
-  trap 'rm -rf "$apt"' EXIT
-  # case NAME EXPECTED FILE CONTENT [FILE CONTENT]...: apt's folder holding
-  # just those files; EXPECTED is the mirror, or "none".
+  said=$(mktemp)
+  trap 'rm -rf "$apt" "$said"' EXIT
+  # What apt knows of the sources it has fetched, as its indextargets gives
+  # it (type, Origin, URI): $origins, one a line, nothing unless a case says.
+  debian_mirror_index_targets() {
+    check "apt is asked of the folder read" "$apt" "$1"
+    printf '%s' "${origins:-}"
+  }
+  # [origins=LINES] [SAID=TEXT] case_of NAME EXPECTED FILE CONTENT [FILE CONTENT]...:
+  # apt's folder holding just those files; EXPECTED is the mirror, or
+  # "none"; what the function says on stderr is TEXT, or nothing.
   case_of() {
     local name=$1 expected=$2 got status
     shift 2
@@ -34,8 +43,9 @@ mirror_cases() {
       printf '%s' "$2" >"$apt/$1"
       shift 2
     done
-    got=$(debian_mirror "$apt")
+    got=$(debian_mirror "$apt" 2>"$said")
     status=$?
+    check "$name: what it says" "${SAID:-}" "$(cat "$said")"
     if [ "$expected" = none ]; then
       check "$name: fails" 1 "$status"
       check "$name: prints nothing" "" "$got"
@@ -102,6 +112,130 @@ Suites: trixie
     sources.list.d/debian.sources "$security
 $other"
   case_of "none: no sources at all" none
+
+  # Other archives name their suites as Debian's do, and their files sort
+  # before debian.sources: Debian's is the one signed by its archive
+  # keyring, named exactly, in either form, in either format.
+  local keyrings=/usr/share/keyrings
+  case_of "signed: Debian's keyring (.gpg) in a deb822 stanza, after others with Debian's suite names" \
+    http://deb.example.org/debian \
+    sources.list.d/a-browser.list "deb [arch=amd64 signed-by=$keyrings/browser.gpg] http://browser.example.com/apt stable main
+" \
+    sources.list.d/code.sources "Types: deb
+URIs: https://editor.example.com/repo
+Suites: bookworm
+Components: main
+Signed-By: $keyrings/editor.gpg
+" \
+    sources.list.d/debian.sources "Types: deb
+URIs: http://deb.example.org/debian
+Suites: bookworm bookworm-updates
+Signed-By: $keyrings/debian-archive-keyring.gpg
+"
+  case_of "signed: Debian's keyring (.pgp) in a one-line source's list of keyrings, not a name that only holds it" \
+    https://signed.example.org/debian \
+    sources.list "deb [signed-by=/opt/tool/debian-archive-keyring.gpg] http://tool.example.com/apt trixie main
+deb [signed-by=$keyrings/debian-archive-keyring.gpg.old] http://old.example.com/apt trixie main
+deb [ arch=amd64 signed-by=$keyrings/extra.pgp,$keyrings/debian-archive-keyring.pgp ] https://signed.example.org/debian trixie main
+" \
+    sources.list.d/containers.sources "Types: deb
+URIs: http://containers.example.net/debian
+Suites: trixie
+Signed-By: $keyrings/containers.gpg
+ $keyrings/debian-archive-keyring.gpg.sig
+"
+  # Where none is signed so, the one whose Release file, fetched by apt,
+  # says Origin: Debian; apt may add a slash to the URI.
+  origins=$'deb\tVendor\thttp://browser.example.com/apt\ndeb-src\tDebian\thttp://src.example.org/debian\ndeb\t$(ORIGIN)\thttp://new.example.org/debian\ndeb\tDebian\thttp://mirror.example.org/debian/\n' \
+    case_of "apt's origin: Debian's archive as apt knows it, after other archives" http://mirror.example.org/debian \
+    sources.list "deb http://browser.example.com/apt stable main
+deb http://src.example.org/debian trixie main
+deb http://new.example.org/debian trixie main
+deb http://mirror.example.org/debian trixie main
+"
+  origins=$'deb\tVendor\thttp://browser.example.com/apt\n' \
+    case_of "apt's origin: none is Debian's, the first source of a Debian suite" http://browser.example.com/apt \
+    sources.list "deb http://browser.example.com/apt stable main
+deb http://mirror.example.org/debian trixie main
+"
+
+  # Enabled is read as apt reads a boolean: off for its words for false in
+  # any case and for a number C reads as 0, on for anything else.
+  local value want
+  for value in no False OFF without disable 0 00 0x0 -0 yes true on 1 -1 maybe; do
+    case "$value" in no | False | OFF | without | disable | 0 | 00 | 0x0 | -0) want=http://on.example.org/debian ;;
+      *) want=http://switched.example.org/debian ;;
+    esac
+    case_of "Enabled: $value" "$want" sources.list.d/debian.sources "Types: deb
+URIs: http://switched.example.org/debian
+Suites: trixie
+Signed-By: $keyrings/debian-archive-keyring.gpg
+Enabled: $value
+
+Types: deb
+URIs: http://on.example.org/debian
+Suites: trixie
+"
+  done
+
+  # apt ends a stanza at an empty line alone (a carriage return aside): a
+  # line of blanks goes on the field before it, and a field given again
+  # takes its last value. A comment is dropped first, and ends nothing.
+  local blanks=$' \t' return=$'\r'
+  case_of "a line of blanks ends no stanza" http://second.example.org/debian \
+    sources.list.d/debian.sources "Types: deb
+URIs: http://first.example.org/debian
+Suites: trixie
+Signed-By: $keyrings/debian-archive-keyring.gpg
+$blanks
+# Enabled: no
+URIs: http://second.example.org/debian
+$return
+Types: deb
+URIs: http://third.example.org/debian
+Suites: trixie
+Signed-By: $keyrings/debian-archive-keyring.gpg
+"
+
+  # debootstrap and the root's apt fetch over http and https: another
+  # scheme is passed over, saying so, and when nothing is left it fails.
+  SAID="debian_mirror: passed over mirror+file:/etc/apt/mirrors/debian.list ($apt/sources.list.d/debian.sources): only an http:// or https:// archive serves debootstrap and the new root's apt alike" \
+    case_of "mirror+file: the only source" none sources.list.d/debian.sources "Types: deb
+URIs: mirror+file:/etc/apt/mirrors/debian.list
+Suites: trixie
+Signed-By: $keyrings/debian-archive-keyring.pgp
+"
+  SAID="debian_mirror: passed over tor+http://onion.example.org/debian ($apt/sources.list): only an http:// or https:// archive serves debootstrap and the new root's apt alike" \
+    case_of "tor+http: passed over for the next URI of its source" https://deb.example.org/debian \
+    sources.list "deb [signed-by=$keyrings/debian-archive-keyring.gpg] tor+http://onion.example.org/debian trixie main
+deb [signed-by=$keyrings/debian-archive-keyring.gpg] https://deb.example.org/debian trixie main
+"
+}
+
+# The proxy apt is set to use, from its configuration as apt-config dumps
+# it (a key and the keys below it, names as they were written).
+proxy_cases() {
+  # shellcheck source=../../scripts/lib/debian-mirror.sh
+  . "$lib/debian-mirror.sh"
+  local config=""
+  apt-config() {
+    check "apt-config is asked as the function knows" "dump --no-empty --format %f %v%n" "$1 $2 $3 $4"
+    printf '%s' "$config" | KEY=$5 awk 'index(tolower($0), tolower(ENVIRON["KEY"])) == 1'
+  }
+  # row: CONFIG LINES;HTTP;HTTPS
+  local row
+  for row in \
+    ";;" \
+    "Acquire::http::Proxy http://proxy.example.org:3128/;http://proxy.example.org:3128/;http://proxy.example.org:3128/" \
+    "Acquire::HTTP::proxy http://u:p@proxy.example.org:8080/;http://u:p@proxy.example.org:8080/;http://u:p@proxy.example.org:8080/" \
+    "Acquire::http::Proxy http://proxy.example.org:3128/|Acquire::https::Proxy DIRECT;http://proxy.example.org:3128/;" \
+    "Acquire::http::Proxy DIRECT|Acquire::https::Proxy http://tls.example.org:3129/;;http://tls.example.org:3129/" \
+    "Acquire::http::Proxy::deb.example.org http://host.example.org:1/;;"; do
+    IFS=';' read -r config http https <<<"$row"
+    config=${config//|/$'\n'}$'\n'
+    check "proxy for http given \"$config\"" "$http" "$(apt_proxy http)"
+    check "proxy for https given \"$config\"" "$https" "$(apt_proxy https)"
+  done
 }
 
 # Runs in a mount namespace of its own, with a tmpfs over the whole fixture:
@@ -184,7 +318,10 @@ mount_cases() {
 }
 
 case "$mode" in
-  mirror) mirror_cases ;;
+  mirror)
+    mirror_cases
+    proxy_cases
+    ;;
   mounts)
     if [ "$(id -u)" -ne 0 ]; then
       echo "skipped: mounting the fixture needs root"

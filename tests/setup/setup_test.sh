@@ -12,7 +12,8 @@ chmod 755 "$work"
 cp "$script" "$work/setup.sh"
 
 # Fake tools: missing packages are named in $work/missing, those dpkg knows
-# (removed, with their configuration left) as NAME:removed, the others
+# (removed, with their configuration left) as NAME:removed, those installed
+# and held at their version as NAME:held, the others
 # unknown to it; apt-get notes its
 # arguments in $work/apt.log and fails when $work/apt-fails exists, and
 # fails on a lock held by another package manager as many times as
@@ -70,6 +71,8 @@ for name; do
   case " \$missing " in
     *" \$name "*) echo "dpkg-query: no packages found matching \$name" >&2; status=1 ;;
     *" \$name:removed "*) known="\$name deinstall ok config-files
+\$known" ;;
+    *" \$name:held "*) known="\$name hold ok installed
 \$known" ;;
     *) known="\$name install ok installed
 \$known" ;;
@@ -267,6 +270,11 @@ check "a window-manager tool missing without --tests" "xdotool" "" nosudo 0 no n
 check "build packages dpkg knows but not installed, and one it does not know, no root, no sudo" \
   "qt6-base-dev g++:removed xdotool:removed" "--tests" nosudo 1 no none \
   "  sudo apt-get install g++ qt6-base-dev xdotool"
+# A package held at its version is installed all the same: nothing to ask
+# of apt-get or of the user.
+for who in nosudo root; do
+  check "packages on hold are installed ($who)" "cmake:held xdotool:held" "--tests" $who 0 no none
+done
 check "a build package installed through sudo" "cmake" "" sudo 0 no "install -y -qq --no-install-recommends cmake"
 # As root apt-get runs without sudo, with the same environment.
 check "a build package installed as root" "cmake" "" root 0 no "install -y -qq --no-install-recommends cmake"
