@@ -523,6 +523,12 @@ TEST_F(QtFileDialogTest, ANameTypedStaysTheFileAfterBack) {
     ASSERT_NE(back, nullptr);
     QTest::mouseClick(back, Qt::LeftButton);
     ASSERT_TRUE(shows(dialog, folder.path())) << "Back did not go back";
+    // The button says what Enter does.
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_NE(buttons->button(QDialogButtonBox::Save), nullptr);
+    QTest::qWait(50);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Save)->text(), QFileDialog::tr("&Save"));
     FocusNameField(dialog);
     QTest::keyClick(edit, Qt::Key_Return);
     if (!dialog->isVisible()) return;

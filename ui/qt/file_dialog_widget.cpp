@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeView>
 #include <unistd.h>
 
@@ -170,9 +171,21 @@ class RuledFileDialog : public QFileDialog {
     connect(files, &QFileSystemModel::rootPathChanged, this, [this] {
       userInList_ = false;
       listChosenLast_ = false;
+      // Qt selects what it selects with a move (Back and Forward the entry
+      // chosen when the folder was left) right after the folder changes,
+      // before any other event.
+      moving_ = true;
+      QTimer::singleShot(0, this, [this] { moving_ = false; });
     });
     connect(chosenInList_, &QItemSelectionModel::selectionChanged, this, [this] {
-      if (userInList_) listChosenLast_ = true;
+      if (userInList_) {
+        listChosenLast_ = true;
+      } else if (moving_ && !NameField()->text().isEmpty() && chosenInList_->hasSelection()) {
+        // The name typed is what Enter confirms: an entry Qt chose as it
+        // moved goes, so that its button says what Enter does (保存, not
+        // the 開く of a folder chosen).
+        chosenInList_->clearSelection();
+      }
     });
     connect(NameField(), &QLineEdit::textChanged, this, [this](const QString& text) {
       listChosenLast_ = false;
@@ -377,6 +390,7 @@ class RuledFileDialog : public QFileDialog {
   std::vector<QPointer<QAbstractItemView>> listViews_;
   bool listChosenLast_ = false;  // the user chose an entry in the list after the name field's last change
   bool userInList_ = false;      // the user's last input went to the list, with no move of the dialog since
+  bool moving_ = false;          // the dialog has just moved to another folder
   bool keepingTypedName_ = false;
 };
 
