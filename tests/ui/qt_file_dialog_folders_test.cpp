@@ -32,6 +32,7 @@
 #include "tests/as_nobody.h"
 #include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
+#include "tests/ui/qt_file_dialog_keys.h"
 #include "ui/file_dialog.h"
 #include "ui/headless/headless_backend.h"
 #include "ui/qt/last_file_folder.h"
@@ -93,17 +94,6 @@ class OpenedFiles {
 bool WriteFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// Puts name into the dialog's name field and presses Enter there.
-void TypeAndEnter(QFileDialog* dialog, const QString& name) {
-  auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-  ASSERT_NE(edit, nullptr);
-  dialog->activateWindow();
-  edit->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }, kWindowWaitMs)) << "the name field takes no focus";
-  edit->setText(name);
-  QTest::keyClick(edit, Qt::Key_Return);
 }
 
 // Runs a Save (or Load) dialog as Save and Load run it, naming no folder

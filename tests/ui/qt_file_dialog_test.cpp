@@ -42,6 +42,7 @@
 #include "tests/as_nobody.h"
 #include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
+#include "tests/ui/qt_file_dialog_keys.h"
 #include "tests/ui/test_templates.h"
 #include "ui/application.h"
 #include "ui/dialog.h"
@@ -85,20 +86,6 @@ class QtFileDialogTest : public ::testing::Test {
 
   QTemporaryDir folder;
 };
-
-// Puts name into the dialog's name field (as pasted: no completion list
-// comes up) and presses Enter there. When a question comes up, this returns
-// once it is answered. The field has the focus first, as when the user
-// types: only then does a new name drop the list's selection of the last.
-void TypeAndEnter(QFileDialog* dialog, const QString& name) {
-  auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-  ASSERT_NE(edit, nullptr);
-  dialog->activateWindow();
-  edit->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }, kWindowWaitMs)) << "the name field takes no focus";
-  edit->setText(name);
-  QTest::keyClick(edit, Qt::Key_Return);
-}
 
 // What a question showed.
 struct Question {
