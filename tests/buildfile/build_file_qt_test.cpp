@@ -28,6 +28,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "buildfile/cp932.h"
 #include "sheet/main_dialog.h"
@@ -413,15 +414,19 @@ TEST(BuildFileQt, ALongNameShowsWholeInItsMessageBox)
 // that scrolls is never wider than the room beside its scroll bar. Paths
 // from 1,500 to 4,000 characters wrap in many ways; CTest runs this
 // offscreen and again on a real X server under a window manager at scale
-// 1.5.
-TEST(BuildFileQt, AGrownBoxKeepsItsLastLine)
+// 1.5. The paths come in groups, each a test of its own, so that the groups
+// run side by side, each with an X server of its own there, and each stays
+// well within its time on a busy machine.
+class BuildFileQtAGrownBox : public testing::TestWithParam<std::vector<size_t>> {};
+
+TEST_P(BuildFileQtAGrownBox, KeepsItsLastLine)
 {
     char tmpl[] = "/tmp/build-qt-XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     const std::string dir = tmpl;
     MainDialog dialog(nullptr);
     EXPECT_EQ(RunAsMainWindow(dialog, [&](QWidget& window) {
-        for (size_t size = 1500; size <= 4000; size += 250) {
+        for (size_t size : GetParam()) {
             const std::string path = LongPath(dir, size);
             SCOPED_TRACE(size);
             TypeIntoFileDialog(path);
@@ -447,3 +452,11 @@ TEST(BuildFileQt, AGrownBoxKeepsItsLastLine)
     }), ui::IDCANCEL);
     std::system(("rm -rf '" + dir + "'").c_str());
 }
+
+// Every 250 characters from 1,500 to 4,000.
+INSTANTIATE_TEST_SUITE_P(Paths, BuildFileQtAGrownBox,
+                         testing::Values(std::vector<size_t>{1500, 1750, 2000}, std::vector<size_t>{2250, 2500, 2750},
+                                         std::vector<size_t>{3000, 3250, 3500}, std::vector<size_t>{3750, 4000}),
+                         [](const testing::TestParamInfo<std::vector<size_t>>& info) {
+                             return std::to_string(info.param.front()) + "To" + std::to_string(info.param.back());
+                         });

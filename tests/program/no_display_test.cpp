@@ -239,7 +239,11 @@ enum class Outcome {
     kRunsOn,     // a good start: the program runs on after what Qt said
 };
 
-TEST(ProgramStart, AFailedStartSaysWhyAndAGoodOneRunsOn)
+// The starts that end one way, a test of its own for each way, so that
+// CTest runs them side by side.
+class ProgramStartEnding : public testing::TestWithParam<Outcome> {};
+
+TEST_P(ProgramStartEnding, AFailedStartSaysWhyAndAGoodOneRunsOn)
 {
     // A working display, and the X platform plugin found but not loadable:
     // one of the libraries it needs is broken (an empty file); so is the one
@@ -252,7 +256,9 @@ TEST(ProgramStart, AFailedStartSaysWhyAndAGoodOneRunsOn)
     const std::string noCookies = std::string(folder) + "/no-cookies";
     ASSERT_TRUE(WriteCookieFile(cookies));
     std::ofstream(noCookies).close();
-    const bool haveXvfb = std::system("command -v Xvfb >/dev/null 2>&1") == 0;
+    // Only the starts that show Qt's lines need the working display.
+    const bool haveXvfb =
+        GetParam() == Outcome::kQtsLines && std::system("command -v Xvfb >/dev/null 2>&1") == 0;
     std::optional<XServer> server;
     if (haveXvfb) {
         server.emplace(cookies);
@@ -331,6 +337,7 @@ TEST(ProgramStart, AFailedStartSaysWhyAndAGoodOneRunsOn)
                          Outcome::kQtsLines, {"could not connect"}});
     }
     for (const Case& c : cases) {
+        if (c.outcome != GetParam()) continue;
         SCOPED_TRACE(c.said.back());
         const Ended ended = RunProgram(c.env, c.outcome == Outcome::kRunsOn ? c.said.back() : "");
         if (c.outcome == Outcome::kOneLine) {
@@ -359,8 +366,20 @@ TEST(ProgramStart, AFailedStartSaysWhyAndAGoodOneRunsOn)
         std::remove(file.c_str());
     ::rmdir(qtProject.c_str());
     ::rmdir(folder);
-    if (!haveXvfb) GTEST_SKIP() << "the start with a working display: Xvfb is not installed (scripts/setup.sh --tests)";
+    if (GetParam() == Outcome::kQtsLines && !haveXvfb)
+        GTEST_SKIP() << "the start with a working display: Xvfb is not installed (scripts/setup.sh --tests)";
 }
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, ProgramStartEnding,
+                         testing::Values(Outcome::kOneLine, Outcome::kQtsLines, Outcome::kRunsOn),
+                         [](const testing::TestParamInfo<Outcome>& info) {
+                             switch (info.param) {
+                             case Outcome::kOneLine: return "InOneLine";
+                             case Outcome::kQtsLines: return "InQtsLines";
+                             case Outcome::kRunsOn: return "RunningOn";
+                             }
+                             return "";
+                         });
 
 // Qt needs a UTF-8 character type and takes one itself where the user's
 // locale has none, saying so (Qt 6.8) in four lines that read like an error.

@@ -5,21 +5,19 @@
 
 namespace ui::qt {
 
-// Makes the QApplication, which lives until EndApplication. When the
-// user's locale has no UTF-8 character type (no locale set, C, POSIX),
-// LC_CTYPE is first set to a UTF-8 one, as Qt would set it itself (and
-// Qt 6.8 would then say so in four lines); nothing else of the locale
-// changes, and a user's UTF-8 locale not at all. After a good
-// start Qt's messages are printed as they came. A start that fails ends the
-// program here with status 1, never an abort, and a line of its own on
-// standard error under the application's name: when no display could be
-// reached, that line alone, naming the display tried; when the X server at
-// DISPLAY is there but refused the connection, after the reason X prints
-// itself, a line that says so, naming DISPLAY and XAUTHORITY; otherwise (a
-// platform plugin that would not load or does not exist, a platform without
-// a screen) after Qt's lines that name the cause and the platforms there
-// are, less its advice to reinstall, and one that names the platform asked
-// for (QT_QPA_PLATFORM) without blaming the display.
+// Makes the QApplication, which lives until EndApplication, having first
+// taken a UTF-8 character type where the user's locale has none
+// (ui/qt/utf8_locale.h). After a good start Qt's messages are printed as
+// they came. A start that fails ends the program here with status 1, never
+// an abort, and a line of its own on standard error under the application's
+// name: when no display could be reached, that line alone, naming the
+// display tried; when the X server at DISPLAY is there but refused the
+// connection, after the reason X prints itself, a line that says so, naming
+// DISPLAY and XAUTHORITY; otherwise (a platform plugin that would not load
+// or does not exist, a platform without a screen) after Qt's lines that name
+// the cause and the platforms there are, less its advice to reinstall, and
+// one that names the platform asked for (QT_QPA_PLATFORM) without blaming
+// the display.
 void MakeApplication(int& argc, char** argv);
 
 // Deletes the QApplication MakeApplication made, if it is there. Call it
