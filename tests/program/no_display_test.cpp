@@ -196,6 +196,22 @@ private:
     std::string display_;
 };
 
+// Whether an X server listens for display :n on this machine: at its socket
+// file, or at the abstract socket of that name, which a client tries too
+// and which a server outside this file system (a chroot's host) may hold.
+bool XServerListensAt(int n)
+{
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+    struct stat st {};
+    if (::stat(socket.c_str(), &st) == 0) return true;
+    std::ifstream sockets("/proc/net/unix");
+    for (std::string line; std::getline(sockets, line);) {
+        const size_t name = line.rfind(" @" + socket);
+        if (name != std::string::npos && name + 2 + socket.size() == line.size()) return true;
+    }
+    return false;
+}
+
 // A path no file is at: /dev/fb<n> for the first n that has none.
 std::string MissingFrameBuffer()
 {
@@ -278,8 +294,7 @@ TEST_P(ProgramStartEnding, AFailedStartSaysWhyAndAGoodOneRunsOn)
 
     // A display number no X server on this machine answers at.
     int unused = 77;
-    struct stat st {};
-    while (::stat(("/tmp/.X11-unix/X" + std::to_string(unused)).c_str(), &st) == 0) ++unused;
+    while (XServerListensAt(unused)) ++unused;
     const std::string display = ":" + std::to_string(unused);
     const std::string frameBuffer = MissingFrameBuffer();
     struct Case {
