@@ -68,6 +68,34 @@ inline int ThreadCount() {
 // case takes, far shorter than the test's own limit.
 constexpr std::chrono::seconds kChildTimeLimit{30};
 
+// Reads the child's answer from `answer` and what it printed from `shown`,
+// both to their end; false when they did not end within limit.
+inline bool ReadAnswerAndOutput(int answer, std::string& text, int shown, std::string& output,
+                                std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  pollfd open[2] = {{answer, POLLIN, 0}, {shown, POLLIN, 0}};
+  std::string* into[2] = {&text, &output};
+  char buf[4096];
+  while (open[0].fd >= 0 || open[1].fd >= 0) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    const int polled = ::poll(open, 2, static_cast<int>(left.count()));
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled <= 0) return false;
+    for (int i = 0; i < 2; ++i) {
+      if (open[i].fd < 0 || open[i].revents == 0) continue;
+      const ssize_t n = ::read(open[i].fd, buf, sizeof buf);
+      if (n > 0) {
+        into[i]->append(buf, static_cast<size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        open[i].fd = -1;  // poll passes over a negative descriptor
+      }
+    }
+  }
+  return true;
+}
+
 // Runs body in a forked child once setUp has made the child's world and
 // returns what body returned. When setUp cannot, it says why: the result is
 // then empty with `why` set. A child that dies, cannot be made, hangs past
@@ -82,9 +110,20 @@ inline std::optional<std::string> InChild(const std::function<std::string()>& se
                      "have one thread";
     return std::nullopt;
   }
+  // The child's answer, and what it prints: the child writes to no
+  // terminal of the parent's (its output comes through here and is printed
+  // by the parent once the child ends), so that a child that becomes nobody
+  // holds none that it could read what root types from.
   int fds[2];
+  int shown[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
     ADD_FAILURE() << "no pipe: " << std::strerror(errno);
+    return std::nullopt;
+  }
+  if (::pipe2(shown, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "no pipe: " << std::strerror(errno);
+    ::close(fds[0]);
+    ::close(fds[1]);
     return std::nullopt;
   }
   const bool failedBefore = ::testing::Test::HasFailure();
@@ -94,12 +133,14 @@ inline std::optional<std::string> InChild(const std::function<std::string()>& se
   const pid_t pid = ::fork();
   if (pid < 0) {
     ADD_FAILURE() << "no child: " << std::strerror(errno);
-    ::close(fds[0]);
-    ::close(fds[1]);
+    for (const int fd : {fds[0], fds[1], shown[0], shown[1]}) ::close(fd);
     return std::nullopt;
   }
   if (pid == 0) {
     ::close(fds[0]);
+    ::close(shown[0]);
+    if (::dup2(shown[1], STDOUT_FILENO) < 0 || ::dup2(shown[1], STDERR_FILENO) < 0) ::_exit(1);
+    ::close(shown[1]);
     const std::string reason = setUp();
     const std::string text = reason.empty() ? 'R' + body() : 'S' + reason;
     const bool sent =
@@ -109,9 +150,14 @@ inline std::optional<std::string> InChild(const std::function<std::string()>& se
     ::_exit(!sent ? 1 : ::testing::Test::HasFailure() ? 2 : 0);
   }
   ::close(fds[1]);
+  ::close(shown[1]);
   std::string text;
-  const bool answered = as_nobody::ReadAll(fds[0], text, kChildTimeLimit);
+  std::string output;
+  const bool answered = ReadAnswerAndOutput(fds[0], text, shown[0], output, kChildTimeLimit);
   ::close(fds[0]);
+  ::close(shown[0]);
+  std::fwrite(output.data(), 1, output.size(), stdout);
+  std::fflush(stdout);
   if (!answered) ::kill(pid, SIGKILL);
   int status = 0;
   pid_t waited;

@@ -2,10 +2,10 @@
 // stands for anyone's. Started from root's terminal, such a case must reach
 // none: a process of nobody's in root's session could open /dev/tty and
 // push a command line into root's shell (TIOCSTI), and one holding the
-// terminal as its input could read what root types. Each test here puts a
-// pseudo-terminal in front of a child as its controlling terminal and its
-// input, as a login does, then takes one of the two ways to nobody from
-// there and looks from inside.
+// terminal as its input or output could read what root types. Each test
+// here puts a pseudo-terminal in front of a child as its controlling
+// terminal, its input and its output, as a login does, then takes one of
+// the two ways to nobody from there and looks from inside.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -58,13 +58,17 @@ std::string TerminalReached() {
     reached += std::string("/dev/tty fails otherwise than for want of a terminal: ") + std::strerror(errno) + "; ";
   }
   if (::isatty(STDIN_FILENO)) reached += "a terminal as its input; ";
+  if (::isatty(STDOUT_FILENO) || ::isatty(STDERR_FILENO)) reached += "a terminal as its output; ";
   return reached;
 }
 
 // Makes this process, a forked child, lead a session of its own whose
-// controlling terminal and input are a new pseudo-terminal. The reason when
-// it cannot; empty when done. The master stays open as long as the child
-// lives, so the terminal does not hang up under it.
+// controlling terminal, input and output are a new pseudo-terminal, as
+// when root starts the tests from a terminal. The reason when it cannot;
+// empty when done. The master stays open as long as the child lives, so
+// the terminal does not hang up under it. What this child prints itself
+// goes to that terminal, which nothing reads: its checks fail the test all
+// the same, by its status.
 std::string LeadASessionWithATerminal() {
   if (::setsid() < 0) return std::string("no session of its own: ") + std::strerror(errno);
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -74,9 +78,12 @@ std::string LeadASessionWithATerminal() {
   // Opened without O_NOCTTY by a session leader with none, it becomes the
   // session's controlling terminal.
   const int terminal = name == nullptr ? -1 : ::open(name, O_RDWR);
-  if (terminal < 0 || ::dup2(terminal, STDIN_FILENO) < 0)
+  if (terminal < 0)
     return std::string("the pseudo-terminal does not open: ") + std::strerror(errno);
-  if (terminal != STDIN_FILENO) ::close(terminal);
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::dup2(terminal, fd) < 0) return std::string("the pseudo-terminal is not taken: ") + std::strerror(errno);
+  }
+  if (terminal > STDERR_FILENO) ::close(terminal);
   if (ControllingTerminal() == 0) return "the pseudo-terminal did not become the controlling terminal";
   return {};
 }
