@@ -79,9 +79,9 @@ struct TypedName {
 // name does), since the dialog confirms one file. A quote that does not
 // wrap the whole name is a character of the name. "~" and "~user" at the
 // start of a name not in quotes stand for the home folder and that user's,
-// unless folder holds a name so written. The path is then cleaned against folder as the dialog
-// shows it: ".." leaves the last folder shown, as the dialog's Parent
-// button does, never the folder a link there leads to.
+// unless folder holds a name so written. The path is then cleaned against
+// folder as the dialog shows it: ".." leaves the last folder shown, as the
+// dialog's Parent button does, never the folder a link there leads to.
 std::optional<TypedName> ReadTypedName(const std::string& typed, const std::string& folder);
 
 // The file a name confirmed in the dialog (a full path) stands for, the one

@@ -354,29 +354,32 @@ class RuledFileDialog : public QFileDialog {
     return info.exists() && !info.isDir();
   }
 
-  // Qt's question, in its words, title, icon and buttons (いいえ the
-  // default), with the name shown as it is, never as markup, and whole.
-  bool AskToReplace(const QString& file) {
+  // A warning of the dialog's, in Qt's words and with its title, above the
+  // dialog as Qt's own, centred on it, with the name shown as it is (never
+  // as markup) and whole; the button pressed.
+  QMessageBox::StandardButton Warn(const QString& text, QMessageBox::StandardButtons buttons,
+                                   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
     WholeNameMessageBox box(this);  // plain text, centred on the dialog
     box.setParent(this, box.windowFlags());  // above the dialog, as Qt's own
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(windowTitle());
-    box.setText(QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(file).fileName()));
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    box.setText(text);
+    box.setStandardButtons(buttons);
+    if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
   }
 
-  // Qt's words for a file that must exist and does not, in a box of the
-  // dialog that shows the name as it is.
+  // Qt's question, with its buttons (いいえ the default).
+  bool AskToReplace(const QString& file) {
+    return Warn(QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(file).fileName()),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+  }
+
+  // Qt's words for a file that must exist and does not.
   void SayNotFound(const QString& file) {
-    WholeNameMessageBox box(this);
-    box.setParent(this, box.windowFlags());
-    box.setIcon(QMessageBox::Warning);
-    box.setWindowTitle(windowTitle());
-    box.setText(QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.")
-                    .arg(QFileInfo(file).fileName()));
-    box.exec();
+    Warn(QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.")
+             .arg(QFileInfo(file).fileName()),
+         QMessageBox::Ok);
   }
 
   void EnableForTooLongName() {
