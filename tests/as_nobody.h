@@ -83,17 +83,63 @@ inline std::string Program(const std::string& name) {
 
 // How long the run as nobody may take: far longer than any one test takes,
 // far shorter than the test's own limit.
+// How a program SpawnAndWait started ended.
+struct Spawned {
+  int error = 0;       // why it could not be started (an errno); 0 when it was
+  bool ended = false;  // it ended within its time; else it was killed
+  int status = 0;      // as waitpid gives it
+  std::string output;  // its standard output and error, in one
+};
+
+// Starts the program args[0] (a path) with args and the environment envp,
+// in folder, and waits for it to end, for limit at most, then kills it.
+// Spawned, never forked: a fork of a program with threads may hang on a
+// lock another thread held. It starts in a session of its own, with no
+// controlling terminal and /dev/null as its input: a process of nobody's
+// that shares root's terminal could read what root types there or push a
+// command line into it (TIOCSTI).
+inline Spawned SpawnAndWait(std::vector<std::string> args, char* const* envp, const std::string& folder,
+                            std::chrono::seconds limit) {
+  Spawned run;
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    run.error = errno;
+    return run;
+  }
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  ::posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  ::posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+  ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  posix_spawnattr_t attributes;
+  ::posix_spawnattr_init(&attributes);
+  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  pid_t pid = 0;
+  run.error = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp);
+  ::posix_spawnattr_destroy(&attributes);
+  ::posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  run.ended = run.error == 0 && ReadAll(fds[0], run.output, limit);
+  ::close(fds[0]);
+  if (run.error == 0) {
+    if (!run.ended) ::kill(pid, SIGKILL);
+    while (::waitpid(pid, &run.status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  return run;
+}
+
 constexpr std::chrono::seconds kRunAgainLimit{60};
 
 // Runs the test running now again as nobody, in a process of its own (a
 // copy of this program in a folder of its own, which nobody may run
-// wherever the build is), and requires it to pass there. Spawned, never
-// forked: a fork of a program with threads may hang on a lock another
-// thread held. The copy starts in a session of its own, with no
-// controlling terminal and /dev/null as its input: a process of nobody's
-// that shares root's terminal could read what root types there or push a
-// command line into it (TIOCSTI). Skipped with the reason when there is no
-// nobody or no setpriv.
+// wherever the build is), and requires it to pass there (SpawnAndWait:
+// spawned, in a session of its own with no terminal). Skipped with the
+// reason when there is no nobody or no setpriv.
 inline void RunThisTestAgainAsNobody() {
   std::string why;
   const std::optional<Ids> nobody = Nobody(why);
@@ -125,41 +171,15 @@ inline void RunThisTestAgainAsNobody() {
 
   const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
   const std::string name = std::string(test.test_suite_name()) + "." + test.name();
-  std::vector<std::string> args = {setpriv, "--reuid=" + std::to_string(nobody->uid),
-                                   "--regid=" + std::to_string(nobody->gid), "--clear-groups", program,
-                                   "--gtest_filter=" + name};
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  int fds[2];
-  ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0) << std::strerror(errno);
-  posix_spawn_file_actions_t actions;
-  ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  ::posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  ::posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-  ::posix_spawn_file_actions_addchdir_np(&actions, place.c_str());
-  posix_spawnattr_t attributes;
-  ::posix_spawnattr_init(&attributes);
-  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, setpriv.c_str(), &actions, &attributes, argv.data(), environ);
-  ::posix_spawnattr_destroy(&attributes);
-  ::posix_spawn_file_actions_destroy(&actions);
-  ::close(fds[1]);
-  std::string output;
-  const bool ended = spawned == 0 && ReadAll(fds[0], output, kRunAgainLimit);
-  ::close(fds[0]);
-  int status = 0;
-  if (spawned == 0) {
-    if (!ended) ::kill(pid, SIGKILL);
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
-  ASSERT_EQ(spawned, 0) << "setpriv could not be started: " << std::strerror(spawned);
-  ASSERT_TRUE(ended) << "the run as nobody did not end within " << kRunAgainLimit.count() << " s:\n" << output;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-  EXPECT_NE(output.find("[       OK ] " + name), std::string::npos) << "it did not pass:\n" << output;
+  const Spawned run = SpawnAndWait({setpriv, "--reuid=" + std::to_string(nobody->uid),
+                                    "--regid=" + std::to_string(nobody->gid), "--clear-groups", program,
+                                    "--gtest_filter=" + name},
+                                   environ, place, kRunAgainLimit);
+  ASSERT_EQ(run.error, 0) << "setpriv could not be started: " << std::strerror(run.error);
+  ASSERT_TRUE(run.ended) << "the run as nobody did not end within " << kRunAgainLimit.count() << " s:\n"
+                         << run.output;
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
+  EXPECT_NE(run.output.find("[       OK ] " + name), std::string::npos) << "it did not pass:\n" << run.output;
 }
 
 }  // namespace as_nobody

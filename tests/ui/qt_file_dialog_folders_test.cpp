@@ -14,8 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -152,30 +150,12 @@ LaterStart StartAgain(const std::string& step, const QString& folder, const QStr
   char self[4096];
   const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
   if (length <= 0) return start;
-  std::string program(self, static_cast<size_t>(length));
-  std::string filter = "--gtest_filter=LaterStart.Step";
-  char* argv[] = {program.data(), filter.data(), nullptr};
-
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return start;
-  posix_spawn_file_actions_t actions;
-  ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  ::posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-  const QByteArray where = QFile::encodeName(workingFolder);
-  ::posix_spawn_file_actions_addchdir_np(&actions, where.constData());
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-  ::posix_spawn_file_actions_destroy(&actions);
-  ::close(fds[1]);
-  start.ended = spawned == 0 && as_nobody::ReadAll(fds[0], start.output, kLaterStartLimit);
-  ::close(fds[0]);
-  if (spawned != 0) return start;
-  if (!start.ended) ::kill(pid, SIGKILL);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  start.passed = start.ended && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+  const as_nobody::Spawned run =
+      as_nobody::SpawnAndWait({std::string(self, static_cast<size_t>(length)), "--gtest_filter=LaterStart.Step"},
+                              envp.data(), QFile::encodeName(workingFolder).toStdString(), kLaterStartLimit);
+  start.ended = run.error == 0 && run.ended;
+  start.output = run.output;
+  start.passed = start.ended && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0 &&
                  start.output.find("[       OK ] LaterStart.Step") != std::string::npos;
   for (const QString& line : QString::fromStdString(start.output).split(QLatin1Char('\n'))) {
     if (line.startsWith(QLatin1String(kOpenedMark))) start.opened << line.mid(int(std::strlen(kOpenedMark)));
