@@ -8,19 +8,13 @@
 #               reached through a link (as root, in a mount namespace of its
 #               own, so that nothing of it outlives the test; exits 77,
 #               skipped, where it cannot).
-#   With SHARD and SHARDS after LIB, only the cases numbered (from 0)
-#   SHARD, SHARD + SHARDS and so on run: CTest runs the shards side by side.
+#   The mirror's cases run in shards (tests/shards.sh).
 set -u
 mode=$1
 lib=$2
-shard=${3:-0} shards=${4:-1}
-cases=0
+# shellcheck source=../shards.sh
+. "$(dirname "$0")/../shards.sh"
 failures=0
-# Whether the next case is one of this shard's.
-mine() {
-  cases=$((cases + 1))
-  [ $(((cases - 1) % shards)) -eq "$shard" ]
-}
 check() {  # check WHAT EXPECTED ACTUAL
   if [ "$2" != "$3" ]; then
     printf 'FAILED: %s\n  expected: %q\n  got:      %q\n' "$1" "$2" "$3"
@@ -44,7 +38,7 @@ mirror_cases() {
   # apt's folder holding just those files; EXPECTED is the mirror, or
   # "none"; what the function says on stderr is TEXT, or nothing.
   case_of() {
-    mine || return 0
+    in_this_shard || return 0
     local name=$1 expected=$2 got status
     shift 2
     rm -rf "${apt:?}"/*
@@ -241,7 +235,7 @@ proxy_cases() {
     "Acquire::http::Proxy http://proxy.example.org:3128/|Acquire::https::Proxy DIRECT;http://proxy.example.org:3128/;" \
     "Acquire::http::Proxy DIRECT|Acquire::https::Proxy http://tls.example.org:3129/;;http://tls.example.org:3129/" \
     "Acquire::http::Proxy::deb.example.org http://host.example.org:1/;;"; do
-    mine || continue
+    in_this_shard || continue
     IFS=';' read -r config http https <<<"$row"
     config=${config//|/$'\n'}$'\n'
     check "proxy for http given \"$config\"" "$http" "$(apt_proxy http)"
@@ -346,7 +340,7 @@ case "$mode" in
     ;;
   mounts-inside) mount_cases ;;
   *)
-    echo "usage: $0 mirror|mounts SCRIPTS_LIB [SHARD SHARDS]" >&2
+    echo "usage: $0 mirror|mounts SCRIPTS_LIB" >&2
     exit 2
     ;;
 esac

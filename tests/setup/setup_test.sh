@@ -5,11 +5,9 @@
 # script runs as nobody, as a user who can install nothing would run it; an
 # id of our own makes it believe it is root where a case wants that.
 set -u
-# Arguments: SETUP_SCRIPT [SHARD SHARDS]. With SHARDS, only the cases
-# numbered (from 0) SHARD, SHARD + SHARDS and so on run: CTest runs the
-# shards side by side.
-script=$1 shard=${2:-0} shards=${3:-1}
-cases=0
+script=$1
+# shellcheck source=../shards.sh
+. "$(dirname "$0")/../shards.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
@@ -189,8 +187,7 @@ failures=0
 #   must reach no terminal.
 #   check WHAT MISSING ARGS SUDO|NOSUDO|ROOT STATUS APT_FAILS APT_CALL|none OUTPUT...
 check() {
-  cases=$((cases + 1))
-  [ $(((cases - 1) % shards)) -eq "$shard" ] || return 0
+  in_this_shard || return 0
   local what=$1 missing=$2 args=$3 path=$work/bin want_status=$5 apt_fails=$6 want_apt=$7
   [ "$4" = sudo ] && path=$work/sudo-bin:$work/bin
   [ "$4" = root ] && path=$work/root-bin:$work/bin
