@@ -101,6 +101,13 @@ inline bool ReadAnswerAndOutput(int answer, std::string& text, int shown, std::s
 // then empty with `why` set. A child that dies, cannot be made, hangs past
 // kChildTimeLimit or fails a check of its own (printed as it happens) fails
 // the test.
+//
+// Before any set-up the child leaves root's session for one of its own,
+// with no controlling terminal, reads /dev/null and writes to a pipe whose
+// text the parent prints once the child ends. A set-up that makes the
+// child nobody thus cannot forget it: a process of nobody's that shares
+// root's terminal could read what root types there or push a command line
+// into it (TIOCSTI).
 inline std::optional<std::string> InChild(const std::function<std::string()>& setUp,
                                           const std::function<std::string()>& body,
                                           std::string& why) {
@@ -110,10 +117,7 @@ inline std::optional<std::string> InChild(const std::function<std::string()>& se
                      "have one thread";
     return std::nullopt;
   }
-  // The child's answer, and what it prints: the child writes to no
-  // terminal of the parent's (its output comes through here and is printed
-  // by the parent once the child ends), so that a child that becomes nobody
-  // holds none that it could read what root types from.
+  // The child's answer, and what it prints.
   int fds[2];
   int shown[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
@@ -141,6 +145,12 @@ inline std::optional<std::string> InChild(const std::function<std::string()>& se
     ::close(shown[0]);
     if (::dup2(shown[1], STDOUT_FILENO) < 0 || ::dup2(shown[1], STDERR_FILENO) < 0) ::_exit(1);
     ::close(shown[1]);
+    const int nothing = ::open("/dev/null", O_RDONLY);
+    if (::setsid() < 0 || nothing < 0 || ::dup2(nothing, STDIN_FILENO) < 0) {
+      std::fprintf(stderr, "the child cannot leave root's terminal: %s\n", std::strerror(errno));
+      ::_exit(1);
+    }
+    if (nothing != STDIN_FILENO) ::close(nothing);
     const std::string reason = setUp();
     const std::string text = reason.empty() ? 'R' + body() : 'S' + reason;
     const bool sent =
@@ -219,23 +229,13 @@ inline bool GiveTo(const User& user, const std::string& path) {
 }
 
 // Runs body as the user and returns what it returned: here, or in a forked
-// child that becomes nobody first. That child leaves root's session first,
-// for one of its own with no controlling terminal, and reads /dev/null: a
-// process of nobody's that shares root's terminal could read what root
-// types there or push a command line into it (TIOCSTI). Empty with `why`
-// set when root cannot become nobody; empty with a failure when the child
-// failed.
+// child that becomes nobody first (InChild: out of root's session). Empty with `why` set when root cannot become
+// nobody; empty with a failure when the child failed.
 inline std::optional<std::string> Run(const User& user, const std::function<std::string()>& body,
                                       std::string& why) {
   if (!user.forked) return body();
   return InChild(
       [&user] {
-        const int nothing = ::open("/dev/null", O_RDONLY);
-        if (::setsid() < 0 || nothing < 0 || ::dup2(nothing, STDIN_FILENO) < 0) {
-          ADD_FAILURE() << "the child cannot leave root's terminal: " << std::strerror(errno);
-          return std::string("the child cannot leave root's terminal");
-        }
-        if (nothing != STDIN_FILENO) ::close(nothing);
         if (::setgroups(user.groups.size(), user.groups.data()) != 0 || ::setgid(user.gid) != 0 ||
             ::setuid(user.uid) != 0)
           return std::string("root cannot become nobody: ") + std::strerror(errno);

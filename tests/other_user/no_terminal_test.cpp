@@ -1,12 +1,14 @@
 // A test run as root runs its cases about permissions as nobody: code that
-// stands for anyone's. Started from root's terminal, such a case must reach
-// none: a process of nobody's in root's session could open /dev/tty and
-// push a command line into root's shell (TIOCSTI), and one holding the
-// terminal as its input or output could read what root types. Each test
-// here puts a pseudo-terminal in front of a child as its controlling
-// terminal, its input and its output, as a login does, then takes one of
-// the two ways to nobody from there and looks from inside.
+// stands for anyone's. Such a case must reach nothing of root's world:
+//  - Started from root's terminal, no terminal: a process of nobody's in
+//    root's session could open /dev/tty and push a command line into root's
+//    shell (TIOCSTI), and one holding the terminal as its input or output
+//    could read what root types. The tests of the terminal put a
+//    pseudo-terminal in front of a child as its controlling terminal, its
+//    input and its output, as a login does, then take each way to nobody
+//    from there and look from inside.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -16,9 +18,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/as_nobody.h"
 #include "tests/buildfile/as_user.h"
@@ -68,9 +72,11 @@ std::string TerminalReached() {
 // empty when done. The master stays open as long as the child lives, so
 // the terminal does not hang up under it. What this child prints itself
 // goes to that terminal, which nothing reads: its checks fail the test all
-// the same, by its status.
+// the same, by its status. InChild has made the child lead a session of
+// its own already.
 std::string LeadASessionWithATerminal() {
-  if (::setsid() < 0) return std::string("no session of its own: ") + std::strerror(errno);
+  if (::getsid(0) != ::getpid() && ::setsid() < 0)
+    return std::string("no session of its own: ") + std::strerror(errno);
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
     return std::string("no pseudo-terminal to be had: ") + std::strerror(errno);
@@ -97,6 +103,14 @@ std::string WhyNoNobody() {
   return why;
 }
 
+// Why no copy of this program can be run as nobody here; empty when one
+// can.
+std::string WhyNoCopyAsNobody() {
+  if (std::string why = WhyNoNobody(); !why.empty()) return why;
+  if (as_nobody::Program("setpriv").empty()) return "there is no setpriv to run the copy as nobody";
+  return {};
+}
+
 // The copy of the test program that a case about permissions runs as
 // nobody: spawned by root under a terminal, it finds none.
 TEST(RunAsNobody, TheCopyOfTheTestReachesNoTerminal) {
@@ -105,8 +119,7 @@ TEST(RunAsNobody, TheCopyOfTheTestReachesNoTerminal) {
     EXPECT_EQ(TerminalReached(), "");
     return;
   }
-  if (const std::string why = WhyNoNobody(); !why.empty()) GTEST_SKIP() << why;
-  if (as_nobody::Program("setpriv").empty()) GTEST_SKIP() << "there is no setpriv to run the copy as nobody";
+  if (const std::string why = WhyNoCopyAsNobody(); !why.empty()) GTEST_SKIP() << why;
   std::string why;
   const auto done = as_user::InChild(LeadASessionWithATerminal,
                                      [] {
@@ -119,22 +132,44 @@ TEST(RunAsNobody, TheCopyOfTheTestReachesNoTerminal) {
   EXPECT_EQ(done.value_or(""), "ran");
 }
 
+// Makes this process, a forked child of root's, nobody as a test's own
+// set-up might: without leaving root's session, nor its input, nor its
+// environment. InChild must have done that before.
+std::string BecomeNobodyAndNothingMore() {
+  std::string why;
+  const std::optional<as_nobody::Ids> nobody = as_nobody::Nobody(why);
+  if (!nobody) return why;
+  if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->gid) != 0 || ::setuid(nobody->uid) != 0)
+    return std::string("root cannot become nobody: ") + std::strerror(errno);
+  return {};
+}
+
+// The two ways a test with one thread forks a child and makes it nobody:
+// as_user::Run, and InChild with a set-up of the test's own. What body
+// returned there, each prefixed with the way's name, or why there was no
+// run.
+std::string InEachForkedChild(const std::function<std::string()>& body) {
+  std::string seen;
+  std::string why;
+  const auto user = as_user::Unprivileged(why);
+  const auto inside = user ? as_user::Run(*user, body, why) : std::nullopt;
+  seen += inside ? "as_user::Run: " + *inside : "no as_user::Run as nobody: " + why;
+  why.clear();
+  const auto own = as_user::InChild(BecomeNobodyAndNothingMore, body, why);
+  seen += own ? "\na set-up of its own: " + *own : "\nno run with a set-up of its own: " + why;
+  return seen;
+}
+
 // The child a test with one thread forks and makes nobody: forked by root
-// under a terminal, it finds none.
+// under a terminal, it finds none, whether it was made nobody by
+// as_user::Run or by a set-up of the test's own.
 TEST(RunAsNobody, TheForkedChildReachesNoTerminal) {
   if (const std::string why = WhyNoNobody(); !why.empty()) GTEST_SKIP() << why;
   std::string why;
-  const auto reached = as_user::InChild(LeadASessionWithATerminal,
-                                        [] {
-                                          std::string why;
-                                          const auto user = as_user::Unprivileged(why);
-                                          const auto inside =
-                                              user ? as_user::Run(*user, TerminalReached, why) : std::nullopt;
-                                          return inside ? "nobody reached: " + *inside : "no run as nobody: " + why;
-                                        },
-                                        why);
+  const auto reached =
+      as_user::InChild(LeadASessionWithATerminal, [] { return InEachForkedChild(TerminalReached); }, why);
   if (!reached && !why.empty()) GTEST_SKIP() << why;
-  EXPECT_EQ(reached.value_or(""), "nobody reached: ");
+  EXPECT_EQ(reached.value_or(""), "as_user::Run: \na set-up of its own: ");
 }
 
 }  // namespace
