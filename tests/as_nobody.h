@@ -17,12 +17,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,6 +118,62 @@ inline bool EndWithin(pid_t pid, int& status, std::chrono::steady_clock::time_po
   return ended;
 }
 
+// A variable that may name a proxy, and with it a password: one whose
+// name ends in _proxy, in any case (http_proxy, HTTPS_PROXY, ftp_proxy,
+// all_proxy, no_proxy and the like). What runs as nobody stands for
+// anyone's code, and gets none of them from root's environment.
+inline bool IsProxyVariable(const std::string& entry) {
+  const std::string name = entry.substr(0, entry.find('='));
+  const std::string end = "_proxy";
+  return name.size() >= end.size() &&
+         std::equal(end.begin(), end.end(), name.end() - static_cast<std::ptrdiff_t>(end.size()),
+                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+// The environment envp without the proxy variables, for a program started
+// as nobody.
+inline std::vector<std::string> WithoutProxies(char* const* envp) {
+  std::vector<std::string> kept;
+  for (char* const* entry = envp; *entry != nullptr; ++entry)
+    if (!IsProxyVariable(*entry)) kept.emplace_back(*entry);
+  return kept;
+}
+
+// Takes the proxy variables out of this process's environment, for a
+// forked child about to become nobody (one thread: unsetenv is safe). Its
+// copy of the block the program was started with, which /proc/PID/environ
+// shows, is wiped of them too: a child that was never started anew still
+// holds them there.
+inline void ForgetProxies() {
+  std::vector<std::string> names;
+  std::vector<char*> texts;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (!IsProxyVariable(*entry)) continue;
+    names.push_back(std::string(*entry).substr(0, std::string(*entry).find('=')));
+    texts.push_back(*entry);
+  }
+  for (const std::string& name : names) ::unsetenv(name.c_str());
+  // Where the block lies: env_start and env_end, the 50th and 51st fields
+  // of /proc/self/stat (the 48th and 49th after the command's name).
+  std::ifstream in("/proc/self/stat");
+  std::string stat;
+  std::getline(in, stat);
+  const size_t name_end = stat.rfind(')');
+  std::istringstream fields(name_end == std::string::npos ? "" : stat.substr(name_end + 1));
+  std::string field;
+  uintptr_t start = 0, end = 0;
+  for (int i = 1; i <= 49 && fields >> field; ++i) {
+    if (i == 48) start = std::strtoull(field.c_str(), nullptr, 10);
+    if (i == 49) end = std::strtoull(field.c_str(), nullptr, 10);
+  }
+  // Only there: elsewhere a text may be one the program gave putenv, or
+  // one setenv keeps to hand out again.
+  for (char* text : texts) {
+    const auto at = reinterpret_cast<uintptr_t>(text);
+    if (at >= start && at < end) std::memset(text, 0, std::strlen(text));
+  }
+}
+
 // A program on the PATH; empty when there is none.
 inline std::string Program(const std::string& name) {
   const char* path = std::getenv("PATH");
@@ -144,7 +203,9 @@ struct Spawned {
 // program with threads may hang on a lock another thread held. It starts
 // in a session of its own, with no controlling terminal and /dev/null as
 // its input: a process of nobody's that shares root's terminal could read
-// what root types there or push a command line into it (TIOCSTI).
+// what root types there or push a command line into it (TIOCSTI). envp is
+// passed as it is; for a program run as nobody, leave out the proxy
+// variables (WithoutProxies).
 inline Spawned SpawnAndWait(std::vector<std::string> args, char* const* envp, const std::string& folder,
                             std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -185,8 +246,9 @@ constexpr std::chrono::seconds kRunAgainLimit{60};
 // Runs the test running now again as nobody, in a process of its own (a
 // copy of this program in a folder of its own, which nobody may run
 // wherever the build is), and requires it to pass there (SpawnAndWait:
-// spawned, in a session of its own with no terminal). Skipped with the
-// reason when there is no nobody or no setpriv.
+// spawned, in a session of its own with no terminal), with this process's
+// environment but for the proxy variables. Skipped with the reason when
+// there is no nobody or no setpriv.
 inline void RunThisTestAgainAsNobody() {
   std::string why;
   const std::optional<Ids> nobody = Nobody(why);
@@ -216,12 +278,17 @@ inline void RunThisTestAgainAsNobody() {
   ASSERT_EQ(::chmod(place.c_str(), 0755), 0);
   ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
 
+  std::vector<std::string> environment = WithoutProxies(environ);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
   const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
   const std::string name = std::string(test.test_suite_name()) + "." + test.name();
   const Spawned run = SpawnAndWait({setpriv, "--reuid=" + std::to_string(nobody->uid),
                                     "--regid=" + std::to_string(nobody->gid), "--clear-groups", program,
                                     "--gtest_filter=" + name},
-                                   environ, place, kRunAgainLimit);
+                                   envp.data(), place, kRunAgainLimit);
   ASSERT_EQ(run.error, 0) << "setpriv could not be started: " << std::strerror(run.error);
   ASSERT_TRUE(run.ended) << "the run as nobody did not end within " << kRunAgainLimit.count() << " s:\n"
                          << run.output;

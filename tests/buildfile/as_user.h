@@ -75,10 +75,12 @@ constexpr std::chrono::seconds kChildTimeLimit{30};
 //
 // Before any set-up the child leaves root's session for one of its own,
 // with no controlling terminal, reads /dev/null and writes to a pipe whose
-// text the parent prints once the child ends. A set-up that makes the
-// child nobody thus cannot forget it: a process of nobody's that shares
-// root's terminal could read what root types there or push a command line
-// into it (TIOCSTI).
+// text the parent prints once the child ends; and it drops the proxy
+// variables from its environment (as_nobody::ForgetProxies). A set-up that
+// makes the child nobody thus cannot forget it: a process of nobody's that
+// shares root's terminal could read what root types there or push a
+// command line into it (TIOCSTI), and one given root's environment would
+// hold the password a proxy's address may carry.
 inline std::optional<std::string> InChild(const std::function<std::string()>& setUp,
                                           const std::function<std::string()>& body, std::string& why,
                                           std::chrono::milliseconds limit = kChildTimeLimit) {
@@ -123,6 +125,7 @@ inline std::optional<std::string> InChild(const std::function<std::string()>& se
       ::_exit(1);
     }
     if (nothing != STDIN_FILENO) ::close(nothing);
+    as_nobody::ForgetProxies();
     const std::string reason = setUp();
     const std::string text = reason.empty() ? 'R' + body() : 'S' + reason;
     const bool sent =
@@ -196,7 +199,8 @@ inline bool GiveTo(const User& user, const std::string& path) {
 }
 
 // Runs body as the user and returns what it returned: here, or in a forked
-// child that becomes nobody first (InChild: out of root's session). Empty with `why` set when root cannot become
+// child that becomes nobody first (InChild: out of root's session, without
+// root's proxy variables). Empty with `why` set when root cannot become
 // nobody; empty with a failure when the child failed.
 inline std::optional<std::string> Run(const User& user, const std::function<std::string()>& body,
                                       std::string& why) {

@@ -7,10 +7,16 @@
 //    pseudo-terminal in front of a child as its controlling terminal, its
 //    input and its output, as a login does, then take each way to nobody
 //    from there and look from inside.
+//  - No proxy variable of root's environment: a proxy's address may carry
+//    its password. The tests of the environment run a copy of this program
+//    started with such variables, in several cases of their names, take
+//    each way to nobody from there and look at the environment nobody was
+//    given.
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +25,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -111,14 +118,19 @@ std::string WhyNoCopyAsNobody() {
   return {};
 }
 
+// In the copy run as nobody, which marker marks: checks that it is nobody
+// and that look finds nothing of root's. False elsewhere.
+bool CheckedInTheCopyAsNobody(const char* marker, std::string (*look)()) {
+  if (std::getenv(marker) == nullptr) return false;
+  EXPECT_NE(::geteuid(), 0u) << "the copy runs as root";
+  EXPECT_EQ(look(), "");
+  return true;
+}
+
 // The copy of the test program that a case about permissions runs as
 // nobody: spawned by root under a terminal, it finds none.
 TEST(RunAsNobody, TheCopyOfTheTestReachesNoTerminal) {
-  if (std::getenv(kCopyUnderTerminal) != nullptr) {
-    EXPECT_NE(::geteuid(), 0u) << "the copy runs as root";
-    EXPECT_EQ(TerminalReached(), "");
-    return;
-  }
+  if (CheckedInTheCopyAsNobody(kCopyUnderTerminal, TerminalReached)) return;
   if (const std::string why = WhyNoCopyAsNobody(); !why.empty()) GTEST_SKIP() << why;
   std::string why;
   const auto done = as_user::InChild(LeadASessionWithATerminal,
@@ -170,6 +182,111 @@ TEST(RunAsNobody, TheForkedChildReachesNoTerminal) {
       as_user::InChild(LeadASessionWithATerminal, [] { return InEachForkedChild(TerminalReached); }, why);
   if (!reached && !why.empty()) GTEST_SKIP() << why;
   EXPECT_EQ(reached.value_or(""), "as_user::Run: \na set-up of its own: ");
+}
+
+// The proxy variables a copy of this program is started with, in several
+// cases of their names, each with a password; and one variable beside them
+// that a program run as nobody keeps.
+constexpr char kPassword[] = "Pr0xy-Pa55word";
+const std::vector<std::string>& ProxyVariables() {
+  static const std::vector<std::string> variables = [] {
+    std::vector<std::string> all;
+    for (const char* name : {"http_proxy", "HTTPS_PROXY", "Ftp_Proxy", "all_proxy", "NO_PROXY"})
+      all.push_back(std::string(name) + "=http://planner:" + kPassword + "@proxy.example.com:3128/");
+    return all;
+  }();
+  return variables;
+}
+constexpr char kKept[] = "PLANNER_TEST_KEPT=kept beside the proxies";
+// Set for the copy started with them.
+constexpr char kGivenProxies[] = "PLANNER_TEST_GIVEN_PROXIES";
+// Set for the copy that copy runs again as nobody.
+constexpr char kCopyAsNobody[] = "PLANNER_TEST_COPY_AS_NOBODY";
+
+// Whether this is the copy of this program started with the proxy
+// variables; the test goes on there.
+bool GivenProxies() { return std::getenv(kGivenProxies) != nullptr; }
+
+// Runs the test running now again, as this user, in a copy of this program
+// started with the proxy variables and the one kept beside them, and
+// requires it to pass there (or skips with it).
+void RunAgainGivenProxies() {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+  environment.insert(environment.end(), ProxyVariables().begin(), ProxyVariables().end());
+  environment.push_back(kKept);
+  environment.push_back(std::string(kGivenProxies) + "=1");
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  char self[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(length, 0) << std::strerror(errno);
+  const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = std::string(test.test_suite_name()) + "." + test.name();
+  const as_nobody::Spawned run = as_nobody::SpawnAndWait(
+      {std::string(self, static_cast<size_t>(length)), "--gtest_filter=" + name}, envp.data(), "/",
+      as_nobody::kRunAgainLimit);
+  ASSERT_EQ(run.error, 0) << "the copy could not be started: " << std::strerror(run.error);
+  ASSERT_TRUE(run.ended) << "the copy did not end in time:\n" << run.output;
+  if (run.output.find("[  SKIPPED ] " + name) != std::string::npos) GTEST_SKIP() << run.output;
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
+  EXPECT_NE(run.output.find("[       OK ] " + name), std::string::npos) << "it did not pass:\n" << run.output;
+}
+
+// What of root's proxy variables this process holds, in words, looked for
+// in the environment it was started with (/proc/self/environ: a forked
+// child holds its parent's) and in the one it would pass on; and whether
+// it holds the variable kept beside them. Empty for none and yes.
+std::string ProxiesHeld() {
+  // A process that became nobody without being started anew may read its
+  // own /proc files only once it says it may be looked into.
+  ::prctl(PR_SET_DUMPABLE, 1);
+  std::ifstream in("/proc/self/environ", std::ios::binary);
+  if (!in) return std::string("/proc/self/environ does not open: ") + std::strerror(errno);
+  const std::string started{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<std::string> entries;
+  for (size_t at = 0; at < started.size();) {
+    const size_t end = std::min(started.find('\0', at), started.size());
+    entries.push_back(started.substr(at, end - at));
+    at = end + 1;
+  }
+  std::string held;
+  auto isRoots = [](const std::string& entry) {
+    for (const std::string& proxy : ProxyVariables())
+      if (entry.compare(0, entry.find('='), proxy, 0, proxy.find('=')) == 0) return true;
+    return entry.find(kPassword) != std::string::npos;
+  };
+  bool kept = false;
+  for (const std::string& entry : entries) {
+    if (isRoots(entry)) held += entry + " in /proc/self/environ; ";
+    kept = kept || entry == kKept;
+  }
+  for (char** entry = environ; *entry != nullptr; ++entry)
+    if (isRoots(*entry)) held += std::string(*entry) + " in its environment; ";
+  if (!kept) held += std::string("not ") + kKept + " in /proc/self/environ; ";
+  return held;
+}
+
+// The copy of the test program that a case about permissions runs as
+// nobody: spawned by root, whose environment holds proxy variables, it
+// holds none and keeps the others.
+TEST(RunAsNobody, TheCopyOfTheTestGetsNoProxy) {
+  if (CheckedInTheCopyAsNobody(kCopyAsNobody, ProxiesHeld)) return;
+  if (const std::string why = WhyNoCopyAsNobody(); !why.empty()) GTEST_SKIP() << why;
+  if (!GivenProxies()) return RunAgainGivenProxies();
+  ::setenv(kCopyAsNobody, "1", 1);
+  as_nobody::RunThisTestAgainAsNobody();
+}
+
+// The child a test with one thread forks and makes nobody, either way:
+// forked by root, whose environment holds proxy variables, those it was
+// started with and one set since, it holds none and keeps the others.
+TEST(RunAsNobody, TheForkedChildGetsNoProxy) {
+  if (const std::string why = WhyNoNobody(); !why.empty()) GTEST_SKIP() << why;
+  if (!GivenProxies()) return RunAgainGivenProxies();
+  ::setenv("https_proxy", (std::string("http://planner:") + kPassword + "@proxy.example.com:3128/").c_str(), 1);
+  EXPECT_EQ(InEachForkedChild(ProxiesHeld), "as_user::Run: \na set-up of its own: ");
 }
 
 }  // namespace
