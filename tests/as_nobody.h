@@ -17,13 +17,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -45,25 +49,128 @@ inline std::optional<Ids> Nobody(std::string& why) {
   return Ids{nobody->pw_uid, nobody->pw_gid};
 }
 
-// Reads what a child sends until it closes its end, for `limit` at most.
-// False when the time ran out or the pipe failed.
-inline bool ReadAll(int fd, std::string& text, std::chrono::seconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
+// A descriptor a child writes to, and the text what it sends is added to.
+struct Reading {
+  int fd;
+  std::string* text;
+};
+
+// Reads what a child sends on each descriptor until it closes its end of
+// each, until deadline at most. False when the time ran out or a read
+// failed.
+inline bool ReadAll(std::vector<Reading> from, std::chrono::steady_clock::time_point deadline) {
+  std::vector<pollfd> open;
+  for (const Reading& reading : from) open.push_back({reading.fd, POLLIN, 0});
+  size_t left_open = open.size();
   char buf[4096];
-  while (true) {
+  while (left_open > 0) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
-    pollfd ready{fd, POLLIN, 0};
-    const int polled = ::poll(&ready, 1, static_cast<int>(left.count()));
+    const int polled = ::poll(open.data(), open.size(), static_cast<int>(left.count()));
     if (polled < 0 && errno == EINTR) continue;
     if (polled <= 0) return false;
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) return true;
-    if (n > 0)
-      text.append(buf, static_cast<size_t>(n));
-    else if (errno != EINTR)
-      return false;
+    for (size_t i = 0; i < open.size(); ++i) {
+      if (open[i].fd < 0 || open[i].revents == 0) continue;
+      const ssize_t n = ::read(open[i].fd, buf, sizeof buf);
+      if (n > 0) {
+        from[i].text->append(buf, static_cast<size_t>(n));
+      } else if (n == 0) {
+        open[i].fd = -1;  // poll passes over a negative descriptor
+        --left_open;
+      } else if (errno != EINTR) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Waits for the child pid, which leads a process group of its own, to end,
+// until deadline at most, and reaps it. Its whole group is killed first,
+// while the child is not yet reaped and its id still names that group: on
+// a time-out the child and all it started go, and what it left running
+// when it ended (a process holding its pipe, or one that outlived it) goes
+// with it. A child that closed its output yet goes on is thus stopped here
+// too. True when the child ended in time.
+inline bool EndWithin(pid_t pid, int& status, std::chrono::steady_clock::time_point deadline) {
+  bool ended = false;
+  auto pause = std::chrono::milliseconds(1);
+  while (true) {
+    siginfo_t info{};
+    // WNOWAIT: seen, not reaped.
+    const int waited = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+    if (waited < 0 && errno == EINTR) continue;
+    if (waited < 0 || info.si_pid == pid) {
+      ended = waited == 0;
+      break;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) break;
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+    pause = std::min(pause * 2, std::chrono::milliseconds(20));
+  }
+  ::kill(-pid, SIGKILL);
+  if (!ended) ::kill(pid, SIGKILL);  // not yet the leader of a group of its own
+  status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return ended;
+}
+
+// A variable that may name a proxy, and with it a password: one whose
+// name ends in _proxy, in any case (http_proxy, HTTPS_PROXY, ftp_proxy,
+// all_proxy, no_proxy and the like). What runs as nobody stands for
+// anyone's code, and gets none of them from root's environment.
+inline bool IsProxyVariable(const std::string& entry) {
+  const std::string name = entry.substr(0, entry.find('='));
+  const std::string end = "_proxy";
+  return name.size() >= end.size() &&
+         std::equal(end.begin(), end.end(), name.end() - static_cast<std::ptrdiff_t>(end.size()),
+                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+// The environment envp without the proxy variables, for a program started
+// as nobody.
+inline std::vector<std::string> WithoutProxies(char* const* envp) {
+  std::vector<std::string> kept;
+  for (char* const* entry = envp; *entry != nullptr; ++entry)
+    if (!IsProxyVariable(*entry)) kept.emplace_back(*entry);
+  return kept;
+}
+
+// Takes the proxy variables out of this process's environment, for a
+// forked child about to become nobody (one thread: unsetenv is safe). Its
+// copy of the block the program was started with, which /proc/PID/environ
+// shows, is wiped of them too: a child that was never started anew still
+// holds them there.
+inline void ForgetProxies() {
+  std::vector<std::string> names;
+  std::vector<char*> texts;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (!IsProxyVariable(*entry)) continue;
+    names.push_back(std::string(*entry).substr(0, std::string(*entry).find('=')));
+    texts.push_back(*entry);
+  }
+  for (const std::string& name : names) ::unsetenv(name.c_str());
+  // Where the block lies: env_start and env_end, the 50th and 51st fields
+  // of /proc/self/stat (the 48th and 49th after the command's name).
+  std::ifstream in("/proc/self/stat");
+  std::string stat;
+  std::getline(in, stat);
+  const size_t name_end = stat.rfind(')');
+  std::istringstream fields(name_end == std::string::npos ? "" : stat.substr(name_end + 1));
+  std::string field;
+  uintptr_t start = 0, end = 0;
+  for (int i = 1; i <= 49 && fields >> field; ++i) {
+    if (i == 48) start = std::strtoull(field.c_str(), nullptr, 10);
+    if (i == 49) end = std::strtoull(field.c_str(), nullptr, 10);
+  }
+  // Only there: elsewhere a text may be one the program gave putenv, or
+  // one setenv keeps to hand out again.
+  for (char* text : texts) {
+    const auto at = reinterpret_cast<uintptr_t>(text);
+    if (at >= start && at < end) std::memset(text, 0, std::strlen(text));
   }
 }
 
@@ -81,25 +188,27 @@ inline std::string Program(const std::string& name) {
   return {};
 }
 
-// How long the run as nobody may take: far longer than any one test takes,
-// far shorter than the test's own limit.
 // How a program SpawnAndWait started ended.
 struct Spawned {
   int error = 0;       // why it could not be started (an errno); 0 when it was
-  bool ended = false;  // it ended within its time; else it was killed
+  bool ended = false;  // it ended within its time; else it was killed, with all it started
   int status = 0;      // as waitpid gives it
   std::string output;  // its standard output and error, in one
+  pid_t pid = 0;       // its process id, which named its process group too
 };
 
 // Starts the program args[0] (a path) with args and the environment envp,
-// in folder, and waits for it to end, for limit at most, then kills it.
-// Spawned, never forked: a fork of a program with threads may hang on a
-// lock another thread held. It starts in a session of its own, with no
-// controlling terminal and /dev/null as its input: a process of nobody's
-// that shares root's terminal could read what root types there or push a
-// command line into it (TIOCSTI).
+// in folder, and waits for it to end, for limit at most, then kills it and
+// its process group whole (EndWithin). Spawned, never forked: a fork of a
+// program with threads may hang on a lock another thread held. It starts
+// in a session of its own, with no controlling terminal and /dev/null as
+// its input: a process of nobody's that shares root's terminal could read
+// what root types there or push a command line into it (TIOCSTI). envp is
+// passed as it is; for a program run as nobody, leave out the proxy
+// variables (WithoutProxies).
 inline Spawned SpawnAndWait(std::vector<std::string> args, char* const* envp, const std::string& folder,
-                            std::chrono::seconds limit) {
+                            std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
   Spawned run;
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
@@ -118,28 +227,28 @@ inline Spawned SpawnAndWait(std::vector<std::string> args, char* const* envp, co
   posix_spawnattr_t attributes;
   ::posix_spawnattr_init(&attributes);
   ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-  pid_t pid = 0;
-  run.error = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp);
+  run.error = ::posix_spawn(&run.pid, argv[0], &actions, &attributes, argv.data(), envp);
   ::posix_spawnattr_destroy(&attributes);
   ::posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);
-  run.ended = run.error == 0 && ReadAll(fds[0], run.output, limit);
-  ::close(fds[0]);
   if (run.error == 0) {
-    if (!run.ended) ::kill(pid, SIGKILL);
-    while (::waitpid(pid, &run.status, 0) < 0 && errno == EINTR) {
-    }
+    const bool read = ReadAll({{fds[0], &run.output}}, deadline);
+    run.ended = EndWithin(run.pid, run.status, read ? deadline : std::chrono::steady_clock::now()) && read;
   }
+  ::close(fds[0]);
   return run;
 }
 
+// How long the run as nobody may take: far longer than any one test takes,
+// far shorter than the test's own limit.
 constexpr std::chrono::seconds kRunAgainLimit{60};
 
 // Runs the test running now again as nobody, in a process of its own (a
 // copy of this program in a folder of its own, which nobody may run
 // wherever the build is), and requires it to pass there (SpawnAndWait:
-// spawned, in a session of its own with no terminal). Skipped with the
-// reason when there is no nobody or no setpriv.
+// spawned, in a session of its own with no terminal), with this process's
+// environment but for the proxy variables. Skipped with the reason when
+// there is no nobody or no setpriv.
 inline void RunThisTestAgainAsNobody() {
   std::string why;
   const std::optional<Ids> nobody = Nobody(why);
@@ -169,12 +278,17 @@ inline void RunThisTestAgainAsNobody() {
   ASSERT_EQ(::chmod(place.c_str(), 0755), 0);
   ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
 
+  std::vector<std::string> environment = WithoutProxies(environ);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
   const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
   const std::string name = std::string(test.test_suite_name()) + "." + test.name();
   const Spawned run = SpawnAndWait({setpriv, "--reuid=" + std::to_string(nobody->uid),
                                     "--regid=" + std::to_string(nobody->gid), "--clear-groups", program,
                                     "--gtest_filter=" + name},
-                                   environ, place, kRunAgainLimit);
+                                   envp.data(), place, kRunAgainLimit);
   ASSERT_EQ(run.error, 0) << "setpriv could not be started: " << std::strerror(run.error);
   ASSERT_TRUE(run.ended) << "the run as nobody did not end within " << kRunAgainLimit.count() << " s:\n"
                          << run.output;

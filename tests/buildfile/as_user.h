@@ -12,7 +12,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
-#include <poll.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/types.h>
@@ -68,52 +67,30 @@ inline int ThreadCount() {
 // case takes, far shorter than the test's own limit.
 constexpr std::chrono::seconds kChildTimeLimit{30};
 
-// Reads the child's answer from `answer` and what it printed from `shown`,
-// both to their end; false when they did not end within limit.
-inline bool ReadAnswerAndOutput(int answer, std::string& text, int shown, std::string& output,
-                                std::chrono::seconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  pollfd open[2] = {{answer, POLLIN, 0}, {shown, POLLIN, 0}};
-  std::string* into[2] = {&text, &output};
-  char buf[4096];
-  while (open[0].fd >= 0 || open[1].fd >= 0) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    const int polled = ::poll(open, 2, static_cast<int>(left.count()));
-    if (polled < 0 && errno == EINTR) continue;
-    if (polled <= 0) return false;
-    for (int i = 0; i < 2; ++i) {
-      if (open[i].fd < 0 || open[i].revents == 0) continue;
-      const ssize_t n = ::read(open[i].fd, buf, sizeof buf);
-      if (n > 0) {
-        into[i]->append(buf, static_cast<size_t>(n));
-      } else if (n == 0 || errno != EINTR) {
-        open[i].fd = -1;  // poll passes over a negative descriptor
-      }
-    }
-  }
-  return true;
-}
-
 // Runs body in a forked child once setUp has made the child's world and
 // returns what body returned. When setUp cannot, it says why: the result is
-// then empty with `why` set. A child that dies, cannot be made, hangs past
-// kChildTimeLimit or fails a check of its own (printed as it happens) fails
-// the test.
+// then empty with `why` set. A child that dies, cannot be made, does not
+// end within limit or fails a check of its own (printed as it happens)
+// fails the test; one that does not end is killed with all it started.
+//
+// Before any set-up the child leaves root's session for one of its own,
+// with no controlling terminal, reads /dev/null and writes to a pipe whose
+// text the parent prints once the child ends; and it drops the proxy
+// variables from its environment (as_nobody::ForgetProxies). A set-up that
+// makes the child nobody thus cannot forget it: a process of nobody's that
+// shares root's terminal could read what root types there or push a
+// command line into it (TIOCSTI), and one given root's environment would
+// hold the password a proxy's address may carry.
 inline std::optional<std::string> InChild(const std::function<std::string()>& setUp,
-                                          const std::function<std::string()>& body,
-                                          std::string& why) {
+                                          const std::function<std::string()>& body, std::string& why,
+                                          std::chrono::milliseconds limit = kChildTimeLimit) {
   if (const int threads = ThreadCount(); threads != 1) {
     ADD_FAILURE() << "a child forked from " << threads
                   << " threads may hang on a lock another thread held; this test program must "
                      "have one thread";
     return std::nullopt;
   }
-  // The child's answer, and what it prints: the child writes to no
-  // terminal of the parent's (its output comes through here and is printed
-  // by the parent once the child ends), so that a child that becomes nobody
-  // holds none that it could read what root types from.
+  // The child's answer, and what it prints.
   int fds[2];
   int shown[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
@@ -130,6 +107,7 @@ inline std::optional<std::string> InChild(const std::function<std::string()>& se
   // Nothing buffered here is printed twice by the child.
   std::fflush(stdout);
   std::fflush(stderr);
+  const auto deadline = std::chrono::steady_clock::now() + limit;
   const pid_t pid = ::fork();
   if (pid < 0) {
     ADD_FAILURE() << "no child: " << std::strerror(errno);
@@ -141,6 +119,13 @@ inline std::optional<std::string> InChild(const std::function<std::string()>& se
     ::close(shown[0]);
     if (::dup2(shown[1], STDOUT_FILENO) < 0 || ::dup2(shown[1], STDERR_FILENO) < 0) ::_exit(1);
     ::close(shown[1]);
+    const int nothing = ::open("/dev/null", O_RDONLY);
+    if (::setsid() < 0 || nothing < 0 || ::dup2(nothing, STDIN_FILENO) < 0) {
+      std::fprintf(stderr, "the child cannot leave root's terminal: %s\n", std::strerror(errno));
+      ::_exit(1);
+    }
+    if (nothing != STDIN_FILENO) ::close(nothing);
+    as_nobody::ForgetProxies();
     const std::string reason = setUp();
     const std::string text = reason.empty() ? 'R' + body() : 'S' + reason;
     const bool sent =
@@ -153,23 +138,18 @@ inline std::optional<std::string> InChild(const std::function<std::string()>& se
   ::close(shown[1]);
   std::string text;
   std::string output;
-  const bool answered = ReadAnswerAndOutput(fds[0], text, shown[0], output, kChildTimeLimit);
+  const bool answered = as_nobody::ReadAll({{fds[0], &text}, {shown[0], &output}}, deadline);
   ::close(fds[0]);
   ::close(shown[0]);
+  int status = 0;
+  const bool ended =
+      as_nobody::EndWithin(pid, status, answered ? deadline : std::chrono::steady_clock::now()) && answered;
   std::fwrite(output.data(), 1, output.size(), stdout);
   std::fflush(stdout);
-  if (!answered) ::kill(pid, SIGKILL);
-  int status = 0;
-  pid_t waited;
-  while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
-  }
-  if (!answered) {
-    ADD_FAILURE() << "the child sent no whole answer within " << kChildTimeLimit.count()
-                  << " s, and was killed";
-    return std::nullopt;
-  }
-  if (waited != pid) {
-    ADD_FAILURE() << "the child's end could not be seen: " << std::strerror(errno);
+  if (!ended) {
+    ADD_FAILURE() << "the child did not send its whole answer and end within "
+                  << std::chrono::duration_cast<std::chrono::duration<double>>(limit).count()
+                  << " s, and was killed with all it started";
     return std::nullopt;
   }
   const bool checksFailed = WIFEXITED(status) && WEXITSTATUS(status) == 2;
@@ -219,23 +199,14 @@ inline bool GiveTo(const User& user, const std::string& path) {
 }
 
 // Runs body as the user and returns what it returned: here, or in a forked
-// child that becomes nobody first. That child leaves root's session first,
-// for one of its own with no controlling terminal, and reads /dev/null: a
-// process of nobody's that shares root's terminal could read what root
-// types there or push a command line into it (TIOCSTI). Empty with `why`
-// set when root cannot become nobody; empty with a failure when the child
-// failed.
+// child that becomes nobody first (InChild: out of root's session, without
+// root's proxy variables). Empty with `why` set when root cannot become
+// nobody; empty with a failure when the child failed.
 inline std::optional<std::string> Run(const User& user, const std::function<std::string()>& body,
                                       std::string& why) {
   if (!user.forked) return body();
   return InChild(
       [&user] {
-        const int nothing = ::open("/dev/null", O_RDONLY);
-        if (::setsid() < 0 || nothing < 0 || ::dup2(nothing, STDIN_FILENO) < 0) {
-          ADD_FAILURE() << "the child cannot leave root's terminal: " << std::strerror(errno);
-          return std::string("the child cannot leave root's terminal");
-        }
-        if (nothing != STDIN_FILENO) ::close(nothing);
         if (::setgroups(user.groups.size(), user.groups.data()) != 0 || ::setgid(user.gid) != 0 ||
             ::setuid(user.uid) != 0)
           return std::string("root cannot become nobody: ") + std::strerror(errno);

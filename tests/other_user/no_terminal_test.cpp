@@ -1,14 +1,22 @@
 // A test run as root runs its cases about permissions as nobody: code that
-// stands for anyone's. Started from root's terminal, such a case must reach
-// none: a process of nobody's in root's session could open /dev/tty and
-// push a command line into root's shell (TIOCSTI), and one holding the
-// terminal as its input or output could read what root types. Each test
-// here puts a pseudo-terminal in front of a child as its controlling
-// terminal, its input and its output, as a login does, then takes one of
-// the two ways to nobody from there and looks from inside.
+// stands for anyone's. Such a case must reach nothing of root's world:
+//  - Started from root's terminal, no terminal: a process of nobody's in
+//    root's session could open /dev/tty and push a command line into root's
+//    shell (TIOCSTI), and one holding the terminal as its input or output
+//    could read what root types. The tests of the terminal put a
+//    pseudo-terminal in front of a child as its controlling terminal, its
+//    input and its output, as a login does, then take each way to nobody
+//    from there and look from inside.
+//  - No proxy variable of root's environment: a proxy's address may carry
+//    its password. The tests of the environment run a copy of this program
+//    started with such variables, in several cases of their names, take
+//    each way to nobody from there and look at the environment nobody was
+//    given.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,9 +24,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/as_nobody.h"
 #include "tests/buildfile/as_user.h"
@@ -68,9 +79,11 @@ std::string TerminalReached() {
 // empty when done. The master stays open as long as the child lives, so
 // the terminal does not hang up under it. What this child prints itself
 // goes to that terminal, which nothing reads: its checks fail the test all
-// the same, by its status.
+// the same, by its status. InChild has made the child lead a session of
+// its own already.
 std::string LeadASessionWithATerminal() {
-  if (::setsid() < 0) return std::string("no session of its own: ") + std::strerror(errno);
+  if (::getsid(0) != ::getpid() && ::setsid() < 0)
+    return std::string("no session of its own: ") + std::strerror(errno);
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
     return std::string("no pseudo-terminal to be had: ") + std::strerror(errno);
@@ -97,16 +110,28 @@ std::string WhyNoNobody() {
   return why;
 }
 
+// Why no copy of this program can be run as nobody here; empty when one
+// can.
+std::string WhyNoCopyAsNobody() {
+  if (std::string why = WhyNoNobody(); !why.empty()) return why;
+  if (as_nobody::Program("setpriv").empty()) return "there is no setpriv to run the copy as nobody";
+  return {};
+}
+
+// In the copy run as nobody, which marker marks: checks that it is nobody
+// and that look finds nothing of root's. False elsewhere.
+bool CheckedInTheCopyAsNobody(const char* marker, std::string (*look)()) {
+  if (std::getenv(marker) == nullptr) return false;
+  EXPECT_NE(::geteuid(), 0u) << "the copy runs as root";
+  EXPECT_EQ(look(), "");
+  return true;
+}
+
 // The copy of the test program that a case about permissions runs as
 // nobody: spawned by root under a terminal, it finds none.
 TEST(RunAsNobody, TheCopyOfTheTestReachesNoTerminal) {
-  if (std::getenv(kCopyUnderTerminal) != nullptr) {
-    EXPECT_NE(::geteuid(), 0u) << "the copy runs as root";
-    EXPECT_EQ(TerminalReached(), "");
-    return;
-  }
-  if (const std::string why = WhyNoNobody(); !why.empty()) GTEST_SKIP() << why;
-  if (as_nobody::Program("setpriv").empty()) GTEST_SKIP() << "there is no setpriv to run the copy as nobody";
+  if (CheckedInTheCopyAsNobody(kCopyUnderTerminal, TerminalReached)) return;
+  if (const std::string why = WhyNoCopyAsNobody(); !why.empty()) GTEST_SKIP() << why;
   std::string why;
   const auto done = as_user::InChild(LeadASessionWithATerminal,
                                      [] {
@@ -119,22 +144,149 @@ TEST(RunAsNobody, TheCopyOfTheTestReachesNoTerminal) {
   EXPECT_EQ(done.value_or(""), "ran");
 }
 
+// Makes this process, a forked child of root's, nobody as a test's own
+// set-up might: without leaving root's session, nor its input, nor its
+// environment. InChild must have done that before.
+std::string BecomeNobodyAndNothingMore() {
+  std::string why;
+  const std::optional<as_nobody::Ids> nobody = as_nobody::Nobody(why);
+  if (!nobody) return why;
+  if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->gid) != 0 || ::setuid(nobody->uid) != 0)
+    return std::string("root cannot become nobody: ") + std::strerror(errno);
+  return {};
+}
+
+// The two ways a test with one thread forks a child and makes it nobody:
+// as_user::Run, and InChild with a set-up of the test's own. What body
+// returned there, each prefixed with the way's name, or why there was no
+// run.
+std::string InEachForkedChild(const std::function<std::string()>& body) {
+  std::string seen;
+  std::string why;
+  const auto user = as_user::Unprivileged(why);
+  const auto inside = user ? as_user::Run(*user, body, why) : std::nullopt;
+  seen += inside ? "as_user::Run: " + *inside : "no as_user::Run as nobody: " + why;
+  why.clear();
+  const auto own = as_user::InChild(BecomeNobodyAndNothingMore, body, why);
+  seen += own ? "\na set-up of its own: " + *own : "\nno run with a set-up of its own: " + why;
+  return seen;
+}
+
 // The child a test with one thread forks and makes nobody: forked by root
-// under a terminal, it finds none.
+// under a terminal, it finds none, whether it was made nobody by
+// as_user::Run or by a set-up of the test's own.
 TEST(RunAsNobody, TheForkedChildReachesNoTerminal) {
   if (const std::string why = WhyNoNobody(); !why.empty()) GTEST_SKIP() << why;
   std::string why;
-  const auto reached = as_user::InChild(LeadASessionWithATerminal,
-                                        [] {
-                                          std::string why;
-                                          const auto user = as_user::Unprivileged(why);
-                                          const auto inside =
-                                              user ? as_user::Run(*user, TerminalReached, why) : std::nullopt;
-                                          return inside ? "nobody reached: " + *inside : "no run as nobody: " + why;
-                                        },
-                                        why);
+  const auto reached =
+      as_user::InChild(LeadASessionWithATerminal, [] { return InEachForkedChild(TerminalReached); }, why);
   if (!reached && !why.empty()) GTEST_SKIP() << why;
-  EXPECT_EQ(reached.value_or(""), "nobody reached: ");
+  EXPECT_EQ(reached.value_or(""), "as_user::Run: \na set-up of its own: ");
+}
+
+// The proxy variables a copy of this program is started with, in several
+// cases of their names, each with a password; and one variable beside them
+// that a program run as nobody keeps.
+constexpr char kPassword[] = "Pr0xy-Pa55word";
+const std::vector<std::string>& ProxyVariables() {
+  static const std::vector<std::string> variables = [] {
+    std::vector<std::string> all;
+    for (const char* name : {"http_proxy", "HTTPS_PROXY", "Ftp_Proxy", "all_proxy", "NO_PROXY"})
+      all.push_back(std::string(name) + "=http://planner:" + kPassword + "@proxy.example.com:3128/");
+    return all;
+  }();
+  return variables;
+}
+constexpr char kKept[] = "PLANNER_TEST_KEPT=kept beside the proxies";
+// Set for the copy started with them.
+constexpr char kGivenProxies[] = "PLANNER_TEST_GIVEN_PROXIES";
+// Set for the copy that copy runs again as nobody.
+constexpr char kCopyAsNobody[] = "PLANNER_TEST_COPY_AS_NOBODY";
+
+// Whether this is the copy of this program started with the proxy
+// variables; the test goes on there.
+bool GivenProxies() { return std::getenv(kGivenProxies) != nullptr; }
+
+// Runs the test running now again, as this user, in a copy of this program
+// started with the proxy variables and the one kept beside them, and
+// requires it to pass there (or skips with it).
+void RunAgainGivenProxies() {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+  environment.insert(environment.end(), ProxyVariables().begin(), ProxyVariables().end());
+  environment.push_back(kKept);
+  environment.push_back(std::string(kGivenProxies) + "=1");
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  char self[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(length, 0) << std::strerror(errno);
+  const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = std::string(test.test_suite_name()) + "." + test.name();
+  const as_nobody::Spawned run = as_nobody::SpawnAndWait(
+      {std::string(self, static_cast<size_t>(length)), "--gtest_filter=" + name}, envp.data(), "/",
+      as_nobody::kRunAgainLimit);
+  ASSERT_EQ(run.error, 0) << "the copy could not be started: " << std::strerror(run.error);
+  ASSERT_TRUE(run.ended) << "the copy did not end in time:\n" << run.output;
+  if (run.output.find("[  SKIPPED ] " + name) != std::string::npos) GTEST_SKIP() << run.output;
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
+  EXPECT_NE(run.output.find("[       OK ] " + name), std::string::npos) << "it did not pass:\n" << run.output;
+}
+
+// What of root's proxy variables this process holds, in words, looked for
+// in the environment it was started with (/proc/self/environ: a forked
+// child holds its parent's) and in the one it would pass on; and whether
+// it holds the variable kept beside them. Empty for none and yes.
+std::string ProxiesHeld() {
+  // A process that became nobody without being started anew may read its
+  // own /proc files only once it says it may be looked into.
+  ::prctl(PR_SET_DUMPABLE, 1);
+  std::ifstream in("/proc/self/environ", std::ios::binary);
+  if (!in) return std::string("/proc/self/environ does not open: ") + std::strerror(errno);
+  const std::string started{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<std::string> entries;
+  for (size_t at = 0; at < started.size();) {
+    const size_t end = std::min(started.find('\0', at), started.size());
+    entries.push_back(started.substr(at, end - at));
+    at = end + 1;
+  }
+  std::string held;
+  auto isRoots = [](const std::string& entry) {
+    for (const std::string& proxy : ProxyVariables())
+      if (entry.compare(0, entry.find('='), proxy, 0, proxy.find('=')) == 0) return true;
+    return entry.find(kPassword) != std::string::npos;
+  };
+  bool kept = false;
+  for (const std::string& entry : entries) {
+    if (isRoots(entry)) held += entry + " in /proc/self/environ; ";
+    kept = kept || entry == kKept;
+  }
+  for (char** entry = environ; *entry != nullptr; ++entry)
+    if (isRoots(*entry)) held += std::string(*entry) + " in its environment; ";
+  if (!kept) held += std::string("not ") + kKept + " in /proc/self/environ; ";
+  return held;
+}
+
+// The copy of the test program that a case about permissions runs as
+// nobody: spawned by root, whose environment holds proxy variables, it
+// holds none and keeps the others.
+TEST(RunAsNobody, TheCopyOfTheTestGetsNoProxy) {
+  if (CheckedInTheCopyAsNobody(kCopyAsNobody, ProxiesHeld)) return;
+  if (const std::string why = WhyNoCopyAsNobody(); !why.empty()) GTEST_SKIP() << why;
+  if (!GivenProxies()) return RunAgainGivenProxies();
+  ::setenv(kCopyAsNobody, "1", 1);
+  as_nobody::RunThisTestAgainAsNobody();
+}
+
+// The child a test with one thread forks and makes nobody, either way:
+// forked by root, whose environment holds proxy variables, those it was
+// started with and one set since, it holds none and keeps the others.
+TEST(RunAsNobody, TheForkedChildGetsNoProxy) {
+  if (const std::string why = WhyNoNobody(); !why.empty()) GTEST_SKIP() << why;
+  if (!GivenProxies()) return RunAgainGivenProxies();
+  ::setenv("https_proxy", (std::string("http://planner:") + kPassword + "@proxy.example.com:3128/").c_str(), 1);
+  EXPECT_EQ(InEachForkedChild(ProxiesHeld), "as_user::Run: \na set-up of its own: ");
 }
 
 }  // namespace
