@@ -344,6 +344,7 @@ case "$mode" in
     exit 2
     ;;
 esac
+shard_ran_some || failures=$((failures + 1))
 if [ "$failures" -ne 0 ]; then
   echo "$failures checks failed"
   exit 1

@@ -336,4 +336,5 @@ for locale in "LANG=ja_JP.UTF-8" "LC_ALL=de_DE.UTF-8"; do
     " - open (13: " "apt-get could not install the missing packages"
 done
 
+shard_ran_some || failures=$((failures + 1))
 [ "$failures" -eq 0 ]
