@@ -27,19 +27,48 @@ mirror_cases() {
   . "$lib/debian-mirror.sh"
   apt=$(mktemp -d)
   said=$(mktemp)
-  trap 'rm -rf "$apt" "$said"' EXIT
+  locales=$(mktemp -d)
+  trap 'rm -rf "$apt" "$said" "$locales"' EXIT
   # What apt knows of the sources it has fetched, as its indextargets gives
   # it (type, Origin, URI): $origins, one a line, nothing unless a case says.
   debian_mirror_index_targets() {
     check "apt is asked of the folder read" "$apt" "$1"
     printf '%s' "${origins:-}"
   }
-  # [origins=LINES] [SAID=TEXT] case_of NAME EXPECTED FILE CONTENT [FILE CONTENT]...:
+  # A locale whose collation is the reverse of the bytes' order, made here
+  # with glibc's localedef (the locales a machine has installed may all
+  # collate as the bytes do). A shell reads LOCPATH as it starts.
+  reversed=(env -u LC_ALL LOCPATH="$locales" LC_COLLATE=reversed)
+  make_reversed_locale() {
+    local i
+    {
+      printf '<code_set_name> REVERSED\n<escape_char> /\n<mb_cur_max> 1\n<mb_cur_min> 1\nCHARMAP\n'
+      for i in $(seq 1 127); do printf '<U%04X> /x%02x\n' "$i" "$i"; done
+      printf 'END CHARMAP\n'
+    } >"$locales/charmap"
+    {
+      printf 'escape_char /\nLC_COLLATE\norder_start forward\n'
+      for i in $(seq 127 -1 1); do printf '<U%04X>\n' "$i"; done
+      printf 'order_end\nEND LC_COLLATE\n'
+    } >"$locales/source"
+    # It warns of the categories left out, and says so in its status.
+    localedef -c -f "$locales/charmap" -i "$locales/source" "$locales/reversed" >/dev/null 2>&1
+    mkdir "$locales/probe"
+    : >"$locales/probe/a" && : >"$locales/probe/b"
+    [ "$("${reversed[@]}" "$BASH" -c 'cd "$1" && echo *' _ "$locales/probe")" = "b a" ]
+  }
+  # [origins=LINES] [SAID=TEXT] [REVERSED=yes] case_of NAME EXPECTED FILE CONTENT [FILE CONTENT]...:
   # apt's folder holding just those files; EXPECTED is the mirror, or
-  # "none"; what the function says on stderr is TEXT, or nothing.
+  # "none"; what the function says on stderr is TEXT, or nothing. With
+  # REVERSED=yes the function runs in a shell of the reversed locale (where
+  # apt is asked nothing).
   case_of() {
     in_this_shard || return 0
     local name=$1 expected=$2 got status
+    if [ -n "${REVERSED:-}" ] && ! make_reversed_locale; then
+      echo "skipped: $name (localedef made no locale that collates against the bytes' order)"
+      return 0
+    fi
     shift 2
     rm -rf "${apt:?}"/*
     mkdir "$apt/sources.list.d"
@@ -47,7 +76,14 @@ mirror_cases() {
       printf '%s' "$2" >"$apt/$1"
       shift 2
     done
-    got=$(debian_mirror "$apt" 2>"$said")
+    if [ -n "${REVERSED:-}" ]; then
+      # shellcheck disable=SC2016  # expanded by that shell
+      got=$("${reversed[@]}" "$BASH" -c '. "$1/debian-mirror.sh"
+        debian_mirror_index_targets() { echo "apt asked" >&2; }
+        debian_mirror "$2"' _ "$lib" "$apt" 2>"$said")
+    else
+      got=$(debian_mirror "$apt" 2>"$said")
+    fi
     status=$?
     check "$name: what it says" "${SAID:-}" "$(cat "$said")"
     if [ "$expected" = none ]; then
@@ -199,6 +235,44 @@ Types: deb
 URIs: http://third.example.org/debian
 Suites: trixie
 Signed-By: $keyrings/debian-archive-keyring.gpg
+"
+
+  # A line led by a tab goes on the field before it too, and a comment
+  # between a field and its next line is dropped before the stanza is read.
+  local tab=$'\t'
+  case_of "a field's next line led by a tab" http://tab.example.org/debian \
+    sources.list.d/debian.sources "Types: deb
+URIs:
+${tab}http://tab.example.org/debian
+Suites: trixie
+Signed-By:
+${tab}$keyrings/debian-archive-keyring.gpg
+
+Types: deb
+URIs: http://after.example.org/debian
+Suites: trixie
+Signed-By: $keyrings/debian-archive-keyring.gpg
+"
+  case_of "a comment between a field and its next line" http://commented.example.org/debian \
+    sources.list "deb http://unsigned.example.org/debian trixie main
+" \
+    sources.list.d/debian.sources "Types: deb
+URIs: http://commented.example.org/debian
+Suites: trixie
+Signed-By:
+# Debian's own keyring
+ $keyrings/debian-archive-keyring.gpg
+"
+  # apt reads the folder's files in the order of their names' bytes, in
+  # whatever locale the script runs: here one that puts them the other way.
+  REVERSED=yes case_of "the folder's files in the bytes' order under a locale that collates otherwise" \
+    http://lan.example.org/debian \
+    sources.list.d/debian.sources "Types: deb
+URIs: http://deb.example.org/debian
+Suites: trixie
+Signed-By: $keyrings/debian-archive-keyring.gpg
+" \
+    sources.list.d/Lan-mirror.list "deb [signed-by=$keyrings/debian-archive-keyring.gpg] http://lan.example.org/debian trixie main
 "
 
   # debootstrap and the root's apt fetch over http and https: another
