@@ -21,8 +21,7 @@ export http_proxy=$proxy HTTPS_PROXY=$proxy All_Proxy=$proxy ftp_proxy=$proxy no
 # Fake tools: missing packages are named in $work/missing, those dpkg knows
 # (removed, with their configuration left) as NAME:removed, those installed
 # and held at their version as NAME:held, those whose unpacking stopped
-# half-way as NAME:half, the others
-# unknown to it; apt-get notes its
+# half-way as NAME:half, the others unknown to it; apt-get notes its
 # arguments in $work/apt.log and fails when $work/apt-fails exists, and
 # fails on a lock held by another package manager as many times as
 # $work/locked says (or always, with "always"; with "denied", on a lock file
@@ -38,9 +37,10 @@ export http_proxy=$proxy HTTPS_PROXY=$proxy All_Proxy=$proxy ftp_proxy=$proxy no
 # wait in a few sleeps and still lands on the deadline. clang tells the
 # version in $work/clang-version. dpkg-query and apt-get note in
 # $work/proxies each variable they were started with that names a proxy
-# (its name ends in _proxy, in any case) or holds the proxy's password. The fakes are sh scripts, started several
-# times faster than bash, and start no process of their own but the command
-# sudo runs: every case runs the script, and the script its fakes, again.
+# (its name ends in _proxy, in any case) or holds the proxy's password. The
+# fakes are sh scripts, started several times faster than bash, and start
+# no program of their own but the command sudo runs: every case runs the
+# script, and the script its fakes, again.
 mkdir "$work/bin" "$work/sudo-bin" "$work/root-bin"
 cat > "$work/proxies.sh" <<FAKE
 export -p | while IFS= read -r line; do
