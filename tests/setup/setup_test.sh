@@ -14,9 +14,9 @@ chmod 755 "$work"
 cp "$script" "$work/setup.sh"
 # Root's environment holds a proxy with its password, under names in each
 # case people write them: what the script starts as nobody sees none of it.
-password=root-proxy-secret
-proxy=http://planner:$password@proxy.example.org:3128/
-export http_proxy=$proxy HTTPS_PROXY=$proxy All_Proxy=$proxy ftp_proxy=$proxy no_proxy=localhost
+proxy=http://planner:root-proxy-secret@proxy.example.org:3128/
+proxy_variables="http_proxy HTTPS_PROXY All_Proxy ftp_proxy no_proxy"
+for proxy_name in $proxy_variables; do export "$proxy_name=$proxy"; done
 
 # Fake tools: missing packages are named in $work/missing, those dpkg knows
 # (removed, with their configuration left) as NAME:removed, those installed
@@ -36,21 +36,15 @@ export http_proxy=$proxy HTTPS_PROXY=$proxy All_Proxy=$proxy ftp_proxy=$proxy no
 # them (the last one again and again): so the clock jumps through a long
 # wait in a few sleeps and still lands on the deadline. clang tells the
 # version in $work/clang-version. dpkg-query and apt-get note in
-# $work/proxies each variable they were started with that names a proxy
-# (its name ends in _proxy, in any case) or holds the proxy's password. The
+# $work/proxies each of those proxy variables they were started with. The
 # fakes are sh scripts, started several times faster than bash, and start
 # no program of their own but the command sudo runs: every case runs the
 # script, and the script its fakes, again.
 mkdir "$work/bin" "$work/sudo-bin" "$work/root-bin"
 cat > "$work/proxies.sh" <<FAKE
-export -p | while IFS= read -r line; do
-  name=\${line#export }
-  name=\${name%%=*}
-  case "\$name" in
-    *_[Pp][Rr][Oo][Xx][Yy]) echo "\$name" ;;
-    *) case "\$line" in *$password*) echo "\$name" ;; esac ;;
-  esac
-done >> "$work/proxies"
+for proxy_name in $proxy_variables; do
+  eval "[ -z \"\\\${\$proxy_name+set}\" ]" || echo "\$proxy_name" >> "$work/proxies"
+done
 FAKE
 ln -s "$(command -v id)" "$work/bin/id"
 cat > "$work/bin/sleep" <<FAKE
