@@ -16,15 +16,16 @@
 # ./run.sh did not).
 #
 # Everything that mounts or runs in the root runs in a mount, a process, an
-# IPC and a host-name namespace of its own, in a session with no terminal:
-# nothing mounted there is ever seen on this machine, and when that part
-# ends, however it ends (SIGKILL included), the kernel ends every process it
-# left (a test's X server, say) and drops every mount. Root in the root is
-# still root on this machine; only what runs as nobody there is confined.
-# The root's tests run code as other users in its world-writable /tmp, so
-# once anything has run there this script writes and reads nothing through
-# a path inside the root: what goes in or comes out passes through a
-# command run in the root, on its standard input or output.
+# IPC and a host-name namespace of its own, in a session with no terminal
+# (isolated_start, scripts/lib/isolate.sh): nothing mounted there is ever
+# seen on this machine, and when that part ends, however it ends (SIGKILL
+# included), the kernel ends every process it left (a test's X server, say)
+# and drops every mount. Root in the root is still root on this machine;
+# only what runs as nobody there is confined. The root's tests run code as
+# other users in its world-writable /tmp, so once anything has run there
+# this script writes and reads nothing through a path inside the root: what
+# goes in or comes out passes through a command run in the root, on its
+# standard input or output.
 set -euo pipefail
 me=test-in-debian13
 here=$(dirname -- "$0" && echo x)
@@ -33,6 +34,7 @@ repo=$(pwd -P && echo x)
 repo=${repo%$'\nx'}
 . scripts/lib/mounts.sh
 . scripts/lib/debian-mirror.sh
+. scripts/lib/isolate.sh
 
 suite=trixie
 # Debian's own archive keys; the keyring of Debian 12 holds those of 13 too.
@@ -90,23 +92,13 @@ in_namespace() {
   took "debootstrap" "$start"
 
   # What the tests need of a running system. /dev is a small one of its
-  # own, not the host's, with no /dev/tty: nothing here has a controlling
-  # terminal to reach through it. Only Debian's packages have run in the
-  # root so far.
+  # own, not the host's, with no /dev/tty (make_root_devices): nothing here
+  # has a controlling terminal to reach through it. Only Debian's packages
+  # have run in the root so far.
   mount -t proc proc "$root/proc"
   mount -t sysfs -o ro sysfs "$root/sys"
   mount -t tmpfs -o mode=0755,nosuid tmpfs "$root/dev"
-  local node name major minor
-  for node in "null 1 3" "zero 1 5" "full 1 7" "random 1 8" "urandom 1 9"; do
-    read -r name major minor <<<"$node"
-    mknod -m 0666 "$root/dev/$name" c "$major" "$minor"
-  done
-  mkdir "$root/dev/pts" "$root/dev/shm"
-  ln -s pts/ptmx "$root/dev/ptmx"
-  ln -s /proc/self/fd "$root/dev/fd"
-  ln -s /proc/self/fd/0 "$root/dev/stdin"
-  ln -s /proc/self/fd/1 "$root/dev/stdout"
-  ln -s /proc/self/fd/2 "$root/dev/stderr"
+  make_root_devices "$root/dev"
   mount -t devpts -o newinstance,ptmxmode=0666,mode=0620,gid=5 devpts "$root/dev/pts"
   mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/dev/shm"
   inside sh -c 'cat >/etc/resolv.conf' </etc/resolv.conf
@@ -272,31 +264,12 @@ if ! flock -n 9; then
   wait "$waiting" || fail "could not lock $work/lock"
 fi
 
-# Ends the namespaces' first process, and so every process of theirs, and
-# waits until all have ended (the kernel ends them before the first one).
-# That first process ends at once on TERM once it has its trap (unshare
-# then ends as it does, with no word of its own); KILL before that.
-ns=""
-stop_namespace() {
-  local first caught
-  [ -n "$ns" ] || return 0
-  first=$(cat "/proc/$ns/task/$ns/children" 2>/dev/null) || first=""
-  read -r first _ <<<"$first" || true
-  caught=$(awk '$1 == "SigCgt:" { print $2 }' "/proc/${first:-0}/status" 2>/dev/null) || caught=""
-  if [ -n "$caught" ] && (((16#$caught >> 14) & 1)); then
-    kill -s TERM "$first" 2>/dev/null || true
-  else
-    kill -s KILL "${first:-$ns}" 2>/dev/null || true
-  fi
-  wait "$ns" 2>/dev/null || true
-  ns=""
-}
 finished=false
 cleanup() {
   local status=$?
   trap - EXIT INT TERM
   if ! $finished; then
-    stop_namespace
+    isolated_stop
     remove_unmounted "$root" || status=1
     rm -f "$work/planner.bundle"
     say "stopped before the end (status $status)"
@@ -317,26 +290,15 @@ git bundle create "$bundle" HEAD 2>/dev/null || fail "could not bundle $commit"
 commit=$(git bundle list-heads "$bundle" HEAD | awk '$2 == "HEAD" { print $1 }')
 [ -n "$commit" ] || fail "the bundle of HEAD names no commit"
 
-# setpriv: the namespaces end with this script, even when it is killed.
-# Their first process is a shell that waits for the part in them and ends
-# on TERM, and the kernel then ends every other process of theirs (the part
-# gets back the INT and QUIT that a shell takes from what it starts in the
-# background). That shell leads a session of its own (setsid, in the child
-# unshare forks, which leads no process group and so never forks again):
-# nothing in the namespaces has the caller's terminal, which a process of
-# nobody's there could otherwise read or push a command line into
-# (TIOCSTI), and their input is /dev/null. This script keeps the terminal,
-# and Ctrl-C stops the run through its INT trap.
+# The part in the namespaces ends with this script, even when it is killed.
+# This script keeps the terminal, and Ctrl-C stops the run through its INT
+# trap.
 set +e
 PLANNER_WORK=$work PLANNER_MOUNT_POINT=$mount_point PLANNER_MIRROR=$mirror PLANNER_COMMIT=$commit PLANNER_BUNDLE=$bundle \
-  setpriv --pdeathsig KILL -- \
-  unshare --mount --ipc --uts --propagation private --pid --fork --mount-proc --kill-child=KILL -- \
-  setsid "$BASH" -c 'trap "exit 143" TERM; env --default-signal=INT,QUIT "$@" & wait "$!"' namespace \
-  "$BASH" "$repo/scripts/test-in-debian13.sh" --in-namespace </dev/null &
-ns=$!
-wait "$ns"
+  isolated_start "$BASH" "$repo/scripts/test-in-debian13.sh" --in-namespace
+wait "$isolated_pid"
 ns_status=$?
-ns=""
+isolated_pid=""
 set -e
 [ -s "$work/statuses" ] || exit "$((ns_status == 0 ? 1 : ns_status))"
 read -r test_status run_status <"$work/statuses"

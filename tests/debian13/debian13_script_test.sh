@@ -7,7 +7,11 @@
 #               root whose real path holds a space, a tab and a backslash,
 #               reached through a link (as root, in a mount namespace of its
 #               own, so that nothing of it outlives the test; exits 77,
-#               skipped, where it cannot).
+#               skipped, where it cannot);
+#   isolation LIB  how the part in the namespaces is started, from a
+#               terminal of the test's own (script(1)), and the /dev it
+#               makes in the root (as root, where namespaces can be made;
+#               skipped otherwise).
 #   The mirror's cases run in shards (tests/shards.sh).
 set -u
 mode=$1
@@ -27,19 +31,49 @@ mirror_cases() {
   . "$lib/debian-mirror.sh"
   apt=$(mktemp -d)
   said=$(mktemp)
-  trap 'rm -rf "$apt" "$said"' EXIT
+  locales=$(mktemp -d)
+  trap 'rm -rf "$apt" "$said" "$locales"' EXIT
   # What apt knows of the sources it has fetched, as its indextargets gives
   # it (type, Origin, URI): $origins, one a line, nothing unless a case says.
   debian_mirror_index_targets() {
     check "apt is asked of the folder read" "$apt" "$1"
     printf '%s' "${origins:-}"
   }
-  # [origins=LINES] [SAID=TEXT] case_of NAME EXPECTED FILE CONTENT [FILE CONTENT]...:
+  # A locale whose collation is the reverse of the bytes' order, made here
+  # with glibc's localedef (the locales a machine has installed may all
+  # collate as the bytes do). A shell reads LOCPATH as it starts.
+  reversed=(env -u LC_ALL LOCPATH="$locales" LC_COLLATE=reversed)
+  make_reversed_locale() {
+    local i
+    {
+      printf '<code_set_name> REVERSED\n<escape_char> /\n<mb_cur_max> 1\n<mb_cur_min> 1\nCHARMAP\n'
+      for i in $(seq 1 127); do printf '<U%04X> /x%02x\n' "$i" "$i"; done
+      printf 'END CHARMAP\n'
+    } >"$locales/charmap"
+    {
+      printf 'escape_char /\nLC_COLLATE\norder_start forward\n'
+      for i in $(seq 127 -1 1); do printf '<U%04X>\n' "$i"; done
+      printf 'order_end\nEND LC_COLLATE\n'
+    } >"$locales/source"
+    # It warns of the categories left out, and says so in its status.
+    localedef -c -f "$locales/charmap" -i "$locales/source" "$locales/reversed" >/dev/null 2>&1
+    mkdir "$locales/probe"
+    : >"$locales/probe/a" && : >"$locales/probe/b"
+    # shellcheck disable=SC2016  # expanded by that shell
+    [ "$("${reversed[@]}" "$BASH" -c 'cd "$1" && echo *' _ "$locales/probe")" = "b a" ]
+  }
+  # [origins=LINES] [SAID=TEXT] [REVERSED=yes] case_of NAME EXPECTED FILE CONTENT [FILE CONTENT]...:
   # apt's folder holding just those files; EXPECTED is the mirror, or
-  # "none"; what the function says on stderr is TEXT, or nothing.
+  # "none"; what the function says on stderr is TEXT, or nothing. With
+  # REVERSED=yes the function runs in a shell of the reversed locale (where
+  # apt is asked nothing).
   case_of() {
     in_this_shard || return 0
     local name=$1 expected=$2 got status
+    if [ -n "${REVERSED:-}" ] && ! make_reversed_locale; then
+      echo "skipped: $name (localedef made no locale that collates against the bytes' order)"
+      return 0
+    fi
     shift 2
     rm -rf "${apt:?}"/*
     mkdir "$apt/sources.list.d"
@@ -47,7 +81,14 @@ mirror_cases() {
       printf '%s' "$2" >"$apt/$1"
       shift 2
     done
-    got=$(debian_mirror "$apt" 2>"$said")
+    if [ -n "${REVERSED:-}" ]; then
+      # shellcheck disable=SC2016  # expanded by that shell
+      got=$("${reversed[@]}" "$BASH" -c '. "$1/debian-mirror.sh"
+        debian_mirror_index_targets() { echo "apt asked" >&2; }
+        debian_mirror "$2"' _ "$lib" "$apt" 2>"$said")
+    else
+      got=$(debian_mirror "$apt" 2>"$said")
+    fi
     status=$?
     check "$name: what it says" "${SAID:-}" "$(cat "$said")"
     if [ "$expected" = none ]; then
@@ -201,6 +242,44 @@ Suites: trixie
 Signed-By: $keyrings/debian-archive-keyring.gpg
 "
 
+  # A line led by a tab goes on the field before it too, and a comment
+  # between a field and its next line is dropped before the stanza is read.
+  local tab=$'\t'
+  case_of "a field's next line led by a tab" http://tab.example.org/debian \
+    sources.list.d/debian.sources "Types: deb
+URIs:
+${tab}http://tab.example.org/debian
+Suites: trixie
+Signed-By:
+${tab}$keyrings/debian-archive-keyring.gpg
+
+Types: deb
+URIs: http://after.example.org/debian
+Suites: trixie
+Signed-By: $keyrings/debian-archive-keyring.gpg
+"
+  case_of "a comment between a field and its next line" http://commented.example.org/debian \
+    sources.list "deb http://unsigned.example.org/debian trixie main
+" \
+    sources.list.d/debian.sources "Types: deb
+URIs: http://commented.example.org/debian
+Suites: trixie
+Signed-By:
+# Debian's own keyring
+ $keyrings/debian-archive-keyring.gpg
+"
+  # apt reads the folder's files in the order of their names' bytes, in
+  # whatever locale the script runs: here one that puts them the other way.
+  REVERSED=yes case_of "the folder's files in the bytes' order under a locale that collates otherwise" \
+    http://lan.example.org/debian \
+    sources.list.d/debian.sources "Types: deb
+URIs: http://deb.example.org/debian
+Suites: trixie
+Signed-By: $keyrings/debian-archive-keyring.gpg
+" \
+    sources.list.d/Lan-mirror.list "deb [signed-by=$keyrings/debian-archive-keyring.gpg] http://lan.example.org/debian trixie main
+"
+
   # debootstrap and the root's apt fetch over http and https: another
   # scheme is passed over, saying so, and when nothing is left it fails.
   SAID="debian_mirror: passed over mirror+file:/etc/apt/mirrors/debian.list ($apt/sources.list.d/debian.sources): only an http:// or https:// archive serves debootstrap and the new root's apt alike" \
@@ -322,6 +401,75 @@ mount_cases() {
   check "a root that is not there is removed at once" 0 $?
 }
 
+# Runs under a terminal of its own, in a mount namespace of its own.
+isolation_cases() {
+  # shellcheck source=../../scripts/lib/isolate.sh
+  . "$lib/isolate.sh"
+  local stat host_ipc host_uts report line status dev node name
+  read -r stat </proc/self/stat
+  # shellcheck disable=SC2086  # the fields after the command's name
+  set -- ${stat##*) }
+  if [ "$5" = 0 ] || [ ! -t 0 ]; then
+    echo "skipped: script(1) gave the test no terminal"
+    exit 77
+  fi
+  host_ipc=$(readlink /proc/self/ns/ipc)
+  host_uts=$(readlink /proc/self/ns/uts)
+
+  # What started there holds: its controlling terminal (field 7 of its
+  # stat, 0 for none), whether its input or that of the namespaces' first
+  # process (1 there) is a terminal, and its IPC and host-name namespaces.
+  # The script starts it with no job control, as a script runs; a shell
+  # with job control (an interactive one, say) leaves a command it starts
+  # in the background the terminal as its input, so both are tried.
+  # shellcheck disable=SC2016  # expanded by the shell started there
+  report='read -r stat </proc/self/stat
+    set -- ${stat##*) }
+    echo "terminal $5"
+    if [ -t 0 ] || { [ -t 3 ]; } 3</proc/1/fd/0; then echo "input a terminal"; else echo "input no terminal"; fi
+    echo "ipc $(readlink /proc/self/ns/ipc)"
+    echo "uts $(readlink /proc/self/ns/uts)"'
+  local out how
+  out=$(mktemp)
+  for how in "no job control" "job control"; do
+    [ "$how" = "job control" ] && set -m
+    isolated_start "$BASH" -c "$report" >"$out"
+    wait "$isolated_pid"
+    status=$?
+    set +m
+    declare -A seen=()
+    while read -r name line; do seen[$name]=$line; done <"$out"
+    check "$how: what it started ended well" 0 "$status"
+    check "$how: what it started has no controlling terminal" 0 "${seen[terminal]:-}"
+    check "$how: what it started reads no terminal" "no terminal" "${seen[input]:-}"
+    check "$how: what it started has an IPC namespace of its own" apart \
+      "$([ -n "${seen[ipc]:-}" ] && [ "${seen[ipc]}" != "$host_ipc" ] && echo apart || echo "the test's: ${seen[ipc]:-}")"
+    check "$how: what it started has a host-name namespace of its own" apart \
+      "$([ -n "${seen[uts]:-}" ] && [ "${seen[uts]}" != "$host_uts" ] && echo apart || echo "the test's: ${seen[uts]:-}")"
+    unset seen
+  done
+  rm -f "$out"
+
+  # The root's /dev: no node there reaches a terminal, opened by a process
+  # that has one, nor is /dev/tty or the console by its numbers.
+  dev=$(mktemp -d)
+  mount -t tmpfs tmpfs "$dev"
+  make_root_devices "$dev"
+  check "the root's device nodes are made" "${#root_device_nodes[@]}" "$(find "$dev" -type c | wc -l)"
+  for node in "$dev"/*; do
+    [ -c "$node" ] && [ ! -L "$node" ] || continue
+    name=${node##*/}
+    # shellcheck disable=SC2016  # expanded by that shell
+    timeout 5 "$BASH" -c 'exec 3<"$1" && [ -t 3 ]' _ "$node" 2>/dev/null
+    status=$?
+    check "/dev/$name in the root is no terminal" 1 "$status"
+    check "/dev/$name in the root is not /dev/tty or the console" no \
+      "$(case "$(stat -c '%t:%T' "$node")" in 5:0 | 5:1) echo yes ;; *) echo no ;; esac)"
+  done
+  umount "$dev"
+  rmdir "$dev"
+}
+
 case "$mode" in
   mirror)
     mirror_cases
@@ -339,11 +487,33 @@ case "$mode" in
     exec unshare --mount --propagation private "$BASH" "$0" mounts-inside "$lib"
     ;;
   mounts-inside) mount_cases ;;
+  isolation)
+    if [ "$(id -u)" -ne 0 ]; then
+      echo "skipped: making the namespaces needs root"
+      exit 77
+    fi
+    for tool in setpriv unshare setsid script timeout; do
+      if ! command -v "$tool" >/dev/null; then
+        echo "skipped: no $tool here"
+        exit 77
+      fi
+    done
+    if ! unshare --mount --ipc --uts --propagation private --pid --fork --mount-proc true 2>/dev/null; then
+      echo "skipped: no namespaces of its own can be made here (unshare)"
+      exit 77
+    fi
+    # script(1) ends with the status of what it ran; its lines end in CR LF.
+    SHELL=$BASH script -qefc "$(printf '%q ' unshare --mount --propagation private "$BASH" "$0" isolation-inside "$lib")" \
+      /dev/null </dev/null | tr -d '\r'
+    exit "${PIPESTATUS[0]}"
+    ;;
+  isolation-inside) isolation_cases ;;
   *)
-    echo "usage: $0 mirror|mounts SCRIPTS_LIB" >&2
+    echo "usage: $0 mirror|mounts|isolation SCRIPTS_LIB" >&2
     exit 2
     ;;
 esac
+shard_ran_some || failures=$((failures + 1))
 if [ "$failures" -ne 0 ]; then
   echo "$failures checks failed"
   exit 1

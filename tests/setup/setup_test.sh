@@ -12,11 +12,16 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
 cp "$script" "$work/setup.sh"
+# Root's environment holds a proxy with its password, under names in each
+# case people write them: what the script starts as nobody sees none of it.
+proxy=http://planner:root-proxy-secret@proxy.example.org:3128/
+proxy_variables="http_proxy HTTPS_PROXY All_Proxy ftp_proxy no_proxy"
+for proxy_name in $proxy_variables; do export "$proxy_name=$proxy"; done
 
 # Fake tools: missing packages are named in $work/missing, those dpkg knows
 # (removed, with their configuration left) as NAME:removed, those installed
-# and held at their version as NAME:held, the others
-# unknown to it; apt-get notes its
+# and held at their version as NAME:held, those whose unpacking stopped
+# half-way as NAME:half, the others unknown to it; apt-get notes its
 # arguments in $work/apt.log and fails when $work/apt-fails exists, and
 # fails on a lock held by another package manager as many times as
 # $work/locked says (or always, with "always"; with "denied", on a lock file
@@ -30,10 +35,17 @@ cp "$script" "$work/setup.sh"
 # clock on by that, or, when $work/sleep-takes lists times, by the next of
 # them (the last one again and again): so the clock jumps through a long
 # wait in a few sleeps and still lands on the deadline. clang tells the
-# version in $work/clang-version. The fakes are sh scripts, started several
-# times faster than bash, and start no process of their own but the command
-# sudo runs: every case runs the script, and the script its fakes, again.
+# version in $work/clang-version. dpkg-query and apt-get note in
+# $work/proxies each of those proxy variables they were started with. The
+# fakes are sh scripts, started several times faster than bash, and start
+# no program of their own but the command sudo runs: every case runs the
+# script, and the script its fakes, again.
 mkdir "$work/bin" "$work/sudo-bin" "$work/root-bin"
+cat > "$work/proxies.sh" <<FAKE
+for proxy_name in $proxy_variables; do
+  eval "[ -z \"\\\${\$proxy_name+set}\" ]" || echo "\$proxy_name" >> "$work/proxies"
+done
+FAKE
 ln -s "$(command -v id)" "$work/bin/id"
 cat > "$work/bin/sleep" <<FAKE
 #!/bin/sh
@@ -62,6 +74,7 @@ terminal() {
   [ -t 0 ] && echo "a terminal as its input"
 }
 terminal >> "$work/terminal"
+. "$work/proxies.sh"
 if [ "\$1 \$2 \$3" != '-W -f=\${Package} \${Status}\\n --' ]; then
   echo "dpkg-query (fake): not asked as the test knows: \$*" >&2
   exit 2
@@ -76,6 +89,8 @@ for name; do
 \$known" ;;
     *" \$name:held "*) known="\$name hold ok installed
 \$known" ;;
+    *" \$name:half "*) known="\$name install ok half-installed
+\$known" ;;
     *) known="\$name install ok installed
 \$known" ;;
   esac
@@ -88,6 +103,7 @@ printf '#!/bin/sh\necho 0\n' > "$work/root-bin/id"
 ln -s "$(command -v env)" "$work/root-bin/env"
 { echo "#!/bin/sh"; echo "work=$(printf %q "$work")"; cat; } > "$work/bin/apt-get" <<'FAKE'
 echo "${DEBIAN_FRONTEND-unset}" >> "$work/frontend"
+. "$work/proxies.sh"
 # apt's messages come in the language gettext picks: the locale of LC_ALL,
 # LC_MESSAGES or LANG, the first one set, or the first language LANGUAGE
 # lists that apt has texts for; in the C locale English, whatever LANGUAGE
@@ -160,7 +176,7 @@ FAKE
 chmod 755 "$work/bin/dpkg-query" "$work/bin/apt-get" "$work/bin/sleep" "$work/bin/date" "$work/bin/clang" \
   "$work/sudo-bin/sudo" "$work/root-bin/id"
 state=("$work/apt.log" "$work/locked" "$work/slept" "$work/clock" "$work/sleep-takes" "$work/clang-version"
-  "$work/frontend" "$work/holder" "$work/terminal")
+  "$work/frontend" "$work/holder" "$work/terminal" "$work/proxies")
 touch "${state[@]}" && chmod 666 "${state[@]}"
 
 # The script runs in a session of its own, with no controlling terminal and
@@ -184,7 +200,7 @@ failures=0
 #   well, must see DEBIAN_FRONTEND=noninteractive.
 #   With TERMINAL=yes the case runs under a terminal of its own, as when
 #   the tests are started from one. In every case, what the script starts
-#   must reach no terminal.
+#   must reach no terminal and see no proxy of root's environment.
 #   check WHAT MISSING ARGS SUDO|NOSUDO|ROOT STATUS APT_FAILS APT_CALL|none OUTPUT...
 check() {
   in_this_shard || return 0
@@ -203,6 +219,7 @@ check() {
   : > "$work/apt.log"
   : > "$work/frontend"
   : > "$work/terminal"
+  : > "$work/proxies"
   rm -f "$work/apt-fails"
   [ "$apt_fails" = yes ] && touch "$work/apt-fails"
   local output status command
@@ -226,6 +243,9 @@ check() {
   local reached
   reached=$(< "$work/terminal")
   [ -z "$reached" ] || wrong+=" the script reached a terminal: ${reached//$'\n'/, };"
+  local proxies
+  proxies=$(sort -u "$work/proxies")
+  [ -z "$proxies" ] || wrong+=" what the script started saw root's proxy in ${proxies//$'\n'/, };"
   local frontend
   while read -r frontend; do
     [ "$frontend" = noninteractive ] || { wrong+=" apt-get saw DEBIAN_FRONTEND=$frontend;"; break; }
@@ -278,6 +298,11 @@ check "build packages dpkg knows but not installed, and one it does not know, no
 for who in nosudo root; do
   check "packages on hold are installed ($who)" "cmake:held xdotool:held" "--tests" $who 0 no none
 done
+# A package whose unpacking stopped half-way is not installed: it is asked
+# of the user, or installed again.
+check "a build package half-installed, no root, no sudo" "cmake:half" "" nosudo 1 no none \
+  "missing packages, and neither root nor sudo" "  sudo apt-get install cmake"
+check "a build package half-installed, as root" "cmake:half" "" root 0 no "install -y -qq --no-install-recommends cmake"
 check "a build package installed through sudo" "cmake" "" sudo 0 no "install -y -qq --no-install-recommends cmake"
 # As root apt-get runs without sudo, with the same environment.
 check "a build package installed as root" "cmake" "" root 0 no "install -y -qq --no-install-recommends cmake"
@@ -336,4 +361,5 @@ for locale in "LANG=ja_JP.UTF-8" "LC_ALL=de_DE.UTF-8"; do
     " - open (13: " "apt-get could not install the missing packages"
 done
 
+shard_ran_some || failures=$((failures + 1))
 [ "$failures" -eq 0 ]
