@@ -371,17 +371,18 @@ TEST_F(QtFileDialogNames, EnterInTheListWithNoEntryCurrentSavesTheNameTyped) {
   }
 }
 
-// A name typed, then an entry chosen in the list with the arrow keys: Enter
-// there takes the entry, in Load's dialog. (The list makes its first entry
-// current, not chosen, as it takes the focus; Down chooses the next, or
-// the first when none was current.)
-TEST_F(QtFileDialogNames, AnEntryChosenWithTheArrowKeysAfterANameIsTheFile) {
-  ASSERT_TRUE(MakeFile(QStringLiteral("a.txt")) && MakeFile(QStringLiteral("b.txt")));
+// A name typed, then a folder chosen in the list with the arrow keys: the
+// choice is the user's, so Save's button (開く now) opens that folder, the
+// name typed staying in the field, and Enter there saves it in the folder.
+// (The list makes its first entry current, not chosen, as it takes the
+// focus; Down chooses the next, or the first when none was current.)
+TEST_F(QtFileDialogNames, AFolderChosenWithTheArrowKeysAfterANameOpens) {
+  ASSERT_TRUE(MakeFolder(QStringLiteral("f1")) && MakeFolder(QStringLiteral("f2")));
   QString entry;
-  const std::string chosen = Run(true, [&](QFileDialog* dialog) {
+  const std::string chosen = Run(false, [&](QFileDialog* dialog) {
     NoQuestion none;
     TypeName(dialog, QStringLiteral("typed"));
-    ASSERT_TRUE(WhereListed(dialog, QStringLiteral("b.txt")).view != nullptr) << "the list shows no b.txt";
+    ASSERT_TRUE(WhereListed(dialog, QStringLiteral("f2")).view != nullptr) << "the list shows no f2";
     QAbstractItemView* view = ShownView(dialog);
     ASSERT_NE(view, nullptr);
     view->setFocus();
@@ -390,10 +391,17 @@ TEST_F(QtFileDialogNames, AnEntryChosenWithTheArrowKeysAfterANameIsTheFile) {
     const QModelIndexList rows = view->selectionModel()->selectedRows();
     ASSERT_EQ(rows.size(), 1) << "Down chose no entry";
     entry = rows.front().data().toString();
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->directory().absolutePath() == Path(entry); }, kWindowWaitMs))
+        << "the folder chosen did not open; the dialog shows " << dialog->directory().absolutePath().toStdString();
+    EXPECT_EQ(NameField(dialog)->text(), QStringLiteral("typed"));
+    FocusNameField(dialog);
     Press(dialog, Qt::Key_Return);
     if (dialog->isVisible()) dialog->reject();
   });
-  EXPECT_EQ(chosen, InFolder(entry));
+  EXPECT_EQ(chosen, InFolder(entry + QStringLiteral("/typed.txt")));
 }
 
 // An entry chosen in the list, then a name typed while the dialog is not

@@ -41,10 +41,8 @@ WhoChoseLast::WhoChoseLast(QFileDialog& dialog)
     } else if (moving_ && !field_->text().isEmpty() && chosenInList_->hasSelection()) {
       // The name typed is what Enter confirms: an entry Qt chose as it
       // moved goes, so that its button says what Enter does (保存, not the
-      // 開く of a folder chosen), and so does the list's current entry, so
-      // that Enter in the list is Enter in the field.
+      // 開く of a folder chosen).
       chosenInList_->clearSelection();
-      chosenInList_->clearCurrentIndex();
     }
   });
   connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) {
