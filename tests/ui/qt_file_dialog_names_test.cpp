@@ -32,6 +32,7 @@
 #include "tests/as_nobody.h"
 #include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
+#include "tests/ui/qt_file_dialog_fixture.h"
 #include "tests/ui/qt_file_dialog_keys.h"
 #include "tests/ui/qt_file_dialog_questions.h"
 #include "tests/ui/qt_file_dialog_user.h"
@@ -47,35 +48,14 @@ void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdSt
 namespace ui::testing {
 namespace {
 
-constexpr const char* kFilter = "ビルドファイル(*.txt)|*.txt|";
-
-class QtFileDialogNames : public ::testing::Test {
+class QtFileDialogNames : public QtFileDialogFixture {
  protected:
-  void SetUp() override {
-    StartQt("ui_file_dialog_names_qt_test");
-    ASSERT_TRUE(folder.isValid());
-  }
-  void TearDown() override { headless::UseHeadlessBackend(); }
+  QtFileDialogNames() : QtFileDialogFixture("ui_file_dialog_names_qt_test") {}
 
   QString Path(const QString& name) const { return QDir(folder.filePath(name)).absolutePath(); }
-  std::string InFolder(const QString& name) const { return Path(name).toStdString(); }
-  bool MakeFile(const QString& name) const {
-    QFile file(folder.filePath(name));
-    return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
-  }
   bool MakeFolder(const QString& name) const { return QDir(folder.path()).mkpath(name); }
   // The files of the folder, names only.
   QStringList Files() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
-  // Runs a Save (or Load) dialog on the folder (or in); act does what the
-  // user does in it. The file chosen, or "" when none.
-  std::string Run(bool open, std::function<void(QFileDialog*)> act, const QString& in = QString()) const {
-    WhenShown<QFileDialog>(std::move(act));
-    FileDialog dialog(open, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter);
-    dialog.initialDir = (in.isEmpty() ? folder.path() : in).toStdString();
-    return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::string();
-  }
-
-  QTemporaryDir folder;
 };
 
 QLineEdit* NameField(QFileDialog* dialog) { return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
@@ -475,7 +455,7 @@ void OpenSubAndCancel(const QString& working) {
       Press(dialog, Qt::Key_Escape);
       RequireClosedInTime(dialog, "the Load dialog, Esc pressed");
     });
-    FileDialog dialog(true, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter);
+    FileDialog dialog(true, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFileDialogFilter);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   }
   EXPECT_EQ(opened, (QStringList{working, working}));

@@ -42,6 +42,7 @@
 #include "tests/as_nobody.h"
 #include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
+#include "tests/ui/qt_file_dialog_fixture.h"
 #include "tests/ui/qt_file_dialog_keys.h"
 #include "tests/ui/qt_file_dialog_questions.h"
 #include "tests/ui/qt_file_dialog_user.h"
@@ -59,31 +60,9 @@ void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdSt
 namespace ui::testing {
 namespace {
 
-constexpr const char* kFilter = "グロームヴェイルミラクスSimファイル(*.txt)|*.txt|";
-
-class QtFileDialogTest : public ::testing::Test {
+class QtFileDialogTest : public QtFileDialogFixture {
  protected:
-  void SetUp() override {
-    StartQt("ui_file_dialog_qt_test");
-    ASSERT_TRUE(folder.isValid());
-  }
-  void TearDown() override { headless::UseHeadlessBackend(); }
-
-  std::string InFolder(const QString& name) const { return folder.filePath(name).toStdString(); }
-  bool MakeFile(const QString& name) const {
-    QFile file(folder.filePath(name));
-    return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
-  }
-  // Runs a Save (or Load) dialog on the folder (or in); act does what the
-  // user does in it. The file chosen, or "" when none.
-  std::string Run(bool open, std::function<void(QFileDialog*)> act, const QString& in = QString()) const {
-    WhenShown<QFileDialog>(std::move(act));
-    FileDialog dialog(open, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter);
-    dialog.initialDir = (in.isEmpty() ? folder.path() : in).toStdString();
-    return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::string();
-  }
-
-  QTemporaryDir folder;
+  QtFileDialogTest() : QtFileDialogFixture("ui_file_dialog_qt_test") {}
 };
 
 // While the question about x.txt is up, the dialog changes under it (its
@@ -471,7 +450,7 @@ TEST_F(QtFileDialogTest, ADialogOpensWhereTheUserLastChoseAFile) {
       TypeAndEnter(dialog, typed);
       RequireClosedInTime(dialog, "the file dialog, a name confirmed");
     });
-    FileDialog dialog(open, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter);
+    FileDialog dialog(open, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFileDialogFilter);
     EXPECT_EQ(dialog.DoModal(), typed.isEmpty() ? IDCANCEL : IDOK);
     return shown;
   };

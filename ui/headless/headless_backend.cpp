@@ -221,7 +221,7 @@ int HeadlessBackend::ShowMessageBox(const MessageBoxRequest& request) {
 std::optional<std::string> HeadlessBackend::RunFileDialog(const FileDialogRequest& request, Dialog* /*owner*/) {
   S().fileDialogsShown.push_back(request);
   const char* title = request.open ? kOpenDialogTitle : kSaveDialogTitle;
-  std::string shown = ShownFolder(request.initialDir);
+  const std::string shown = ShownFolder(request.initialDir);
   while (true) {
     if (S().fileAnswers.empty()) {
       ReportUnscripted("file dialog found no scripted answer; cancelled");
@@ -232,18 +232,15 @@ std::optional<std::string> HeadlessBackend::RunFileDialog(const FileDialogReques
     if (!answer.confirm) return std::nullopt;
     // Read as the Qt dialog reads a name typed; one that names no file
     // leaves the dialog open for the next answer, with a word where the
-    // Qt dialog says one, and a folder named opens there.
+    // Qt dialog says one. (A folder named is passed on, for the save or
+    // load to refuse.)
     const TypedName typed = ReadTypedName(answer.typedName, shown);
     if (typed.kind == TypedName::Kind::kNotValid) {
       MessageBox(NotOneFileMessage(answer.typedName), title, MB_OK | MB_ICONEXCLAMATION);
       continue;
     }
     if (typed.kind != TypedName::Kind::kName) continue;
-    if (IsFolder(typed.path)) {
-      shown = typed.path;
-      continue;
-    }
-    if (typed.path.back() == '/') {
+    if (typed.path.back() == '/' && !IsFolder(typed.path)) {
       MessageBox(answer.typedName + kNoFolder, title, MB_OK | MB_ICONEXCLAMATION);
       continue;
     }
