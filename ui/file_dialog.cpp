@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "ui/application.h"
@@ -115,23 +116,27 @@ std::string ChosenFile(const FileDialogRequest& request, const std::string& path
 
 namespace {
 
-// The names in double quotes that make up the whole of typed, spaces between
-// and around them aside; none when typed holds anything else (a quote is
-// then a character of the name).
-std::optional<std::vector<std::string>> QuotedNames(const std::string& typed) {
-  std::vector<std::string> names;
-  size_t at = 0;
-  while (true) {
-    at = typed.find_first_not_of(' ', at);
-    if (at == std::string::npos) break;
-    if (typed[at] != '"') return std::nullopt;
-    const size_t close = typed.find('"', at + 1);
-    if (close == std::string::npos) return std::nullopt;
-    names.push_back(typed.substr(at + 1, close - at - 1));
-    at = close + 1;
+// How typed text with quotes reads: the one name in a pair of quotes that
+// makes up the whole of it, blanks around it aside; not valid when it holds
+// a pair of quotes otherwise (two names, an empty pair, text outside);
+// nothing of the kind when it holds no pair (a lone quote is a character of
+// the name).
+struct Quoted {
+  bool pair = false;  // typed holds a pair of quotes
+  std::optional<std::string> name;  // the one name, when typed is exactly that
+};
+
+Quoted ReadQuotes(const std::string& typed) {
+  Quoted quoted;
+  const size_t quotes = static_cast<size_t>(std::count(typed.begin(), typed.end(), '"'));
+  if (quotes < 2) return quoted;
+  quoted.pair = true;
+  const size_t first = typed.find_first_not_of(' ');
+  const size_t last = typed.find_last_not_of(' ');
+  if (quotes == 2 && typed[first] == '"' && typed[last] == '"' && last - first > 1) {
+    quoted.name = typed.substr(first + 1, last - first - 1);
   }
-  if (names.empty()) return std::nullopt;
-  return names;
+  return quoted;
 }
 
 // The folder "~" or "~user" stands for; none for a user the system does not
@@ -170,27 +175,47 @@ std::string CleanedPath(const std::string& path) {
 
 }  // namespace
 
-std::optional<TypedName> ReadTypedName(const std::string& typed, const std::string& folder) {
+TypedName ReadTypedName(const std::string& typed, const std::string& folder) {
   TypedName read;
   std::string name = typed;
-  if (std::optional<std::vector<std::string>> quoted = QuotedNames(typed)) {
-    if (quoted->size() != 1) return std::nullopt;
-    name = quoted->front();
+  if (const Quoted quoted = ReadQuotes(typed); quoted.pair) {
+    if (!quoted.name) {
+      read.kind = TypedName::Kind::kNotValid;
+      return read;
+    }
+    name = *quoted.name;
     read.exact = true;
+  } else if (typed.find_first_not_of(' ') == std::string::npos) {
+    return read;  // nothing, or blanks only
   }
-  if (name.empty()) return std::nullopt;
+  const size_t lastSlash = name.find_last_of('/');
+  const bool pattern =
+      !read.exact && name.find_first_of("*?", lastSlash == std::string::npos ? 0 : lastSlash + 1) != std::string::npos;
+  read.kind = pattern ? TypedName::Kind::kPattern : TypedName::Kind::kName;
   const std::string inFolder = CleanedPath(name[0] == '/' ? name : folder + "/" + name);
   read.path = inFolder;
-  if (!read.exact && name[0] == '~' && !LeadsToAFile(inFolder)) {
+  // "~/c" is the folder's own "~" when that holds c; a pattern names no
+  // file, so its folder decides.
+  if (!read.exact && name[0] == '~' && !LeadsToAFile(pattern ? FolderOf(inFolder) : inFolder)) {
     const size_t slash = name.find('/');
     if (std::optional<std::string> home = HomeFolder(name.substr(1, slash == std::string::npos ? slash : slash - 1))) {
       read.path = CleanedPath(*home + (slash == std::string::npos ? "" : name.substr(slash)));
     }
   }
-  // "x/" names a folder: where there is none, the save says so rather than
-  // write a file "x.txt" the user did not name.
+  // "x/" names a folder: where there is none, the dialog says so rather
+  // than take a file "x.txt" the user did not name.
   if (name.back() == '/' && read.path != "/") read.path += '/';
   return read;
+}
+
+std::string NotOneFileMessage(const std::string& typed) {
+  return typed + "\nファイル名が無効です。\n一度に指定できるファイルは 1 つだけです。";
+}
+
+std::string NameInQuestion(const std::string& path, const std::string& folder) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos || FolderOf(path) != CleanedPath(folder)) return path;
+  return path.substr(slash + 1);
 }
 
 }  // namespace ui

@@ -66,23 +66,41 @@ std::string WithDefaultExtension(const std::string& path, const std::string& def
 
 // What a name typed in the dialog's name field names.
 struct TypedName {
-  // A full path, cleaned: no "." or "..", no doubled "/"; a "/" typed at
-  // the end stays, as it names a folder.
+  enum class Kind {
+    kNothing,   // nothing typed, or blanks only: Enter does nothing
+    kName,      // the file or folder path names
+    kPattern,   // path's last component holds "*" or "?": a filter for the list of its folder
+    kNotValid,  // not one file: two names in quotes, an empty pair, text outside the quotes
+  };
+  Kind kind = Kind::kNothing;
+  // For a name or pattern, a full path, cleaned: no "." or "..", no doubled
+  // "/"; a "/" typed at the end stays, as it names a folder.
   std::string path;
   bool exact = false;  // typed in double quotes: the very name, no default extension added
 };
 
 // Reads a name typed in the dialog's name field, in folder (the full path of
-// the folder the dialog shows). A name in double quotes is the exact name
-// between them, as the platform's dialog takes it; two or more names in
-// quotes, or nothing between the quotes, name nothing (nullopt, as an empty
-// name does), since the dialog confirms one file. A quote that does not
-// wrap the whole name is a character of the name. "~" and "~user" at the
-// start of a name not in quotes stand for the home folder and that user's,
-// unless folder holds a name so written. The path is then cleaned against
-// folder as the dialog shows it: ".." leaves the last folder shown, as the
-// dialog's Parent button does, never the folder a link there leads to.
-std::optional<TypedName> ReadTypedName(const std::string& typed, const std::string& folder);
+// the folder the dialog shows). Text that holds a pair of double quotes is
+// one name only when it is exactly one quoted name, blanks around it
+// allowed: the very name between them, as the platform's dialog takes it,
+// never a pattern. Anything else with a pair (two names, an empty pair,
+// text outside the quotes) is not valid, since the dialog confirms one
+// file; a quote that pairs with nothing is a character of the name. A name
+// not in quotes whose last component holds "*" or "?" is a pattern. "~"
+// and "~user" at the start of a name not in quotes stand for the home
+// folder and that user's, unless folder holds a name so written. The path
+// is then cleaned against folder as the dialog shows it: ".." leaves the
+// last folder shown, as the dialog's Parent button does, never the folder
+// a link there leads to.
+TypedName ReadTypedName(const std::string& typed, const std::string& folder);
+
+// What a dialog says of typed text that names no one file (TypedName::kNotValid).
+std::string NotOneFileMessage(const std::string& typed);
+
+// How a question names the file path (a full path): by its name when it is
+// in folder, the folder the dialog shows, else by its full path, so that a
+// name typed with a path ("../x", "~/x") shows which file it is.
+std::string NameInQuestion(const std::string& path, const std::string& folder);
 
 // The file a name confirmed in the dialog (a full path) stands for, the one
 // rule of every backend: the name with the default extension; but an open

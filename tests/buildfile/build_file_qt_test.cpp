@@ -41,13 +41,13 @@ namespace {
 void AnswerFileDialogWith(const QString& path)
 {
     WhenShown<QFileDialog>([path](QFileDialog* dialog) {
-        dialog->selectFile(path);
-        if (QFileInfo(path).isDir()) {
-            // Qt's own "Open" button goes into a folder rather than return it;
-            // the dialog ends accepted with the folder named, as a dialog
-            // that does return one would.
-            static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
-            return;
+        if (QFileInfo(path).isDir() && path.endsWith(QStringLiteral(".txt"))) {
+            // The dialog opens a folder named rather than return it, however
+            // it is confirmed; Load's dialog reaches a folder "x.txt" by the
+            // name "x", which it completes with the default extension.
+            dialog->selectFile(path.chopped(4));
+        } else {
+            dialog->selectFile(path);
         }
         static_cast<QDialog*>(dialog)->accept();  // as the "Open" or "Save" button
     });

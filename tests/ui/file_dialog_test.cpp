@@ -57,14 +57,16 @@ TEST_F(FileDialogTest, TheChosenPathComesBackWithTheDefaultExtension) {
 // A name typed in the name field, read in the folder the dialog shows
 // (here "shown", inside a fixture folder): quotes give the very name, "~"
 // the home folder (unless the folder holds the name), and ".." leaves the
-// folder shown, whatever it is a link to. Expected paths are in the fixture folder unless they start with "/".
+// folder shown, whatever it is a link to; "*" or "?" outside quotes make a
+// pattern, and a pair of quotes that is not the whole of one name is not
+// valid. Expected paths are in the fixture folder unless they start with "/".
 TEST_F(FileDialogTest, ATypedNameIsReadInTheFolderShown) {
   // "~user": that user's home folder, whatever the system says it is.
   const passwd* account = ::getpwuid(::geteuid());
   ASSERT_NE(account, nullptr);
-  const std::optional<TypedName> ofUser = ReadTypedName("~" + std::string(account->pw_name) + "/b", "/saves");
-  ASSERT_TRUE(ofUser.has_value());
-  EXPECT_EQ(ofUser->path, (std::filesystem::path(account->pw_dir) / "b").lexically_normal().string());
+  const TypedName ofUser = ReadTypedName("~" + std::string(account->pw_name) + "/b", "/saves");
+  ASSERT_EQ(ofUser.kind, TypedName::Kind::kName);
+  EXPECT_EQ(ofUser.path, (std::filesystem::path(account->pw_dir) / "b").lexically_normal().string());
 
   std::string made = ::testing::TempDir() + "typed_name-XXXXXX";
   ASSERT_NE(::mkdtemp(made.data()), nullptr);
@@ -74,28 +76,41 @@ TEST_F(FileDialogTest, ATypedNameIsReadInTheFolderShown) {
   const char* homeBefore = std::getenv("HOME");
   const std::string savedHome = homeBefore != nullptr ? homeBefore : "";
   ::setenv("HOME", (top / "home").c_str(), 1);
+  using Kind = TypedName::Kind;
   struct Case {
     const char* typed;
-    const char* path;  // nullptr: names nothing
+    const char* path;  // nullptr: names no file (nothing, or not valid)
     bool exact;
+    Kind kind = Kind::kName;
   };
   const Case cases[] = {
       {"build", "shown/build", false},
       {"x.", "shown/x.", false},
       {" a b ", "shown/ a b ", false},
-      {"*.txt", "shown/*.txt", false},
+      {"*.txt", "shown/*.txt", false, Kind::kPattern},
+      {"*", "shown/*", false, Kind::kPattern},
+      {"a?c", "shown/a?c", false, Kind::kPattern},
+      {"../sub/*.t?t", "sub/*.t?t", false, Kind::kPattern},
+      {"\"a*b\"", "shown/a*b", true},
+      {"a*/b", "shown/a*/b", false},  // a folder so named
       {"\"x.txt\"", "shown/x.txt", true},
       {"\"zz\"", "shown/zz", true},
       {" \"zz\" ", "shown/zz", true},
       {"\" zz \"", "shown/ zz ", true},
       {"\"../up/zz\"", "up/zz", true},
-      {"\"a\" \"b\"", nullptr, false},
-      {"\"a\"\"b\"", nullptr, false},
-      {"\"\"", nullptr, false},
-      {"", nullptr, false},
+      {"\"a\" \"b\"", nullptr, false, Kind::kNotValid},
+      {"\"a\"\"b\"", nullptr, false, Kind::kNotValid},
+      {"\"\"", nullptr, false, Kind::kNotValid},
+      {" \"\" ", nullptr, false, Kind::kNotValid},
+      {"\"a\" \"b", nullptr, false, Kind::kNotValid},
+      {"\"q1\" q2", nullptr, false, Kind::kNotValid},
+      {"q1 \"q2\"", nullptr, false, Kind::kNotValid},
+      {"\"*\" \"x\"", nullptr, false, Kind::kNotValid},
+      {"", nullptr, false, Kind::kNothing},
+      {"   ", nullptr, false, Kind::kNothing},
       {"a\"b", "shown/a\"b", false},
       {"\"a", "shown/\"a", false},
-      {"\"a\" b", "shown/\"a\" b", false},
+      {"\"a\" b", nullptr, false, Kind::kNotValid},
       {"../x", "x", false},
       {"..", "", false},
       {"./sub//inner/../x", "shown/sub/x", false},
@@ -103,6 +118,9 @@ TEST_F(FileDialogTest, ATypedNameIsReadInTheFolderShown) {
       {"\"x/\"", "shown/x/", true},
       {"/", "/", false},
       {"/../../a/./b/..", "/a", false},
+      {"/..", "/", false},
+      {"/../a", "/a", false},
+      {"~/../b", "b", false},
       {"~/b", "home/b", false},
       {"\"~/b\"", "shown/~/b", true},  // the very name
       {"~/c", "shown/~/c", false},  // the folder holds it
@@ -111,12 +129,12 @@ TEST_F(FileDialogTest, ATypedNameIsReadInTheFolderShown) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    const std::optional<TypedName> read = ReadTypedName(c.typed, (top / "shown").string());
-    EXPECT_EQ(read.has_value(), c.path != nullptr);
-    if (!read || c.path == nullptr) continue;
+    const TypedName read = ReadTypedName(c.typed, (top / "shown").string());
+    EXPECT_EQ(read.kind, c.kind);
+    if (c.path == nullptr) continue;
     const std::string expected = c.path[0] == '/' ? c.path : *c.path == '\0' ? top.string() : (top / c.path).string();
-    EXPECT_EQ(read->path, expected);
-    EXPECT_EQ(read->exact, c.exact);
+    EXPECT_EQ(read.path, expected);
+    EXPECT_EQ(read.exact, c.exact);
   }
   if (homeBefore != nullptr) {
     ::setenv("HOME", savedHome.c_str(), 1);
@@ -127,8 +145,9 @@ TEST_F(FileDialogTest, ATypedNameIsReadInTheFolderShown) {
 }
 
 // The headless dialog reads an answer as the Qt dialog reads a name typed:
-// a name in quotes is taken as it is, and one that names nothing leaves
-// the dialog for the next answer.
+// a name in quotes is taken as it is, and one that names no file leaves
+// the dialog for the next answer: a pattern or blanks in silence, text that
+// is not one name and a folder that is not there with a word.
 TEST_F(FileDialogTest, AnAnswerIsReadAsATypedName) {
   const auto run = [](bool open) {
     FileDialog dialog(open, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter);
@@ -137,10 +156,40 @@ TEST_F(FileDialogTest, AnAnswerIsReadAsATypedName) {
   };
   headless::AnswerFileDialog("\"zz\"");
   EXPECT_EQ(run(true), "/saves/link/zz");
-  headless::AnswerFileDialog("\"a\" \"b\"");
+  for (const char* typed : {"\"a\" \"b\"", "*.*", "  ", "\"q1\" q2", "nosuchdir/"}) {
+    headless::AnswerFileDialog(typed);
+  }
   headless::AnswerFileDialog("../b");
   EXPECT_EQ(run(false), "/saves/b.txt");
   EXPECT_EQ(headless::FileDialogsShown().size(), 2u);
+  const std::vector<MessageBoxRequest>& said = headless::MessageBoxesShown();
+  ASSERT_EQ(said.size(), 3u);
+  EXPECT_EQ(said[0].text, "\"a\" \"b\"\nファイル名が無効です。\n一度に指定できるファイルは 1 つだけです。");
+  EXPECT_EQ(said[1].text, NotOneFileMessage("\"q1\" q2"));
+  EXPECT_EQ(said[2].text, "nosuchdir/\nフォルダが見つかりません。");
+}
+
+// The replace question names a file outside the folder shown by its full
+// path, and one in it by its name.
+TEST_F(FileDialogTest, TheReplaceQuestionNamesAFileOutsideTheFolderShownByItsPath) {
+  std::string made = ::testing::TempDir() + "replace_where-XXXXXX";
+  ASSERT_NE(::mkdtemp(made.data()), nullptr);
+  const std::filesystem::path top = made;
+  std::filesystem::create_directories(top / "shown");
+  std::ofstream(top / "x.txt") << "x";
+  std::ofstream(top / "shown" / "y.txt") << "y";
+  FileDialog dialog(false, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter);
+  dialog.initialDir = (top / "shown").string();
+  headless::AnswerFileDialog("../x");
+  headless::AnswerMessageBox(IDNO);
+  headless::AnswerFileDialog("y");
+  headless::AnswerMessageBox(IDYES);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.GetPathName(), (top / "shown" / "y.txt").string());
+  ASSERT_EQ(headless::MessageBoxesShown().size(), 2u);
+  EXPECT_EQ(headless::MessageBoxesShown()[0].text, (top / "x.txt").string() + " は既に存在します。\n上書きしますか?");
+  EXPECT_EQ(headless::MessageBoxesShown()[1].text, "y.txt は既に存在します。\n上書きしますか?");
+  std::filesystem::remove_all(top);
 }
 
 TEST_F(FileDialogTest, CancelLeavesThePathEmpty) {

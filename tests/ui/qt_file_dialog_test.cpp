@@ -42,7 +42,10 @@
 #include "tests/as_nobody.h"
 #include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
+#include "tests/ui/qt_file_dialog_fixture.h"
 #include "tests/ui/qt_file_dialog_keys.h"
+#include "tests/ui/qt_file_dialog_questions.h"
+#include "tests/ui/qt_file_dialog_user.h"
 #include "tests/ui/test_templates.h"
 #include "ui/application.h"
 #include "ui/dialog.h"
@@ -57,96 +60,9 @@ void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdSt
 namespace ui::testing {
 namespace {
 
-constexpr const char* kFilter = "グロームヴェイルミラクスSimファイル(*.txt)|*.txt|";
-// What the message box shows between the characters of a long run, for it
-// to wrap; the text less them is the question.
-constexpr char16_t kBreakMark = u'\u200B';
-
-class QtFileDialogTest : public ::testing::Test {
+class QtFileDialogTest : public QtFileDialogFixture {
  protected:
-  void SetUp() override {
-    StartQt("ui_file_dialog_qt_test");
-    ASSERT_TRUE(folder.isValid());
-  }
-  void TearDown() override { headless::UseHeadlessBackend(); }
-
-  std::string InFolder(const QString& name) const { return folder.filePath(name).toStdString(); }
-  bool MakeFile(const QString& name) const {
-    QFile file(folder.filePath(name));
-    return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
-  }
-  // Runs a Save (or Load) dialog on the folder (or in); act does what the
-  // user does in it. The file chosen, or "" when none.
-  std::string Run(bool open, std::function<void(QFileDialog*)> act, const QString& in = QString()) const {
-    WhenShown<QFileDialog>(std::move(act));
-    FileDialog dialog(open, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter);
-    dialog.initialDir = (in.isEmpty() ? folder.path() : in).toStdString();
-    return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::string();
-  }
-
-  QTemporaryDir folder;
-};
-
-// What a question showed.
-struct Question {
-  QString title;
-  QString text;  // less the break marks
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  QMessageBox::StandardButtons buttons;
-  bool noIsDefault = false;
-  bool plain = false;  // the text is shown as text, not read as markup
-  bool whole = false;  // every line of it inside the box
-  bool answered = false;  // the answer was given
-};
-
-// Answers the next question with answer, after meanwhile has run while it
-// is up; what it showed goes to seen.
-void AnswerQuestion(QMessageBox::StandardButton answer, Question* seen, std::function<void()> meanwhile = {}) {
-  WhenShown<QMessageBox>([=](QMessageBox* box) {
-    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    ASSERT_NE(label, nullptr);
-    seen->title = box->windowTitle();
-    seen->text = box->text().remove(QChar(kBreakMark));
-    seen->icon = box->icon();
-    seen->buttons = box->standardButtons();
-    seen->noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
-    seen->plain = label->textFormat() == Qt::PlainText ||
-                  (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()));
-    const QRect room = label->contentsRect();
-    const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-    seen->whole = box->rect().contains(label->geometry()) &&
-                  room.contains(label->fontMetrics().boundingRect(room, flags, label->text()));
-    if (meanwhile) meanwhile();
-    QTest::mouseClick(box->button(answer), Qt::LeftButton);
-    seen->answered = true;
-  });
-}
-
-// Lets events run until the question AnswerQuestion awaits is answered:
-// Qt may ask it within the step that leads to it or only after that step
-// has returned. A question that never comes fails the test where
-// AnswerQuestion waits for it, and ends the wait here.
-void WaitUntilAnswered(const Question& question) {
-  const bool over = QTest::qWaitFor(
-      [&question] { return question.answered || ::testing::Test::HasFatalFailure(); }, kWindowWaitMs + 1000);
-  if (!over) ADD_FAILURE() << "no question came up and was answered within " << kWindowWaitMs << " ms";
-}
-
-// Fails on any question that comes up while it lives, and closes it.
-class NoQuestion {
- public:
-  NoQuestion() {
-    QObject::connect(&watch_, &QTimer::timeout, [] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        ADD_FAILURE() << "a question came up: " << box->text().toStdString();
-        box->reject();
-      }
-    });
-    watch_.start(10);
-  }
-
- private:
-  QTimer watch_;
+  QtFileDialogTest() : QtFileDialogFixture("ui_file_dialog_qt_test") {}
 };
 
 // While the question about x.txt is up, the dialog changes under it (its
@@ -246,24 +162,27 @@ TEST_F(QtFileDialogTest, TheReplaceQuestionShowsTheNameAsItIsAndWhole) {
 }
 
 // A name in double quotes is the very name between them, in Save's dialog
-// and in Load's: no ".txt" is added, and Save asks before it replaces a
-// file so named (はい). A quote that does not wrap the whole name is a
-// character of the name; two names in quotes name nothing, and the dialog
-// stays open.
+// and in Load's: no ".txt" is added, a "*" is a character of it, and Save
+// asks before it replaces a file so named (はい). A quote that does not
+// wrap the whole name is a character of the name; two names in quotes name
+// no one file, which the dialog says, and it stays open.
 TEST_F(QtFileDialogTest, ANameInQuotesIsTheVeryName) {
   ASSERT_TRUE(MakeFile("x.txt") && MakeFile("zz.txt"));
+  const QString replace = QStringLiteral("x.txt は既に存在します。\n置き換えますか?");
+  const QString notOne = QStringLiteral("\"a\" \"b\"\nファイル名が無効です。\n一度に指定できるファイルは 1 つだけです。");
   struct Case {
     bool open;
     QString typed;
-    bool asked;          // the replace question comes, and はい is answered
+    QString said;        // what a question or message says, answered by its default (はい, OK); "": none comes
     const char* chosen;  // "": none, the dialog stays
   };
   const Case cases[] = {
-      {false, QStringLiteral("\"x.txt\""), true, "x.txt"},
-      {false, QStringLiteral("\"zz\""), false, "zz"},
-      {true, QStringLiteral("\"zz\""), false, "zz"},
-      {false, QStringLiteral("a\"b"), false, "a\"b.txt"},
-      {false, QStringLiteral("\"a\" \"b\""), false, ""},
+      {false, QStringLiteral("\"x.txt\""), replace, "x.txt"},
+      {false, QStringLiteral("\"zz\""), QString(), "zz"},
+      {true, QStringLiteral("\"zz\""), QString(), "zz"},
+      {false, QStringLiteral("\"a*b\""), QString(), "a*b"},
+      {false, QStringLiteral("a\"b"), QString(), "a\"b.txt"},
+      {false, QStringLiteral("\"a\" \"b\""), notOne, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE((c.open ? "Load " : "Save ") + c.typed.toStdString());
@@ -271,21 +190,20 @@ TEST_F(QtFileDialogTest, ANameInQuotesIsTheVeryName) {
     bool stayed = false;
     const std::string chosen = Run(c.open, [&](QFileDialog* dialog) {
       std::optional<NoQuestion> none;
-      if (c.asked) {
-        AnswerQuestion(QMessageBox::Yes, &question);
+      if (!c.said.isEmpty()) {
+        AnswerQuestion(c.said == replace ? QMessageBox::Yes : QMessageBox::Ok, &question);
       } else {
         none.emplace();
       }
       TypeAndEnter(dialog, c.typed);
       if (*c.chosen != '\0') return RequireClosedInTime(dialog, "the file dialog, a name in quotes confirmed");
+      WaitUntilAnswered(question);
       QTest::qWait(50);  // time to close, were it to
       stayed = dialog->isVisible();
       dialog->reject();
     });
     EXPECT_EQ(chosen, *c.chosen == '\0' ? std::string() : InFolder(QString::fromUtf8(c.chosen)));
-    if (c.asked) {
-      EXPECT_EQ(question.text, QStringLiteral("x.txt は既に存在します。\n置き換えますか?"));
-    }
+    EXPECT_EQ(question.text, c.said);
     if (*c.chosen == '\0') {
       EXPECT_TRUE(stayed) << "the dialog closed";
     }
@@ -316,26 +234,6 @@ TEST_F(QtFileDialogTest, AFolderNamedInTheSaveDialogOpensIt) {
     EXPECT_EQ(shown, QDir(folder.filePath(name)).absolutePath());
     EXPECT_EQ(chosen, InFolder(name + QStringLiteral("/new.txt")));
   }
-}
-
-// Makes the dialog the active window with the focus in its name field, as
-// when the user clicks there.
-void FocusNameField(QFileDialog* dialog) {
-  auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-  ASSERT_NE(edit, nullptr);
-  dialog->activateWindow();
-  edit->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }, kWindowWaitMs)) << "the name field takes no focus";
-}
-
-// Types text as the window system hands the dialog its keys: to its focus
-// widget (the name field, whether or not the dialog is the active window),
-// or to the completion list while that is up; then Enter.
-void TypeKeysAndEnter(QFileDialog* dialog, const QString& text) {
-  QWindow* window = dialog->windowHandle();
-  ASSERT_NE(window, nullptr);
-  for (const QChar c : text) QTest::keyClick(window, c.toLatin1());
-  QTest::keyClick(window, Qt::Key_Return);
 }
 
 // Makes the folder the program's working folder while it lives.
@@ -405,32 +303,6 @@ TEST_F(QtFileDialogTest, ATypedNameNamesAFileOrFolderInTheDialogsFolderOnly) {
       EXPECT_FALSE(listUp) << "a completion list was left up";
     }
   }
-}
-
-// The row of the dialog's shown list (detail or list view) that names
-// `name`, once the list shows it; invalid when it never does.
-QModelIndex RowNamed(QFileDialog* dialog, const QString& name, QAbstractItemView** shownView) {
-  QAbstractItemView* view = nullptr;
-  for (auto* each : dialog->findChildren<QAbstractItemView*>()) {
-    if ((each->objectName() == QStringLiteral("listView") || each->objectName() == QStringLiteral("treeView")) &&
-        each->isVisible()) {
-      view = each;
-    }
-  }
-  *shownView = view;
-  QModelIndex found;
-  if (view == nullptr) return found;
-  (void)QTest::qWaitFor(
-      [&] {
-        const QModelIndex root = view->rootIndex();
-        for (int row = 0; row < view->model()->rowCount(root); ++row) {
-          const QModelIndex index = view->model()->index(row, 0, root);
-          if (index.data().toString() == name) found = index;
-        }
-        return found.isValid();
-      },
-      kWindowWaitMs);
-  return found;
 }
 
 // A name typed, then a folder chosen in the list: the folder opens, by a
@@ -578,7 +450,7 @@ TEST_F(QtFileDialogTest, ADialogOpensWhereTheUserLastChoseAFile) {
       TypeAndEnter(dialog, typed);
       RequireClosedInTime(dialog, "the file dialog, a name confirmed");
     });
-    FileDialog dialog(open, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter);
+    FileDialog dialog(open, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFileDialogFilter);
     EXPECT_EQ(dialog.DoModal(), typed.isEmpty() ? IDCANCEL : IDOK);
     return shown;
   };
@@ -641,43 +513,6 @@ TEST_F(QtFileDialogTest, TheDialogBelongsToTheWindowTheUserWorksIn) {
 
 // A file's name that reads as markup: a line break and italics.
 const QString kMarkupName = QStringLiteral("a<br>b<i>y.txt");
-
-// Where the dialog lists name: the view it shows (a list or details, as
-// Qt's settings left it) and the row, once Qt has listed the folder.
-struct Listed {
-  QAbstractItemView* view = nullptr;
-  QModelIndex row;
-};
-
-Listed WhereListed(QFileDialog* dialog, const QString& name) {
-  Listed listed;
-  const bool found = QTest::qWaitFor(
-      [&] {
-        for (const QString& viewName : {QStringLiteral("listView"), QStringLiteral("treeView")}) {
-          auto* view = dialog->findChild<QAbstractItemView*>(viewName);
-          if (view == nullptr || !view->isVisible() || view->model() == nullptr) continue;
-          const QAbstractItemModel& files = *view->model();
-          const QModelIndexList rows =
-              files.match(files.index(0, 0, view->rootIndex()), Qt::DisplayRole, name, 1, Qt::MatchExactly);
-          if (!rows.isEmpty()) listed = {view, rows.front()};
-        }
-        return listed.view != nullptr;
-      },
-      kWindowWaitMs);
-  return found ? listed : Listed{};
-}
-
-// Clicks the row of name in the dialog's list, which selects it; where it is.
-Listed Select(QFileDialog* dialog, const QString& name) {
-  const Listed at = WhereListed(dialog, name);
-  if (at.view == nullptr) {
-    ADD_FAILURE() << "the dialog does not list " << name.toStdString();
-    return at;
-  }
-  at.view->scrollTo(at.row);
-  QTest::mouseClick(at.view->viewport(), Qt::LeftButton, {}, at.view->visualRect(at.row).center());
-  return at;
-}
 
 // Picks 削除 in the dialog's file menu.
 void PickDelete(QMenu* menu) {

@@ -16,10 +16,13 @@
 namespace ui::headless {
 namespace {
 
-// What the headless file dialog says when a save would replace a file; the
-// words are ours, in the program's language, naming the file.
+// What the headless file dialog says when a save would replace a file, or
+// a folder typed is not there; the words are ours, in the program's
+// language, naming the file or folder.
 constexpr const char* kSaveDialogTitle = "名前を付けて保存";
+constexpr const char* kOpenDialogTitle = "開く";
 constexpr const char* kOverwriteQuestion = " は既に存在します。\n上書きしますか?";
+constexpr const char* kNoFolder = "\nフォルダが見つかりません。";
 
 struct FileAnswer {
   bool confirm = false;
@@ -61,6 +64,11 @@ std::string Describe(const Dialog& dialog) { return "dialog " + std::to_string(d
 bool FileExists(const std::string& path) {
   struct stat info;
   return ::stat(path.c_str(), &info) == 0;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // The folder a headless dialog shows: the one asked for, else the working
@@ -212,6 +220,8 @@ int HeadlessBackend::ShowMessageBox(const MessageBoxRequest& request) {
 
 std::optional<std::string> HeadlessBackend::RunFileDialog(const FileDialogRequest& request, Dialog* /*owner*/) {
   S().fileDialogsShown.push_back(request);
+  const char* title = request.open ? kOpenDialogTitle : kSaveDialogTitle;
+  const std::string shown = ShownFolder(request.initialDir);
   while (true) {
     if (S().fileAnswers.empty()) {
       ReportUnscripted("file dialog found no scripted answer; cancelled");
@@ -220,14 +230,24 @@ std::optional<std::string> HeadlessBackend::RunFileDialog(const FileDialogReques
     FileAnswer answer = S().fileAnswers.front();
     S().fileAnswers.pop_front();
     if (!answer.confirm) return std::nullopt;
-    // Read as the Qt dialog reads a name typed; one that names nothing
-    // leaves the dialog open for the next answer.
-    const std::optional<TypedName> typed = ReadTypedName(answer.typedName, ShownFolder(request.initialDir));
-    if (!typed) continue;
-    std::string path = typed->exact ? typed->path : ChosenFile(request, typed->path);
+    // Read as the Qt dialog reads a name typed; one that names no file
+    // leaves the dialog open for the next answer, with a word where the
+    // Qt dialog says one. (A folder named is passed on, for the save or
+    // load to refuse.)
+    const TypedName typed = ReadTypedName(answer.typedName, shown);
+    if (typed.kind == TypedName::Kind::kNotValid) {
+      MessageBox(NotOneFileMessage(answer.typedName), title, MB_OK | MB_ICONEXCLAMATION);
+      continue;
+    }
+    if (typed.kind != TypedName::Kind::kName) continue;
+    if (typed.path.back() == '/' && !IsFolder(typed.path)) {
+      MessageBox(answer.typedName + kNoFolder, title, MB_OK | MB_ICONEXCLAMATION);
+      continue;
+    }
+    std::string path = typed.exact ? typed.path : ChosenFile(request, typed.path);
     if (!request.open && (request.flags & OFN_OVERWRITEPROMPT) != 0 && FileExists(path)) {
-      std::string name = path.substr(path.find_last_of('/') + 1);
-      if (MessageBox(name + kOverwriteQuestion, kSaveDialogTitle, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+      if (MessageBox(NameInQuestion(path, shown) + kOverwriteQuestion, title, MB_YESNO | MB_ICONEXCLAMATION) !=
+          IDYES) {
         continue;  // back in the dialog: the user chooses again
       }
     }

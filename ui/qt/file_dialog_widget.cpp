@@ -1,108 +1,34 @@
 #include "ui/qt/file_dialog_widget.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QHeaderView>
-#include <QIdentityProxyModel>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QStyle>
-#include <QTimer>
-#include <QTreeView>
 #include <unistd.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "ui/file_dialog.h"
-#include "ui/qt/japanese_dialogs.h"
+#include "ui/qt/file_dialog_messages.h"
+#include "ui/qt/japanese_file_list.h"
 #include "ui/qt/last_file_folder.h"
-#include "ui/qt/message_box.h"
 #include "ui/qt/name_only_file_icons.h"
+#include "ui/qt/who_chose_last.h"
 #include "ui/qt/window_placement.h"
 
 namespace ui::qt {
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-// The columns of Qt's file system model.
-constexpr int kNameColumn = 0;
-constexpr int kSizeColumn = 1;
-constexpr int kTypeColumn = 2;
-constexpr int kDateColumn = 3;
-
-// Qt's file list writes sizes and dates in the system's locale, whatever
-// the default locale is; this list writes them in Japanese: "443 バイト",
-// "4.88 KB" (kilobytes of 1,024 bytes: 5,000 bytes are 4.88 KB),
-// "2024/03/05 9:07". Everything else passes through unchanged.
-class JapaneseFileList : public QIdentityProxyModel {
- public:
-  using QIdentityProxyModel::QIdentityProxyModel;
-
-  QVariant data(const QModelIndex& index, int role) const override {
-    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
-    if (role != Qt::DisplayRole || files == nullptr ||
-        (index.column() != kSizeColumn && index.column() != kDateColumn)) {
-      return QIdentityProxyModel::data(index, role);
-    }
-    const QModelIndex source = mapToSource(index);
-    if (index.column() == kDateColumn) return Japanese().toString(files->lastModified(source), QLocale::ShortFormat);
-    if (files->isDir(source)) return QIdentityProxyModel::data(index, role);  // a folder shows no size
-    return Japanese().formattedDataSize(files->size(source), 2, QLocale::DataSizeTraditionalFormat);
-  }
-};
-
-// Qt sizes the columns for English samples ("128.88 GB", "mp3Folder"), so
-// a Japanese size, type or date would be cut; each of those columns widens
-// to what it shows, and a column the user made wider keeps its width. The
-// name column gives up the room its names do not need, so that the dates
-// show without scrolling. The type column keeps a full-width character's
-// room after its longest word ("平文テキストドキュメント"), which would
-// otherwise run into the date beside it.
-void FitColumns(QTreeView& view) {
-  QAbstractItemView& items = view;  // the measure of a column's items is public there
-  const int typeGap = view.fontMetrics().horizontalAdvance(QChar(0x3000));  // "　"
-  const auto needed = [&](int column) {
-    const int gap = column == kTypeColumn ? typeGap : 0;
-    return std::max(items.sizeHintForColumn(column) + gap, view.header()->sectionSizeHint(column));
-  };
-  int others = 0;
-  for (int column : {kSizeColumn, kTypeColumn, kDateColumn}) {
-    if (view.columnWidth(column) < needed(column)) view.setColumnWidth(column, needed(column));
-    others += view.columnWidth(column);
-  }
-  // Room is kept for a vertical scroll bar, which Qt shows only a little later.
-  QScrollBar* scrollBar = view.verticalScrollBar();
-  const int room = view.viewport()->width() - others -
-                   (scrollBar->isVisible() ? 0 : view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollBar));
-  if (view.columnWidth(kNameColumn) > room) {
-    view.setColumnWidth(kNameColumn, std::max(room, needed(kNameColumn)));
-  }
-}
-
-// The file list of a dialog Qt draws: sizes and dates in Japanese, as its
-// other texts, and its size, type and date columns wide enough for them.
-void ShowFileListInJapanese(QFileDialog& dialog) {
-  auto* list = new JapaneseFileList(&dialog);
-  dialog.setProxyModel(list);
-  auto* files = qobject_cast<QFileSystemModel*>(list->sourceModel());
-  auto* view = dialog.findChild<QTreeView*>();
-  if (files == nullptr || view == nullptr) return;
-  // Measured once the view has taken in what the model reports.
-  const auto fit = [view] { FitColumns(*view); };
-  QObject::connect(files, &QFileSystemModel::directoryLoaded, view, fit, Qt::QueuedConnection);
-  QObject::connect(list, &QAbstractItemModel::rowsInserted, view, fit, Qt::QueuedConnection);
-}
 
 // True when the last component of path is longer than its folder takes, in
 // bytes as the file system counts; false when the folder cannot say.
@@ -128,13 +54,12 @@ bool NameTooLongForFolder(const std::string& path) {
 // folder holds a folder of that name, and a folder's name typed in a Save
 // dialog would name a new file beside it), with its default extension
 // added to a name in quotes, and with Qt's replace question, which is off.
-// And Qt selects in its list whatever the name typed so far names (each
-// folder on a path typed), dropping the earlier ones, and leaving the
-// field as typed, only while the field has the focus in its eyes; in a
-// dialog that gets keys without being the active window, a folder left
-// selected would be opened in place of the file typed. Qt selects on its
-// own as it moves, too: Back and Forward select again the entry that was
-// selected when the folder was left (the folder just opened).
+// A pattern typed ("*.*") filters the list, as the platform's dialog takes
+// it, and text that names no one file is answered in the dialog. Qt selects
+// in its list as the user types and as the dialog moves: WhoChoseLast tells
+// the user's own choice from those. In a dialog that gets keys without
+// being the active window, a folder left selected would be opened in place
+// of the file typed.
 //
 // Qt measures a new name in characters against the folder's limit, which
 // the file system counts in bytes, and refuses a name over it in silence
@@ -147,59 +72,17 @@ class RuledFileDialog : public QFileDialog {
       : QFileDialog(owner, QString(), startFolder), request_(request) {}
 
   // Once the list and the field exist for good (after the list's model is
-  // set): the file named is the name typed, unless the user chose an entry
-  // in the list after typing it (a folder clicked opens, as Qt's button
-  // then says). An entry Qt selects is no choice of the user's: what it
-  // selects as the user types comes before the field's change reaches this
-  // dialog, and what it selects as it moves to another folder (Back,
-  // Forward, Parent, the folder the list moves to by a key) comes with the
-  // move, which leaves no choice of the user's in the list. The user's own
-  // choice comes from a click or a key in the list or the detail view,
-  // which share one selection.
+  // set). Enter in the list with no entry current there (a folder just
+  // opened, or left by Back) is Enter in the name field: Qt's list would
+  // take the key and do nothing.
   void FollowWhatTheUserDidLast() {
-    auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
-    auto* files = findChild<QFileSystemModel*>();
-    if (NameField() == nullptr || list == nullptr || list->selectionModel() == nullptr || files == nullptr) return;
-    chosenInList_ = list->selectionModel();
+    whoChoseLast_ = new WhoChoseLast(*this);
     for (const QString& name : {QStringLiteral("listView"), QStringLiteral("treeView")}) {
       if (auto* view = findChild<QAbstractItemView*>(name)) {
-        view->installEventFilter(this);  // keys
-        view->viewport()->installEventFilter(this);  // the mouse
+        view->installEventFilter(this);
         listViews_.push_back(view);
       }
     }
-    connect(files, &QFileSystemModel::rootPathChanged, this, [this] {
-      userInList_ = false;
-      listChosenLast_ = false;
-      // Qt selects what it selects with a move (Back and Forward the entry
-      // chosen when the folder was left) right after the folder changes,
-      // before any other event.
-      moving_ = true;
-      QTimer::singleShot(0, this, [this] { moving_ = false; });
-    });
-    connect(chosenInList_, &QItemSelectionModel::selectionChanged, this, [this] {
-      if (userInList_) {
-        listChosenLast_ = true;
-      } else if (moving_ && !NameField()->text().isEmpty() && chosenInList_->hasSelection()) {
-        // The name typed is what Enter confirms: an entry Qt chose as it
-        // moved goes, so that its button says what Enter does (保存, not
-        // the 開く of a folder chosen).
-        chosenInList_->clearSelection();
-      }
-    });
-    connect(NameField(), &QLineEdit::textChanged, this, [this](const QString& text) {
-      listChosenLast_ = false;
-      // While Qt handles a change of the field, it writes into the field the
-      // name of a file it selected for the name typed so far, when the field
-      // has no focus in its eyes (a dialog that gets keys without being the
-      // active window): "b" would become "b.txt" beside a b.txt, and "build"
-      // typed on "b.txtuild". The name as typed stays.
-      if (NameField()->text() != text && !keepingTypedName_) {
-        keepingTypedName_ = true;
-        NameField()->setText(text);
-        keepingTypedName_ = false;
-      }
-    });
   }
 
   // Once the button exists (after the accept mode is set). Qt weighs the
@@ -220,9 +103,13 @@ class RuledFileDialog : public QFileDialog {
   const std::string& Chosen() const { return chosen_; }
 
   // Every confirmed name ends here (Enter, the button, a double click on a
-  // file), and only QDialog's accept ends the dialog: Qt's would read the
-  // name again its own way.
+  // file, a call of done), and only QDialog's accept ends the dialog: Qt's
+  // would read the name again its own way.
   void accept() override {
+    if (const std::optional<TypedName> typed = NameTyped()) {
+      if (typed->kind == TypedName::Kind::kNotValid) return SayNotOneFile(*this, NameField()->text());
+      if (typed->kind == TypedName::Kind::kPattern) return ShowOnly(Q(typed->path));
+    }
     const std::optional<Named> named = FileOrFolderChosen();
     if (!named) return;  // nothing to confirm: the dialog stays for a name
     const QFileInfo info(named->path);
@@ -230,24 +117,24 @@ class RuledFileDialog : public QFileDialog {
       OpenFolder(named->path, TypedNameCounts());
       return;
     }
-    if (fileMode() != AnyFile && !info.exists()) {
-      SayNotFound(named->path);
-      return;
-    }
+    // Only a name typed ends in "/", and it names a folder that is not there.
+    if (named->path.endsWith(QLatin1Char('/'))) return SayNoSuchFolder(*this, NameField()->text());
+    if (fileMode() != AnyFile && !info.exists()) return SayNotFound(*this, info.fileName());
     // Qt's question is turned off (it would show a name as markup, and Qt
     // reads the name again once it is answered); this one asks about the
     // name taken here, and that name is the file chosen.
-    if (AsksToReplace(named->path) && !AskToReplace(named->path)) return;
-    Confirm(*named);
+    if (AsksToReplace(named->path) &&
+        !AskToReplace(*this, Q(NameInQuestion(named->path.toStdString(), ShownFolder())))) {
+      return;
+    }
+    chosen_ = FileFor(*named);
     QDialog::accept();
   }
 
-  // Ended as accepted by a call rather than through accept(): the file is
-  // the one named at that moment.
+  // Ended as accepted by a call rather than through accept(): confirmed as
+  // any other name is, questions included.
   void done(int result) override {
-    if (result == Accepted && chosen_.empty()) {
-      if (std::optional<Named> named = FileOrFolderChosen()) Confirm(*named);
-    }
+    if (result == Accepted && chosen_.empty()) return accept();
     QFileDialog::done(result);
   }
 
@@ -261,22 +148,29 @@ class RuledFileDialog : public QFileDialog {
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == acceptButton_ && event->type() == QEvent::EnabledChange) EnableForTooLongName();
-    if (IsUserInputToTheList(watched, event->type())) userInList_ = true;
+    if (event->type() == QEvent::KeyPress && IsEnterWithNoEntryCurrent(watched, static_cast<QKeyEvent&>(*event))) {
+      const auto& key = static_cast<const QKeyEvent&>(*event);
+      QKeyEvent enter(QEvent::KeyPress, key.key(), key.modifiers(), key.text());
+      if (NameField() != nullptr) QCoreApplication::sendEvent(NameField(), &enter);
+      return true;
+    }
     return QFileDialog::eventFilter(watched, event);
   }
 
  private:
   QLineEdit* NameField() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+  std::string ShownFolder() const { return directory().absolutePath().toStdString(); }
 
-  // Whether the event is the user's input to the list or the detail view:
-  // a click or a key, which may choose an entry there.
-  bool IsUserInputToTheList(QObject* watched, QEvent::Type type) const {
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::KeyPress) {
-      return false;
+  // Whether the key is Enter in the list or the detail view with no entry
+  // of the folder shown current there.
+  bool IsEnterWithNoEntryCurrent(QObject* watched, const QKeyEvent& key) const {
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) return false;
+    for (const QPointer<QAbstractItemView>& view : listViews_) {
+      if (view == nullptr || watched != view) continue;
+      const QModelIndex current = view->currentIndex();
+      return !current.isValid() || current.parent() != view->rootIndex();
     }
-    return std::any_of(listViews_.begin(), listViews_.end(), [watched](const QPointer<QAbstractItemView>& view) {
-      return view != nullptr && (watched == view || watched == view->viewport());
-    });
+    return false;
   }
 
   // A file or folder named, as a full path.
@@ -285,37 +179,55 @@ class RuledFileDialog : public QFileDialog {
     bool exact = false;  // a name typed in quotes: the very name, for a Load too
   };
 
+  // What the name field holds, when it is what the dialog would confirm
+  // now: not empty, and no entry chosen in the list after it.
+  std::optional<TypedName> NameTyped() const {
+    if (!TypedNameCounts() || NameField() == nullptr || NameField()->text().isEmpty()) return std::nullopt;
+    return ReadTypedName(NameField()->text().toStdString(), ShownFolder());
+  }
+
   // The one file or folder the dialog would confirm now: the name typed,
   // unless an entry chosen in the list came after it, else the entry
-  // chosen (a save's with its extension from Qt). None when that names
-  // nothing: two names in quotes, or no name and no entry.
+  // chosen (a save's with its extension from Qt). None when that names no
+  // file: nothing typed and no entry, blanks, a pattern, or text that is
+  // not one name.
   std::optional<Named> FileOrFolderChosen() const {
-    if (TypedNameCounts()) {
-      const QString typed = NameField() != nullptr ? NameField()->text() : QString();
-      if (!typed.isEmpty()) return FileOrFolderTyped(typed);
+    if (const std::optional<TypedName> typed = NameTyped()) {
+      if (typed->kind != TypedName::Kind::kName) return std::nullopt;
+      // A name in quotes, a folder's, or one that ends in "/" is taken as it
+      // is; any other name without a dot gets the default extension, if
+      // there is one.
+      const QString path = Q(typed->path);
+      if (typed->exact || path.endsWith(QLatin1Char('/')) || QFileInfo(path).isDir()) {
+        return Named{path, typed->exact};
+      }
+      return Named{Q(WithDefaultExtension(typed->path, defaultSuffix().toStdString()))};
     }
     const QStringList files = selectedFiles();
     if (files.size() != 1) return std::nullopt;
     return Named{files.front()};
   }
 
-  // The file or folder a typed name names, read in the folder the dialog
-  // shows: a name without a dot that is neither in quotes nor a folder's
-  // gets the default extension, if there is one.
-  std::optional<Named> FileOrFolderTyped(const QString& typed) const {
-    const std::optional<TypedName> read =
-        ReadTypedName(typed.toStdString(), directory().absolutePath().toStdString());
-    if (!read) return std::nullopt;
-    const QString path = Q(read->path);
-    if (read->exact || QFileInfo(path).isDir()) return Named{path, read->exact};
-    return Named{Q(WithDefaultExtension(read->path, defaultSuffix().toStdString()))};
-  }
+  bool TypedNameCounts() const { return whoChoseLast_ == nullptr || whoChoseLast_->TypedNameCounts(); }
 
-  // Whether the name field, rather than the list, names the file: nothing
-  // chosen in the list by the user since the name was typed (or nothing
-  // selected there at all).
-  bool TypedNameCounts() const {
-    return !listChosenLast_ || chosenInList_ == nullptr || !chosenInList_->hasSelection();
+  // A pattern typed (a full path whose last component holds "*" or "?")
+  // shows only the files of its folder it matches, folders all listed, the
+  // pattern left in the field; a pattern with a folder before it moves the
+  // dialog there. Choosing a type in the type list again filters by the
+  // type.
+  void ShowOnly(const QString& path) {
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash == 0 ? QStringLiteral("/") : path.left(slash);
+    const QString pattern = path.mid(slash + 1);
+    if (!QFileInfo(folder).isDir()) {
+      const QString typed = NameField()->text();
+      return SayNoSuchFolder(*this, typed.left(typed.lastIndexOf(QLatin1Char('/')) + 1));
+    }
+    if (folder != directory().absolutePath()) {
+      setDirectory(folder);
+      NameField()->setText(pattern);
+    }
+    if (auto* files = findChild<QFileSystemModel*>()) files->setNameFilters({pattern});
   }
 
   // A folder named opens in the dialog; a folder typed leaves the field
@@ -337,8 +249,6 @@ class RuledFileDialog : public QFileDialog {
     return request_.open && !named.exact ? ChosenFile(request_, path) : path;
   }
 
-  void Confirm(const Named& named) { chosen_ = FileFor(named); }
-
   // Whether the file named is too long for its folder.
   bool TooLongName() const {
     const std::optional<Named> named = FileOrFolderChosen();
@@ -354,34 +264,6 @@ class RuledFileDialog : public QFileDialog {
     return info.exists() && !info.isDir();
   }
 
-  // A warning of the dialog's, in Qt's words and with its title, above the
-  // dialog as Qt's own, centred on it, with the name shown as it is (never
-  // as markup) and whole; the button pressed.
-  QMessageBox::StandardButton Warn(const QString& text, QMessageBox::StandardButtons buttons,
-                                   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
-    WholeNameMessageBox box(this);  // plain text, centred on the dialog
-    box.setParent(this, box.windowFlags());  // above the dialog, as Qt's own
-    box.setIcon(QMessageBox::Warning);
-    box.setWindowTitle(windowTitle());
-    box.setText(text);
-    box.setStandardButtons(buttons);
-    if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
-  }
-
-  // Qt's question, with its buttons (いいえ the default).
-  bool AskToReplace(const QString& file) {
-    return Warn(QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(file).fileName()),
-                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
-  }
-
-  // Qt's words for a file that must exist and does not.
-  void SayNotFound(const QString& file) {
-    Warn(QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.")
-             .arg(QFileInfo(file).fileName()),
-         QMessageBox::Ok);
-  }
-
   void EnableForTooLongName() {
     if (acceptButton_ != nullptr && !acceptButton_->isEnabled() && TooLongName()) acceptButton_->setEnabled(true);
   }
@@ -389,12 +271,8 @@ class RuledFileDialog : public QFileDialog {
   const FileDialogRequest& request_;
   QPointer<QPushButton> acceptButton_;  // Qt remakes its buttons when the accept mode changes
   std::string chosen_;
-  QPointer<QItemSelectionModel> chosenInList_;
+  WhoChoseLast* whoChoseLast_ = nullptr;  // a child of the dialog
   std::vector<QPointer<QAbstractItemView>> listViews_;
-  bool listChosenLast_ = false;  // the user chose an entry in the list after the name field's last change
-  bool userInList_ = false;      // the user's last input went to the list, with no move of the dialog since
-  bool moving_ = false;          // the dialog has just moved to another folder
-  bool keepingTypedName_ = false;
 };
 
 }  // namespace

@@ -1,0 +1,498 @@
+// Names typed in the Qt file dialog that name no one file, and the keys of
+// the dialog: a pattern filters the list; text that is not one name and a
+// folder that is not there are answered in the dialog, which stays open
+// with the text selected in its field; the replace question names a file
+// outside the folder shown by its path; every confirmation asks; after a
+// question, the focus is in the name field; Enter in the list with no entry
+// current is Enter in the field. What the user does is done with real keys
+// and clicks.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/as_nobody.h"
+#include "tests/qt_start.h"
+#include "tests/qt_when_shown.h"
+#include "tests/ui/qt_file_dialog_fixture.h"
+#include "tests/ui/qt_file_dialog_keys.h"
+#include "tests/ui/qt_file_dialog_questions.h"
+#include "tests/ui/qt_file_dialog_user.h"
+#include "ui/file_dialog.h"
+#include "ui/headless/headless_backend.h"
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+// Failures show texts, not their UTF-16 units.
+void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace ui::testing {
+namespace {
+
+class QtFileDialogNames : public QtFileDialogFixture {
+ protected:
+  QtFileDialogNames() : QtFileDialogFixture("ui_file_dialog_names_qt_test") {}
+
+  QString Path(const QString& name) const { return QDir(folder.filePath(name)).absolutePath(); }
+  bool MakeFolder(const QString& name) const { return QDir(folder.path()).mkpath(name); }
+  // The files of the folder, names only.
+  QStringList Files() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+};
+
+QLineEdit* NameField(QFileDialog* dialog) { return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+// The list or detail view the dialog shows.
+QAbstractItemView* ShownView(QFileDialog* dialog) {
+  for (const QString& name : {QStringLiteral("listView"), QStringLiteral("treeView")}) {
+    auto* view = dialog->findChild<QAbstractItemView*>(name);
+    if (view != nullptr && view->isVisible()) return view;
+  }
+  return nullptr;
+}
+
+// Whether the dialog comes to list exactly names (sorted), in time; what it
+// listed last goes to seen.
+bool ComesToList(QFileDialog* dialog, QStringList names, QStringList* seen) {
+  names.sort();
+  return QTest::qWaitFor(
+      [&] {
+        seen->clear();
+        QAbstractItemView* view = ShownView(dialog);
+        if (view == nullptr || view->model() == nullptr) return false;
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < view->model()->rowCount(root); ++row) {
+          *seen << view->model()->index(row, 0, root).data().toString();
+        }
+        seen->sort();
+        return *seen == names;
+      },
+      kWindowWaitMs);
+}
+
+// Presses key as the window system hands it to the dialog: to its focus
+// widget.
+void Press(QFileDialog* dialog, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTest::keyClick(dialog->windowHandle(), key, modifiers);
+}
+
+// Whether the focus of the dialog comes to the name field, with all of its
+// text selected (the dialog's window may not be the active one yet).
+bool NameSelectedInField(QFileDialog* dialog) {
+  QLineEdit* field = NameField(dialog);
+  return QTest::qWaitFor([dialog, field] { return dialog->focusWidget() == field; }, kWindowWaitMs) &&
+         field->hasSelectedText() && field->selectedText() == field->text();
+}
+
+QString NotOneFile(const QString& typed) { return QString::fromStdString(NotOneFileMessage(typed.toStdString())); }
+QString NoSuchFolder(const QString& typed) {
+  return QFileDialog::tr("%1\nDirectory not found.\nPlease verify the correct directory name was given.").arg(typed);
+}
+
+// Text that names no one file writes nothing and is answered in the dialog:
+// text that is not one name, and a folder that is not there (named as
+// typed), with a word, after which the dialog stays with the text selected
+// in its field and the focus there; a pattern and blanks in silence, the
+// text left in the field.
+TEST_F(QtFileDialogNames, TextThatNamesNoOneFileIsAnsweredInTheDialog) {
+  ASSERT_TRUE(MakeFile(QStringLiteral("file.txt")));
+  struct Case {
+    bool open;
+    QString typed;
+    QString said;  // "": nothing
+  };
+  const QString quotedTwo = QStringLiteral("\"a\" \"b\"");
+  const QString quotedAndNot = QStringLiteral("\"q1\" q2");
+  const QString unclosed = QStringLiteral("\"a\" \"b");
+  const Case cases[] = {
+      {false, quotedTwo, NotOneFile(quotedTwo)},
+      {false, QStringLiteral("\"\""), NotOneFile(QStringLiteral("\"\""))},
+      {false, quotedAndNot, NotOneFile(quotedAndNot)},
+      {true, unclosed, NotOneFile(unclosed)},
+      {false, QStringLiteral("nosuchdir/"), NoSuchFolder(QStringLiteral("nosuchdir/"))},
+      {true, QStringLiteral("file.txt/"), NoSuchFolder(QStringLiteral("file.txt/"))},
+      {false, QStringLiteral("nosuchdir/*.txt"), NoSuchFolder(QStringLiteral("nosuchdir/"))},
+      {false, QStringLiteral("*.*"), QString()},
+      {true, QStringLiteral("*"), QString()},
+      {false, QStringLiteral("   "), QString()},
+  };
+  // The dialog stays for each: one Save dialog and one Load dialog take them in turn.
+  for (const bool open : {false, true}) {
+    const std::string chosen = Run(open, [&](QFileDialog* dialog) {
+      for (const Case& c : cases) {
+        if (c.open != open) continue;
+        SCOPED_TRACE((c.open ? "Load " : "Save ") + c.typed.toStdString());
+        Question question;
+        {
+          std::optional<NoQuestion> none;
+          if (c.said.isEmpty()) {
+            none.emplace();
+          } else {
+            AnswerQuestion(QMessageBox::Ok, &question);
+          }
+          TypeAndEnter(dialog, c.typed);
+          if (!c.said.isEmpty()) WaitUntilAnswered(question);
+          QTest::qWait(20);  // time to close, were it to
+        }
+        ASSERT_TRUE(dialog->isVisible()) << "the dialog closed";
+        EXPECT_EQ(question.text, c.said);
+        EXPECT_EQ(NameField(dialog)->text(), c.typed);
+        if (!c.said.isEmpty()) {
+          EXPECT_TRUE(NameSelectedInField(dialog)) << "the text is not selected in the field with the focus";
+        }
+      }
+      dialog->reject();
+    });
+    EXPECT_EQ(chosen, "");
+  }
+  EXPECT_EQ(Files(), QStringList{QStringLiteral("file.txt")}) << "a file was written";
+}
+
+// A pattern typed shows only the files it matches, every folder still
+// listed, and stays in the field; with a folder before it, it opens that
+// folder. Choosing the type in the type list again shows the type's files.
+TEST_F(QtFileDialogNames, APatternFiltersTheListOfTheFolderShown) {
+  for (const char* name : {"a.txt", "b.log", "sub/c.log", "sub/d.txt"}) {
+    ASSERT_TRUE(MakeFolder(QStringLiteral("sub")) && MakeFile(QString::fromLatin1(name)));
+  }
+  QStringList seen;
+  bool filtered = false, filteredInSub = false, typeAgain = false;
+  QString field, fieldInSub, shown;
+  const std::string chosen = Run(false, [&](QFileDialog* dialog) {
+    NoQuestion none;
+    TypeAndEnter(dialog, QStringLiteral("*.log"));
+    filtered = ComesToList(dialog, {QStringLiteral("b.log"), QStringLiteral("sub")}, &seen);
+    field = NameField(dialog)->text();
+    if (!filtered) return dialog->reject();
+    TypeAndEnter(dialog, QStringLiteral("sub/?.log"));
+    shown = dialog->directory().absolutePath();
+    filteredInSub = ComesToList(dialog, {QStringLiteral("c.log")}, &seen);
+    fieldInSub = NameField(dialog)->text();
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    if (types == nullptr || types->view() == nullptr) return dialog->reject();
+    types->showPopup();
+    QTest::keyClick(types->view(), Qt::Key_Return);
+    typeAgain = ComesToList(dialog, {QStringLiteral("d.txt")}, &seen);
+    dialog->reject();
+  });
+  EXPECT_EQ(chosen, "");
+  EXPECT_TRUE(filtered) << "listed: " << seen.join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(field, QStringLiteral("*.log"));
+  EXPECT_EQ(shown, Path(QStringLiteral("sub")));
+  EXPECT_TRUE(filteredInSub) << "listed: " << seen.join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(fieldInSub, QStringLiteral("?.log"));
+  EXPECT_TRUE(typeAgain) << "listed: " << seen.join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(Files(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.log")})) << "a file was written";
+}
+
+// Sets HOME while it lives.
+class Home {
+ public:
+  explicit Home(const QString& path) : before_(std::getenv("HOME")) {
+    if (before_) saved_ = *before_;
+    ::setenv("HOME", path.toLocal8Bit().constData(), 1);
+  }
+  ~Home() {
+    if (before_) {
+      ::setenv("HOME", saved_.c_str(), 1);
+    } else {
+      ::unsetenv("HOME");
+    }
+  }
+
+ private:
+  std::optional<const char*> before_;
+  std::string saved_;
+};
+
+// The replace question names a file outside the folder shown ("../x", "~/x",
+// a full path) by its full path, and one in it by its name, however it was
+// typed. Asked by a click on 保存 and answered いいえ, it leaves the focus
+// in the name field with the name selected.
+TEST_F(QtFileDialogNames, TheReplaceQuestionNamesAFileOutsideTheFolderShownByItsPath) {
+  ASSERT_TRUE(MakeFolder(QStringLiteral("shown")) && MakeFolder(QStringLiteral("home")));
+  ASSERT_TRUE(MakeFile(QStringLiteral("x.txt")) && MakeFile(QStringLiteral("home/h.txt")) &&
+              MakeFile(QStringLiteral("shown/y.txt")));
+  const Home home(Path(QStringLiteral("home")));
+  struct Case {
+    QString typed;
+    QString named;
+  };
+  const Case cases[] = {
+      {QStringLiteral("../x"), Path(QStringLiteral("x.txt"))},
+      {QStringLiteral("~/h"), Path(QStringLiteral("home/h.txt"))},
+      {Path(QStringLiteral("x.txt")), Path(QStringLiteral("x.txt"))},
+      {Path(QStringLiteral("shown/y")), QStringLiteral("y.txt")},
+      {QStringLiteral("../shown/y"), QStringLiteral("y.txt")},
+  };
+  // いいえ keeps the dialog: one dialog takes the names in turn.
+  const std::string chosen = Run(
+      false,
+      [&](QFileDialog* dialog) {
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        for (const Case& c : cases) {
+          SCOPED_TRACE(c.typed.toStdString());
+          FocusNameField(dialog);
+          NameField(dialog)->setText(c.typed);
+          Question question;
+          AnswerQuestion(QMessageBox::No, &question);
+          QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+          WaitUntilAnswered(question);
+          ASSERT_TRUE(dialog->isVisible()) << "the dialog closed";
+          EXPECT_EQ(question.text, c.named + QStringLiteral(" は既に存在します。\n置き換えますか?"));
+          EXPECT_EQ(NameField(dialog)->text(), c.typed);
+          EXPECT_TRUE(NameSelectedInField(dialog)) << "the name is not selected in the field with the focus";
+        }
+        dialog->reject();
+      },
+      Path(QStringLiteral("shown")));
+  EXPECT_EQ(chosen, "");
+}
+
+// A dialog ended as accepted by a call confirms the name as Enter does: the
+// replace question comes, いいえ keeps the dialog, はい chooses the file.
+TEST_F(QtFileDialogNames, EveryConfirmationAsks) {
+  ASSERT_TRUE(MakeFile(QStringLiteral("x.txt")));
+  Question no, yes;
+  bool stayed = false;
+  const std::string chosen = Run(false, [&](QFileDialog* dialog) {
+    NameField(dialog)->setText(QStringLiteral("x"));
+    AnswerQuestion(QMessageBox::No, &no);
+    static_cast<QDialog*>(dialog)->done(QDialog::Accepted);  // as a call of the program would
+    WaitUntilAnswered(no);
+    stayed = dialog->isVisible();
+    AnswerQuestion(QMessageBox::Yes, &yes);
+    static_cast<QDialog*>(dialog)->done(QDialog::Accepted);  // as a call of the program would
+    RequireClosedInTime(dialog, "the Save dialog, はい answered");
+  });
+  EXPECT_EQ(no.text, QStringLiteral("x.txt は既に存在します。\n置き換えますか?"));
+  EXPECT_TRUE(stayed) << "いいえ closed the dialog";
+  EXPECT_TRUE(yes.answered);
+  EXPECT_EQ(chosen, InFolder(QStringLiteral("x.txt")));
+}
+
+// Opens the folder named in the list by a double click, as the user does;
+// whether it opened.
+bool DoubleClick(QFileDialog* dialog, const QString& name, const QString& path) {
+  QAbstractItemView* view = nullptr;
+  const QModelIndex row = RowNamed(dialog, name, &view);
+  if (!row.isValid()) {
+    ADD_FAILURE() << "the list shows no " << name.toStdString();
+    return false;
+  }
+  const QPoint at = view->visualRect(row).center();
+  // A press and a release, then the second press, which Qt takes as the
+  // double click.
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  return QTest::qWaitFor([&] { return dialog->directory().absolutePath() == path; }, kWindowWaitMs);
+}
+
+// Types name into the field, with the focus there, as the user does; no
+// completion list is left up.
+void TypeName(QFileDialog* dialog, const QString& name) {
+  FocusNameField(dialog);
+  QTest::keyClicks(NameField(dialog), name);
+  QLineEdit* field = NameField(dialog);
+  if (field->completer() != nullptr && field->completer()->popup() != nullptr) field->completer()->popup()->hide();
+}
+
+// A name typed, then a folder opened by a double click, or left by Back
+// after one: the focus is in the list, with no entry current there, and
+// Enter saves the name typed in the folder shown.
+TEST_F(QtFileDialogNames, EnterInTheListWithNoEntryCurrentSavesTheNameTyped) {
+  ASSERT_TRUE(MakeFolder(QStringLiteral("inner")));
+  for (const bool back : {false, true}) {
+    SCOPED_TRACE(back ? "double click, then Back" : "double click");
+    bool inList = false;
+    QString shown;
+    const std::string chosen = Run(false, [&](QFileDialog* dialog) {
+      NoQuestion none;
+      TypeName(dialog, QStringLiteral("kept"));
+      ASSERT_TRUE(DoubleClick(dialog, QStringLiteral("inner"), Path(QStringLiteral("inner"))))
+          << "the double click opened no folder inner";
+      if (back) {
+        auto* backButton = dialog->findChild<QToolButton*>(QStringLiteral("backButton"));
+        ASSERT_NE(backButton, nullptr);
+        QTest::mouseClick(backButton, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->directory().absolutePath() == Path(QString()); },
+                                    kWindowWaitMs))
+            << "Back did not go back";
+        QTest::qWait(20);  // for what Qt selects as it goes back
+      }
+      inList = ShownView(dialog) != nullptr && ShownView(dialog)->hasFocus();
+      Press(dialog, Qt::Key_Return);
+      if (!dialog->isVisible()) return;
+      shown = dialog->directory().absolutePath();
+      dialog->reject();
+    });
+    EXPECT_TRUE(inList) << "the focus is not in the list";
+    EXPECT_EQ(chosen, InFolder(back ? QStringLiteral("kept.txt") : QStringLiteral("inner/kept.txt")))
+        << "the dialog shows " << shown.toStdString();
+  }
+}
+
+// A name typed, then a folder chosen in the list with the arrow keys: the
+// choice is the user's, so Save's button (開く now) opens that folder, the
+// name typed staying in the field, and Enter there saves it in the folder.
+// (The list makes its first entry current, not chosen, as it takes the
+// focus; Down chooses the next, or the first when none was current.)
+TEST_F(QtFileDialogNames, AFolderChosenWithTheArrowKeysAfterANameOpens) {
+  ASSERT_TRUE(MakeFolder(QStringLiteral("f1")) && MakeFolder(QStringLiteral("f2")));
+  QString entry;
+  const std::string chosen = Run(false, [&](QFileDialog* dialog) {
+    NoQuestion none;
+    TypeName(dialog, QStringLiteral("typed"));
+    ASSERT_TRUE(WhereListed(dialog, QStringLiteral("f2")).view != nullptr) << "the list shows no f2";
+    QAbstractItemView* view = ShownView(dialog);
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->hasFocus(); }, kWindowWaitMs)) << "the list takes no focus";
+    Press(dialog, Qt::Key_Down);
+    const QModelIndexList rows = view->selectionModel()->selectedRows();
+    ASSERT_EQ(rows.size(), 1) << "Down chose no entry";
+    entry = rows.front().data().toString();
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->directory().absolutePath() == Path(entry); }, kWindowWaitMs))
+        << "the folder chosen did not open; the dialog shows " << dialog->directory().absolutePath().toStdString();
+    EXPECT_EQ(NameField(dialog)->text(), QStringLiteral("typed"));
+    FocusNameField(dialog);
+    Press(dialog, Qt::Key_Return);
+    if (dialog->isVisible()) dialog->reject();
+  });
+  EXPECT_EQ(chosen, InFolder(entry + QStringLiteral("/typed.txt")));
+}
+
+// An entry chosen in the list, then a name typed while the dialog is not
+// the active window (the field has no focus in Qt's eyes): the name typed
+// is the file saved, not the entry.
+TEST_F(QtFileDialogNames, ANameTypedAfterAChoiceInTheListIsTheFile) {
+  ASSERT_TRUE(MakeFile(QStringLiteral("b.txt")));
+  QWidget other;
+  other.show();
+  const std::string chosen = Run(false, [&](QFileDialog* dialog) {
+    NoQuestion none;
+    FocusNameField(dialog);
+    ASSERT_TRUE(Select(dialog, QStringLiteral("b.txt")).view != nullptr);
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &other; }, kWindowWaitMs))
+        << "the other window did not become the active one";
+    NameField(dialog)->setFocus();
+    Press(dialog, Qt::Key_A, Qt::ControlModifier);
+    TypeKeysAndEnter(dialog, QStringLiteral("build"));
+    if (dialog->isVisible()) dialog->reject();
+  });
+  EXPECT_EQ(chosen, InFolder(QStringLiteral("build.txt")));
+}
+
+// Back with the field empty: Qt selects again the folder left, the button
+// says 開く, and Enter opens it again, as the button says; a name typed then
+// is saved there.
+TEST_F(QtFileDialogNames, BackWithAnEmptyFieldThenEnterOpensTheFolderSelected) {
+  ASSERT_TRUE(MakeFolder(QStringLiteral("c")));
+  QString shown, button;
+  const std::string chosen = Run(false, [&](QFileDialog* dialog) {
+    NoQuestion none;
+    ASSERT_TRUE(DoubleClick(dialog, QStringLiteral("c"), Path(QStringLiteral("c"))));
+    auto* backButton = dialog->findChild<QToolButton*>(QStringLiteral("backButton"));
+    ASSERT_NE(backButton, nullptr);
+    QTest::mouseClick(backButton, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->directory().absolutePath() == Path(QString()); }, kWindowWaitMs));
+    QTest::qWait(20);  // for what Qt selects as it goes back
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    button = buttons->button(QDialogButtonBox::Save)->text();
+    Press(dialog, Qt::Key_Return);
+    (void)QTest::qWaitFor([&] { return dialog->directory().absolutePath() == Path(QStringLiteral("c")); },
+                          kWindowWaitMs);
+    shown = dialog->directory().absolutePath();
+    if (!dialog->isVisible()) return;
+    TypeAndEnter(dialog, QStringLiteral("kb"));
+    RequireClosedInTime(dialog, "the Save dialog, a name typed in the folder opened");
+  });
+  EXPECT_EQ(button, QFileDialog::tr("&Open"));
+  EXPECT_EQ(shown, Path(QStringLiteral("c")));
+  EXPECT_EQ(chosen, InFolder(QStringLiteral("c/kb.txt")));
+}
+
+// What a start of this program as another run does: set (to the working
+// folder it runs in) only in that run.
+constexpr const char* kCancelRunVariable = "PLANNER_TEST_CANCEL_RUN";
+
+// One run of the program that keeps nothing yet: its dialog opens in the
+// working folder; the user opens sub by its name and Enter, and leaves with
+// Esc. The run's next dialog opens in the working folder again.
+void OpenSubAndCancel(const QString& working) {
+  QStringList opened;
+  for (int run = 0; run < 2; ++run) {
+    WhenShown<QFileDialog>([&opened](QFileDialog* dialog) {
+      opened << dialog->directory().absolutePath();
+      FocusNameField(dialog);
+      TypeKeysAndEnter(dialog, QStringLiteral("sub"));
+      ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->directory().dirName() == QStringLiteral("sub"); },
+                                  kWindowWaitMs));
+      Press(dialog, Qt::Key_Escape);
+      RequireClosedInTime(dialog, "the Load dialog, Esc pressed");
+    });
+    FileDialog dialog(true, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFileDialogFilter);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  }
+  EXPECT_EQ(opened, (QStringList{working, working}));
+}
+
+// A cancel with nothing kept before keeps nothing: two runs of the program
+// with the same settings, each cancelling a dialog taken to sub/ with Esc;
+// every dialog opens in the working folder.
+TEST_F(QtFileDialogNames, ACancelWithNothingKeptBeforeKeepsNothing) {
+  if (const char* working = std::getenv(kCancelRunVariable)) return OpenSubAndCancel(QString::fromLocal8Bit(working));
+  ASSERT_TRUE(MakeFolder(QStringLiteral("work/sub")) && MakeFolder(QStringLiteral("settings")));
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    const std::string name = text.substr(0, text.find('='));
+    if (name != kQtSettingsVariable && name != kCancelRunVariable) environment.push_back(text);
+  }
+  environment.push_back(std::string(kQtSettingsVariable) + "=" + InFolder(QStringLiteral("settings")));
+  environment.push_back(std::string(kCancelRunVariable) + "=" + InFolder(QStringLiteral("work")));
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  char self[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(length, 0);
+  const std::string name = "QtFileDialogNames.ACancelWithNothingKeptBeforeKeepsNothing";
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start == 0 ? "the first start" : "the next start");
+    const as_nobody::Spawned run =
+        as_nobody::SpawnAndWait({std::string(self, static_cast<size_t>(length)), "--gtest_filter=" + name},
+                                envp.data(), InFolder(QStringLiteral("work")), std::chrono::seconds(20));
+    ASSERT_EQ(run.error, 0);
+    ASSERT_TRUE(run.ended) << "the start did not end in time:\n" << run.output;
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
+    EXPECT_NE(run.output.find("[       OK ] " + name), std::string::npos) << run.output;
+  }
+}
+
+}  // namespace
+}  // namespace ui::testing

@@ -1,0 +1,99 @@
+#pragma once
+// What the user does in a Qt file dialog besides typing a name and Enter
+// (qt_file_dialog_keys.h): focusing the name field, keys as the window
+// system hands them, and clicks in the list, for the tests that drive one.
+#include <QAbstractItemView>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include "tests/qt_when_shown.h"
+
+namespace ui::testing {
+
+// Makes the dialog the active window with the focus in its name field, as
+// when the user clicks there.
+inline void FocusNameField(QFileDialog* dialog) {
+  auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(edit, nullptr);
+  dialog->activateWindow();
+  edit->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }, kWindowWaitMs)) << "the name field takes no focus";
+}
+
+// Types text as the window system hands the dialog its keys: to its focus
+// widget (the name field, whether or not the dialog is the active window),
+// or to the completion list while that is up; then Enter.
+inline void TypeKeysAndEnter(QFileDialog* dialog, const QString& text) {
+  QWindow* window = dialog->windowHandle();
+  ASSERT_NE(window, nullptr);
+  for (const QChar c : text) QTest::keyClick(window, c.toLatin1());
+  QTest::keyClick(window, Qt::Key_Return);
+}
+
+// The row of the dialog's shown list (detail or list view) that names
+// `name`, once the list shows it; invalid when it never does.
+inline QModelIndex RowNamed(QFileDialog* dialog, const QString& name, QAbstractItemView** shownView) {
+  QAbstractItemView* view = nullptr;
+  for (auto* each : dialog->findChildren<QAbstractItemView*>()) {
+    if ((each->objectName() == QStringLiteral("listView") || each->objectName() == QStringLiteral("treeView")) &&
+        each->isVisible()) {
+      view = each;
+    }
+  }
+  *shownView = view;
+  QModelIndex found;
+  if (view == nullptr) return found;
+  (void)QTest::qWaitFor(
+      [&] {
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < view->model()->rowCount(root); ++row) {
+          const QModelIndex index = view->model()->index(row, 0, root);
+          if (index.data().toString() == name) found = index;
+        }
+        return found.isValid();
+      },
+      kWindowWaitMs);
+  return found;
+}
+
+// Where the dialog lists name: the view it shows (a list or details, as
+// Qt's settings left it) and the row, once Qt has listed the folder.
+struct Listed {
+  QAbstractItemView* view = nullptr;
+  QModelIndex row;
+};
+
+inline Listed WhereListed(QFileDialog* dialog, const QString& name) {
+  Listed listed;
+  const bool found = QTest::qWaitFor(
+      [&] {
+        for (const QString& viewName : {QStringLiteral("listView"), QStringLiteral("treeView")}) {
+          auto* view = dialog->findChild<QAbstractItemView*>(viewName);
+          if (view == nullptr || !view->isVisible() || view->model() == nullptr) continue;
+          const QAbstractItemModel& files = *view->model();
+          const QModelIndexList rows =
+              files.match(files.index(0, 0, view->rootIndex()), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+          if (!rows.isEmpty()) listed = {view, rows.front()};
+        }
+        return listed.view != nullptr;
+      },
+      kWindowWaitMs);
+  return found ? listed : Listed{};
+}
+
+// Clicks the row of name in the dialog's list, which selects it; where it is.
+inline Listed Select(QFileDialog* dialog, const QString& name) {
+  const Listed at = WhereListed(dialog, name);
+  if (at.view == nullptr) {
+    ADD_FAILURE() << "the dialog does not list " << name.toStdString();
+    return at;
+  }
+  at.view->scrollTo(at.row);
+  QTest::mouseClick(at.view->viewport(), Qt::LeftButton, {}, at.view->visualRect(at.row).center());
+  return at;
+}
+
+}  // namespace ui::testing
