@@ -79,9 +79,12 @@ class TrashingDelete : public QObject {
     if (list == nullptr || list->selectionModel() == nullptr || dialog_.testOption(QFileDialog::ReadOnly)) return;
     // The list and the detail view share one selection; a file dialog
     // that names one file has one entry chosen at most.
-    for (const QModelIndex& row : list->selectionModel()->selectedRows()) {
-      if (row == list->rootIndex()) continue;
-      if (!DeleteOne(QPersistentModelIndex(row))) return;
+    // Each question runs the event loop, and the list may change meanwhile.
+    QList<QPersistentModelIndex> rows;
+    for (const QModelIndex& row : list->selectionModel()->selectedRows())
+      if (row != list->rootIndex()) rows.append(row);
+    for (const QPersistentModelIndex& row : rows) {
+      if (row.isValid() && !DeleteOne(row)) return;
     }
   }
 
