@@ -49,7 +49,7 @@ std::string CauseOf(int error, bool creating) {
     case EPERM:
     case EROFS:
       return "ｱｸｾｽが拒否されました。";
-    case ENOENT:  // a new file is missing only when its folder is
+    case ENOENT:  // a new file is missing only when its folder is (FolderGone)
       return creating ? "ﾌｫﾙﾀﾞが見つかりません。" : "ﾌｧｲﾙが見つかりません。";
     case ENOTDIR:
       return "ﾌｫﾙﾀﾞが見つかりません。";
@@ -80,6 +80,19 @@ SaveResult Failed(int error) {
   if (error == ENOSPC || error == EDQUOT) return {SaveOutcome::DiskFull, error};
   if (!CauseOf(error, true).empty()) return {SaveOutcome::CannotCreate, error};
   return {SaveOutcome::WriteFailed, error};
+}
+
+// Whether the folder held open is gone (removed since the path was walked).
+// A file made in a folder that is there can still fail as missing (ENOENT):
+// /proc is there, but the system makes no file in it. No folder is missing
+// then, and the save is said to fail without a cause.
+bool FolderGone(int folder) {
+  struct stat st {};
+  return ::fstat(folder, &st) == 0 && st.st_nlink == 0;
+}
+SaveResult InFolder(SaveResult result, int folder) {
+  if (result.error == ENOENT && !FolderGone(folder)) result.folderThere = true;
+  return result;
 }
 
 // A name looked at without following it: a folder to go on from, or the
@@ -286,8 +299,8 @@ SaveResult SaveBuildFileBytes(const std::string& path, const std::string& bytes)
     // Over an existing file the file itself could be written, but the folder
     // takes no new file beside it: a locked folder or a full disk (no inode
     // left is a full disk too), said as such.
-    if (target.exists) return Failed(error);
-    return {SaveOutcome::CannotCreate, error};
+    if (target.exists) return InFolder(Failed(error), folder);
+    return InFolder({SaveOutcome::CannotCreate, error}, folder);
   }
 
   // A second descriptor to the temporary file, kept past the close whose
@@ -318,7 +331,7 @@ SaveResult SaveBuildFileBytes(const std::string& path, const std::string& bytes)
     if (::unlinkat(folder, tmp.c_str(), 0) != 0 && toEmpty.ok() && ::ftruncate(toEmpty.get(), 0) != 0) {
       // Nothing more can be done: the failure is said all the same.
     }
-    return Failed(error);
+    return InFolder(Failed(error), folder);
   }
   // The new name lasts a power cut only once the folder is synced. A failure
   // here comes after the file is in place, whole: it is said all the same.
@@ -330,7 +343,7 @@ SaveResult SaveBuildFileBytes(const std::string& path, const std::string& bytes)
 std::string SaveFailureMessage(const SaveResult& result, const std::string& path) {
   switch (result.outcome) {
     case SaveOutcome::CannotCreate:
-      return WithCause(path + " を作成できません。", result.error, true);
+      return WithCause(path + " を作成できません。", result.folderThere ? 0 : result.error, true);
     case SaveOutcome::DiskFull:
       return path + " へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。";
     case SaveOutcome::WriteFailed:
@@ -348,7 +361,8 @@ std::string OpenFailureMessage(int error, const std::string& path) {
 LoadedFile LoadBuildFileBytes(const std::string& path) {
   // Opened without waiting, then what was opened is looked at: a pipe
   // without a writer would otherwise hold the window until one came, and a
-  // path checked before opening may name something else by then.
+  // path checked before opening may name something else by then. It stays
+  // without waiting while it is read (below).
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     // A socket, or a device without its driver, cannot be opened at all.
@@ -365,20 +379,21 @@ LoadedFile LoadBuildFileBytes(const std::string& path) {
     ::close(fd);
     return {LoadOutcome::NotRegularFile, {}, 0};
   }
-  // Opened without waiting; read as usual: a file on a network or a user-space
-  // file system may otherwise answer a read with "try again" (EAGAIN).
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return {LoadOutcome::CannotOpen, {}, error};
-  }
+  // Read without waiting too: some files the system lists as regular hand
+  // out data as it comes (/proc/kmsg, the kernel's log), and a read of one
+  // would wait for the next message for ever. A file on a disk reads the
+  // same either way; one that would wait answers "try again" (EAGAIN) at
+  // once, and is no build file.
   std::string bytes;
   char buf[4096];
   while (true) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN) {  // EWOULDBLOCK is the same
+        ::close(fd);
+        return {LoadOutcome::NotRegularFile, {}, 0};
+      }
       const int error = errno;
       ::close(fd);
       return {LoadOutcome::CannotOpen, {}, error};

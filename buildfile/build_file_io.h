@@ -21,6 +21,9 @@ enum class SaveOutcome {
 struct SaveResult {
   SaveOutcome outcome = SaveOutcome::Saved;
   int error = 0;  // the errno behind a failure, 0 when there is none
+  // ENOENT from a folder that is there (the system makes no file in /proc):
+  // the message names no missing folder.
+  bool folderThere = false;
 };
 
 // Saves `bytes` as the file at `path`. The path is followed as an open
@@ -37,7 +40,8 @@ std::string SaveFailureMessage(const SaveResult& result, const std::string& path
 enum class LoadOutcome {
   Loaded,
   CannotOpen,       // missing, access denied, a read error
-  NotRegularFile,   // a folder, a pipe, a device, a socket: never a build file
+  NotRegularFile,   // a folder, a pipe, a device, a socket, or a file whose
+                    // read would wait for data (/proc/kmsg): never a build file
   TooLarge,         // far larger than any build file
 };
 
@@ -47,7 +51,8 @@ struct LoadedFile {
   int error = 0;      // CannotOpen: the errno behind it
 };
 
-// Never waits: a pipe without a writer or a device is refused at once.
+// Never waits: a pipe without a writer, a device, or a file that would wait
+// for data to come is refused at once.
 LoadedFile LoadBuildFileBytes(const std::string& path);
 
 // The message a load shows when its file cannot be opened, naming the file.

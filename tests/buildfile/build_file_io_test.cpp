@@ -195,6 +195,26 @@ TEST_F(BuildFileIo, SaveReplacesTheFileWholeAndLeavesNoTemporary) {
   EXPECT_EQ(Read(other), "short\r\n");
 }
 
+// "Folder not found" is said only when the folder is not there: /proc is
+// there, but the system makes no file in it (ENOENT, for root too).
+TEST_F(BuildFileIo, AMissingFolderIsNamedOnlyWhenItIsMissing) {
+  const struct {
+    const char* what;
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {"a missing folder", dir_ + "/missing/build.txt", dir_ + "/missing/build.txt を作成できません。\nﾌｫﾙﾀﾞが見つかりません。"},
+      {"a missing folder's folder", dir_ + "/a/b/build.txt", dir_ + "/a/b/build.txt を作成できません。\nﾌｫﾙﾀﾞが見つかりません。"},
+      {"/proc, which makes no file", "/proc/build.txt", "/proc/build.txt を作成できません。"},
+  };
+  for (const auto& c : cases) {
+    const SaveResult result = SaveBuildFileBytes(c.path, "x");
+    EXPECT_EQ(result.outcome, SaveOutcome::CannotCreate) << c.what;
+    EXPECT_EQ(result.error, ENOENT) << c.what;
+    EXPECT_EQ(SaveFailureMessage(result, c.path), c.message) << c.what;
+  }
+}
+
 TEST_F(BuildFileIo, SaveThatCannotCreateItsFileTellsWhyAndChangesNothing) {
   const std::string pipe = dir_ + "/pipe.txt", file = dir_ + "/b.txt";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);

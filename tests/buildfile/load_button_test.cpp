@@ -335,6 +335,53 @@ TEST_F(LoadButtonTest, AFolderOrANamedPipeIsRefusedAtOnce)
     ::alarm(0);
 }
 
+// The kernel's log (/proc/kmsg, root's only) is listed as a regular file,
+// and a read of it waits for the next message: a load reads it without
+// waiting, and refuses it at once, by its own name or through a link named
+// like a build file. Run in a child with a time limit, so that a load that
+// waits fails the test rather than holding it.
+TEST_F(LoadButtonTest, AFileWhoseReadWouldWaitIsRefusedAtOnce)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may read /proc/kmsg";
+    if (::access("/proc/kmsg", F_OK) != 0)
+        GTEST_SKIP() << "this system has no /proc/kmsg";
+    ASSERT_EQ(::symlink("/proc/kmsg", PathOf("x.txt").c_str()), 0);
+    std::string why;
+    const auto sent = as_user::InChild(
+        [] { return std::string(); },
+        [&] {
+            std::vector<std::string> seen;
+            WithMainWindow([&](MainDialog& d) {
+                ASSERT_TRUE(LoadBytes(d, Bytes(WorkedBuild())));
+                const std::string before = SheetState(d);
+                for (const std::string& path : {std::string("/proc/kmsg"), PathOf("x.txt")}) {
+                    const size_t boxes = MessageBoxesShown().size();
+                    Load(d, path);
+                    seen.push_back(path);
+                    seen.push_back(SheetState(d) == before ? "as it was" : "changed");
+                    seen.push_back(std::to_string(MessageBoxesShown().size() - boxes));
+                    seen.push_back(MessageBoxesShown().empty() ? "" : MessageBoxesShown().back().text);
+                }
+            });
+            return as_user::Pack(seen);
+        },
+        why);
+    ASSERT_TRUE(sent) << why;
+    const std::vector<std::string> seen = as_user::Unpack(*sent);
+    ASSERT_EQ(seen.size(), 8u);
+    for (size_t at = 0; at < seen.size(); at += 4) {
+        const std::string& path = seen[at];
+        EXPECT_EQ(seen[at + 1], "as it was") << path << ": the sheet";
+        EXPECT_EQ(seen[at + 2], "1") << path << ": one message";
+        // Refused as no build file; a system that keeps its log from root
+        // says why it cannot be opened instead.
+        EXPECT_TRUE(seen[at + 3] == path + " は正しいビルドファイルではないため、読み込みませんでした。" ||
+                    seen[at + 3] == path + " を開けません。\nｱｸｾｽが拒否されました。")
+            << seen[at + 3];
+    }
+}
+
 std::string Replaced(std::string s, const std::string& from, const std::string& to)
 {
     const size_t at = s.find(from);

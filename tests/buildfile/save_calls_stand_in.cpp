@@ -246,3 +246,10 @@ extern "C" int stat(const char* path, struct stat* st) {
   }
   return real(path, st);
 }
+
+// How each read's descriptor stood (Watch::readFlags).
+extern "C" ssize_t read(int fd, void* buf, size_t size) {
+  static const auto real = save_calls::Real<ssize_t (*)(int, void*, size_t)>("read");
+  if (watch.on) watch.readFlags.push_back(::fcntl(fd, F_GETFL));
+  return real(fd, buf, size);
+}

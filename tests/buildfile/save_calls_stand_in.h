@@ -7,8 +7,8 @@
 // open and openat, renameat, unlinkat; fchown, fchmod, fsetxattr and
 // fremovexattr, to refuse what a replaced file is given; getxattr and
 // listxattr, to change or refuse what is read of the old file (the ACL
-// library reads an ACL through getxattr); and stat, to have a save find no
-// /proc.
+// library reads an ACL through getxattr); stat, to have a save find no
+// /proc; and read, to see how a load reads its file.
 #include <sys/types.h>
 
 #include <functional>
@@ -58,6 +58,8 @@ struct Watch {
   // save had open at some call without closing them on exec.
   std::vector<int> openBefore;
   std::vector<std::string> inheritable;
+  // Per read: the descriptor's status flags as it was read (O_NONBLOCK).
+  std::vector<int> readFlags;
 };
 extern Watch watch;
 

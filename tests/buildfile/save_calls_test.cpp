@@ -492,5 +492,51 @@ TEST_F(SaveCalls, AnAttributeThatChangesWhileItIsReadIsReadWholeOrFailsTheSave) 
   }
 }
 
+// A load reads its file without waiting, as it was opened: a file the
+// system lists as regular may hand out data only as it comes (/proc/kmsg),
+// and a read that waited would wait for ever.
+TEST_F(SaveCalls, ALoadReadsWithoutWaiting) {
+  const std::string file = dir_ + "/build.txt";
+  std::ofstream(file, std::ios::binary) << std::string(10000, 'x');  // more than one read
+  watch.on = true;
+  const LoadedFile loaded = LoadBuildFileBytes(file);
+  watch.on = false;
+  EXPECT_EQ(loaded.outcome, LoadOutcome::Loaded);
+  EXPECT_EQ(loaded.bytes.size(), 10000u);
+  ASSERT_GE(watch.readFlags.size(), 3u);
+  for (const int flags : watch.readFlags) {
+    ASSERT_GE(flags, 0);
+    EXPECT_NE(flags & O_NONBLOCK, 0) << "a read that may wait";
+  }
+}
+
+// "Folder not found" is said only when the folder is gone: one removed as
+// the save makes its file is; one still there, where the name still comes
+// out missing (ENOENT, as in /proc), is not.
+TEST_F(SaveCalls, AMissingFolderIsSaidOnlyWhenItIsGone) {
+  const std::string folder = dir_ + "/sub", file = folder + "/build.txt";
+  const struct {
+    const char* what;
+    bool removed;
+    int renameError;
+    std::string message;
+  } cases[] = {
+      {"removed as the file is made", true, 0, file + " を作成できません。\nﾌｫﾙﾀﾞが見つかりません。"},
+      {"there, the new name missing", false, ENOENT, file + " を作成できません。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    watch = Watch();
+    if (c.removed) watch.beforeTemporary = [&] { ::rmdir(folder.c_str()); };
+    watch.failRename = c.renameError;
+    const SaveResult result = WatchedSave(file);
+    EXPECT_EQ(result.outcome, SaveOutcome::CannotCreate);
+    EXPECT_EQ(result.error, ENOENT);
+    EXPECT_EQ(SaveFailureMessage(result, file), c.message);
+    std::system(("rm -rf '" + folder + "'").c_str());
+  }
+}
+
 }  // namespace
 }  // namespace buildfile

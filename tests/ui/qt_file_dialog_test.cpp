@@ -52,6 +52,7 @@
 #include "ui/file_dialog.h"
 #include "ui/headless/headless_backend.h"
 #include "ui/qt/qt_backend_impl.h"
+#include "ui/qt/trashing_delete.h"
 #include <gtest/gtest.h>
 
 // Failures show texts, not their UTF-16 units.
@@ -553,9 +554,9 @@ void DeleteThroughMenu(const Listed& at) {
   }
 }
 
-// Qt's own question before it deletes a file (a right click in the list,
-// 削除) shows the name as it is, in Save's dialog and in Load's, and in
-// Qt's words, title, icon and buttons; いいえ keeps the file.
+// The question before a file is deleted (a right click in the list, 削除)
+// shows the name as it is, in Save's dialog and in Load's, with Qt's
+// title, icon and buttons; いいえ keeps the file.
 TEST_F(QtFileDialogTest, QtsDeleteQuestionShowsTheNameAsItIs) {
   ASSERT_TRUE(MakeFile(kMarkupName));
   for (const bool open : {false, true}) {
@@ -571,7 +572,8 @@ TEST_F(QtFileDialogTest, QtsDeleteQuestionShowsTheNameAsItIs) {
       dialog->reject();
     });
     EXPECT_EQ(chosen, "");
-    EXPECT_EQ(question.text, QFileDialog::tr("Are you sure you want to delete '%1'?").arg(kMarkupName));
+    EXPECT_TRUE(question.text == qt::TrashQuestion(kMarkupName) || question.text == qt::RemoveForGoodQuestion(kMarkupName))
+        << question.text.toStdString();
     EXPECT_TRUE(question.plain) << "the name is read as markup";
     EXPECT_EQ(question.title, QFileDialog::tr("Delete"));
     EXPECT_EQ(question.icon, QMessageBox::Warning);

@@ -22,6 +22,7 @@
 #include "ui/qt/japanese_file_list.h"
 #include "ui/qt/last_file_folder.h"
 #include "ui/qt/name_only_file_icons.h"
+#include "ui/qt/trashing_delete.h"
 #include "ui/qt/who_chose_last.h"
 #include "ui/qt/window_placement.h"
 
@@ -294,6 +295,7 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QWidg
   dialog.setIconProvider(&icons);
   ShowFileListInJapanese(dialog);
   dialog.FollowWhatTheUserDidLast();
+  DeleteToTrash(dialog);  // the list's Delete moves to the trash
   dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   dialog.KeepAcceptButtonForTooLongNames();
   // An open dialog accepts a name that names no file, as the platform's does.
