@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
-#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +29,7 @@
 #include "tests/as_nobody.h"
 #include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
+#include "tests/ui/opened_files.h"
 #include "tests/ui/qt_file_dialog_keys.h"
 #include "ui/file_dialog.h"
 #include "ui/headless/headless_backend.h"
@@ -52,42 +52,6 @@ constexpr const char* kStepVariable = "PLANNER_TEST_LATER_START";
 constexpr const char* kFolderVariable = "PLANNER_TEST_LATER_START_FOLDER";
 // How a later start says where a dialog opened, a line of its own.
 constexpr const char* kOpenedMark = "@opened ";
-
-// The names of the files in a folder that anything opens while this
-// watches it (the folder itself and folders in it left out).
-class OpenedFiles {
- public:
-  explicit OpenedFiles(const QString& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    watching_ = fd_ >= 0 && ::inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN) >= 0;
-  }
-  ~OpenedFiles() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OpenedFiles(const OpenedFiles&) = delete;
-  OpenedFiles& operator=(const OpenedFiles&) = delete;
-
-  bool Watching() const { return watching_; }
-
-  // The files opened so far, each once, in order of name.
-  QStringList Names() {
-    alignas(inotify_event) char buffer[8192];
-    for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
-      for (const char* at = buffer; at < buffer + n;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(at);
-        if (event->len > 0 && (event->mask & IN_ISDIR) == 0) names_ << QFile::decodeName(event->name);
-        at += sizeof(inotify_event) + event->len;
-      }
-    }
-    names_.removeDuplicates();
-    names_.sort();
-    return names_;
-  }
-
- private:
-  int fd_;
-  bool watching_ = false;
-  QStringList names_;
-};
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
