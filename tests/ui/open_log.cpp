@@ -116,6 +116,8 @@ using Fopen = FILE* (*)(const char*, const char*);
 
 }  // namespace
 
+// The 64-bit names are the same calls on a 64-bit system, and so share
+// one body each.
 extern "C" {
 
 __attribute__((visibility("default"))) int open(const char* path, int flags, ...) {
@@ -125,14 +127,7 @@ __attribute__((visibility("default"))) int open(const char* path, int flags, ...
   va_end(arguments);
   return OpenAt(AT_FDCWD, path, flags, mode);
 }
-
-__attribute__((visibility("default"))) int open64(const char* path, int flags, ...) {
-  va_list arguments;
-  va_start(arguments, flags);
-  const mode_t mode = ModeOf(flags, arguments);
-  va_end(arguments);
-  return OpenAt(AT_FDCWD, path, flags, mode);
-}
+__attribute__((visibility("default"), alias("open"))) int open64(const char* path, int flags, ...);
 
 __attribute__((visibility("default"))) int openat(int dirfd, const char* path, int flags, ...) {
   va_list arguments;
@@ -141,40 +136,24 @@ __attribute__((visibility("default"))) int openat(int dirfd, const char* path, i
   va_end(arguments);
   return OpenAt(dirfd, path, flags, mode);
 }
-
-__attribute__((visibility("default"))) int openat64(int dirfd, const char* path, int flags, ...) {
-  va_list arguments;
-  va_start(arguments, flags);
-  const mode_t mode = ModeOf(flags, arguments);
-  va_end(arguments);
-  return OpenAt(dirfd, path, flags, mode);
-}
+__attribute__((visibility("default"), alias("openat"))) int openat64(int dirfd, const char* path, int flags, ...);
 
 // What a build with checked calls (_FORTIFY_SOURCE) calls for an open of
 // two arguments.
 __attribute__((visibility("default"))) int __open_2(const char* path, int flags) {
   return OpenAt(AT_FDCWD, path, flags, 0);
 }
-__attribute__((visibility("default"))) int __open64_2(const char* path, int flags) {
-  return OpenAt(AT_FDCWD, path, flags, 0);
-}
+__attribute__((visibility("default"), alias("__open_2"))) int __open64_2(const char* path, int flags);
 __attribute__((visibility("default"))) int __openat_2(int dirfd, const char* path, int flags) {
   return OpenAt(dirfd, path, flags, 0);
 }
-__attribute__((visibility("default"))) int __openat64_2(int dirfd, const char* path, int flags) {
-  return OpenAt(dirfd, path, flags, 0);
-}
+__attribute__((visibility("default"), alias("__openat_2"))) int __openat64_2(int dirfd, const char* path, int flags);
 
 __attribute__((visibility("default"))) FILE* fopen(const char* path, const char* mode) {
   Record(AT_FDCWD, path);
   static const auto next = reinterpret_cast<Fopen>(dlsym(RTLD_NEXT, "fopen"));
   return next != nullptr ? next(path, mode) : nullptr;
 }
-
-__attribute__((visibility("default"))) FILE* fopen64(const char* path, const char* mode) {
-  Record(AT_FDCWD, path);
-  static const auto next = reinterpret_cast<Fopen>(dlsym(RTLD_NEXT, "fopen64"));
-  return next != nullptr ? next(path, mode) : nullptr;
-}
+__attribute__((visibility("default"), alias("fopen"))) FILE* fopen64(const char* path, const char* mode);
 
 }  // extern "C"
