@@ -280,8 +280,8 @@ std::map<std::string, std::string> LoggingOpens(const QString& log, const std::s
   const char* preloaded = std::getenv("LD_PRELOAD");
   std::string preload = PLANNER_OPEN_LOG_LIBRARY;
   if (preloaded != nullptr && *preloaded != '\0') preload += std::string(":") + preloaded;
-  // The sanitizers' library would have itself loaded first, and the log's
-  // is.
+  // The sanitizers' library will not run unless it is loaded first, and
+  // the log's comes before it.
   const char* sanitizer = std::getenv("ASAN_OPTIONS");
   std::string options = sanitizer != nullptr && *sanitizer != '\0' ? std::string(sanitizer) + ":" : std::string();
   options += "verify_asan_link_order=0";
