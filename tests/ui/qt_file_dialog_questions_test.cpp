@@ -1,18 +1,26 @@
 // When the Qt Save dialog asks before it replaces a file: only when the
-// program asks for the question (OFN_OVERWRITEPROMPT).
+// program asks for the question (OFN_OVERWRITEPROMPT), and only for a file.
+// A pipe or a device named in the dialog asks nothing: the dialog gives
+// its name, and the save refuses it.
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 #include <string>
 
+#include "buildfile/build_file_io.h"
 #include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
 #include "tests/ui/qt_file_dialog_keys.h"
@@ -104,6 +112,28 @@ TEST_F(QtFileDialogQuestions, AFileThereIsAskedAboutOnlyWhenTheProgramAsks) {
     EXPECT_EQ(SaveTyped(folder.path(), QStringLiteral("x"), c.flags, asked), x);
     EXPECT_EQ(asked, c.asked);
   }
+}
+
+// A pipe and a device (a link to /dev/null) named as the file to save ask
+// nothing, though the program asks for the question: neither is a file to
+// replace. The dialog gives the name; the save refuses it, writing nothing
+// there and leaving the pipe a pipe.
+TEST_F(QtFileDialogQuestions, APipeOrADeviceAsksNothingAndTheSaveRefusesIt) {
+  const QString pipe = folder.filePath(QStringLiteral("pipe.txt"));
+  const QString device = folder.filePath(QStringLiteral("device.txt"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0) << std::strerror(errno);
+  ASSERT_EQ(::symlink("/dev/null", QFile::encodeName(device).constData()), 0) << std::strerror(errno);
+  for (const QString& path : {pipe, device}) {
+    SCOPED_TRACE(path.toStdString());
+    QStringList asked;
+    const std::string chosen = SaveTyped(folder.path(), QFileInfo(path).fileName(), kAsksToReplace, asked);
+    EXPECT_EQ(asked, QStringList()) << "a question came before the save";
+    EXPECT_EQ(chosen, path.toStdString());
+    EXPECT_NE(buildfile::SaveBuildFileBytes(chosen, "x\n").outcome, buildfile::SaveOutcome::Saved);
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe was replaced";
 }
 
 }  // namespace
