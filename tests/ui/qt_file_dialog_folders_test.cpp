@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
-#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +29,7 @@
 #include "tests/as_nobody.h"
 #include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
+#include "tests/ui/opened_files.h"
 #include "tests/ui/qt_file_dialog_keys.h"
 #include "ui/file_dialog.h"
 #include "ui/headless/headless_backend.h"
@@ -52,42 +52,6 @@ constexpr const char* kStepVariable = "PLANNER_TEST_LATER_START";
 constexpr const char* kFolderVariable = "PLANNER_TEST_LATER_START_FOLDER";
 // How a later start says where a dialog opened, a line of its own.
 constexpr const char* kOpenedMark = "@opened ";
-
-// The names of the files in a folder that anything opens while this
-// watches it (the folder itself and folders in it left out).
-class OpenedFiles {
- public:
-  explicit OpenedFiles(const QString& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    watching_ = fd_ >= 0 && ::inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN) >= 0;
-  }
-  ~OpenedFiles() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OpenedFiles(const OpenedFiles&) = delete;
-  OpenedFiles& operator=(const OpenedFiles&) = delete;
-
-  bool Watching() const { return watching_; }
-
-  // The files opened so far, each once, in order of name.
-  QStringList Names() {
-    alignas(inotify_event) char buffer[8192];
-    for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
-      for (const char* at = buffer; at < buffer + n;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(at);
-        if (event->len > 0 && (event->mask & IN_ISDIR) == 0) names_ << QFile::decodeName(event->name);
-        at += sizeof(inotify_event) + event->len;
-      }
-    }
-    names_.removeDuplicates();
-    names_.sort();
-    return names_;
-  }
-
- private:
-  int fd_;
-  bool watching_ = false;
-  QStringList names_;
-};
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
@@ -133,9 +97,10 @@ constexpr std::chrono::seconds kLaterStartLimit{10};
 // settings (empty: a folder of its own) and folder as its fixture, in the
 // working folder given; the start is ended when it outruns its time.
 LaterStart StartAgain(const std::string& step, const QString& folder, const QString& settings,
-                      const QString& workingFolder) {
+                      const QString& workingFolder, const std::map<std::string, std::string>& more = {}) {
   LaterStart start;
   std::map<std::string, std::string> added = {{kStepVariable, step}, {kFolderVariable, folder.toStdString()}};
+  added.insert(more.begin(), more.end());
   if (!settings.isEmpty()) added[kQtSettingsVariable] = settings.toStdString();
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -192,9 +157,15 @@ void LookAndCancel() {
   EXPECT_EQ(loaded, "");
 }
 
+// A file in /proc whose read never waits, opened by Qt's own open before
+// the dialog: a log of opens that lacks it sees none of Qt's.
+constexpr const char* kOpenSeen = "/proc/version";
+
 // Root's start: /proc/ typed into Save's dialog opens /proc there; once the
 // dialog has listed it, Esc closes the dialog.
 void ProcTypedThenEsc(const QString& root) {
+  QFile seen(QString::fromLatin1(kOpenSeen));
+  EXPECT_TRUE(seen.open(QIODevice::ReadOnly)) << kOpenSeen;
   bool listed = false;
   bool closed = false;
   RunDialog(
@@ -302,14 +273,51 @@ TEST_F(QtFileDialogFolders, ListingAFolderOpensNoneOfItsFiles) {
   EXPECT_EQ(opened.Names(), QStringList()) << "files opened to list them";
 }
 
-// Root may read /proc/kmsg, whose read waits for the kernel's next
-// message: a dialog that read it to list /proc would stall for good. The
-// dialog runs in a later start, which is ended when it outruns its time.
+// The environment a later start is given for it to log each file it opens
+// under the folder named (which ends in "/") to the file log.
+std::map<std::string, std::string> LoggingOpens(const QString& log, const std::string& under) {
+  // Ahead of any library the run was given to load.
+  const char* preloaded = std::getenv("LD_PRELOAD");
+  std::string preload = PLANNER_OPEN_LOG_LIBRARY;
+  if (preloaded != nullptr && *preloaded != '\0') preload += std::string(":") + preloaded;
+  // The sanitizers' library will not run unless it is loaded first, and
+  // the log's comes before it.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  std::string options = sanitizer != nullptr && *sanitizer != '\0' ? std::string(sanitizer) + ":" : std::string();
+  options += "verify_asan_link_order=0";
+  return {{"LD_PRELOAD", preload},
+          {"ASAN_OPTIONS", options},
+          {"PLANNER_OPEN_LOG", QFile::encodeName(log).toStdString()},
+          {"PLANNER_OPEN_LOG_UNDER", under}};
+}
+
+// The files a later start logged as it opened them, each once.
+QStringList LoggedOpens(const QString& log) {
+  QFile file(log);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QStringList opened = QFile::decodeName(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  opened.removeDuplicates();
+  return opened;
+}
+
+// Root may read /proc/kmsg, whose read drains the kernel's messages and,
+// once they are all read, waits for the next: a dialog that read it to
+// list /proc would eat the kernel's log, then stall for good. The dialog
+// runs in a later start that logs each file it opens in /proc; it is ended
+// when it outruns its time. Whether a read would wait depends on what the
+// kernel's log holds, so the open itself is what fails the test.
 TEST_F(QtFileDialogFolders, ProcTypedAsRootLeavesTheDialogAnswering) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root may read /proc/kmsg, the file whose read would stall the dialog";
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  const LaterStart start = StartAgain("proc", folder.path(), QString(), folder.path());
+  const QString log = folder.filePath(QStringLiteral("opened"));
+  const LaterStart start = StartAgain("proc", folder.path(), QString(), folder.path(), LoggingOpens(log, "/proc/"));
+  const QStringList opened = LoggedOpens(log);
+  ASSERT_TRUE(opened.contains(QString::fromLatin1(kOpenSeen)))
+      << "the log of opens saw none of the start's: " << opened.join(QLatin1Char(' ')).toStdString() << "\n"
+      << start.output;
+  EXPECT_FALSE(opened.contains(QStringLiteral("/proc/kmsg")))
+      << "the dialog opened /proc/kmsg; it opened in /proc: " << opened.join(QLatin1Char(' ')).toStdString();
   ASSERT_TRUE(start.ended) << "the dialog stopped answering: the start did not end within "
                            << kLaterStartLimit.count() << " s\n"
                            << start.output;

@@ -1,8 +1,10 @@
 // The file list of Qt's Save dialog reads in Japanese on a system whose
 // locale is C, as a fresh desktop or a bare session has it: sizes, types
 // and dates, each whole, the types clear of the dates; the list header's
-// menu names the columns; and the Japanese default locale this takes leaves
-// the program's own figures as they are.
+// menu names the columns; a file's type is told by its name alone, no file
+// opened for it, a namesake in the working folder included; and the
+// Japanese default locale this takes leaves the program's own figures as
+// they are.
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
@@ -18,11 +20,14 @@
 #include <QTest>
 #include <QTreeView>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <ostream>
 
 #include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
+#include "tests/ui/opened_files.h"
 #include "tests/ui/test_templates.h"
 #include "ui/data_exchange.h"
 #include "ui/dialog.h"
@@ -157,6 +162,61 @@ TEST_F(QtFileListTest, TheSaveDialogListsSizesTypesAndDatesInJapaneseOnACLocale)
   EXPECT_GE(typeGap, characterWidth) << "the types run into the dates";
   // The columns' names alone, not "表示サイズ", each ticked while it shows.
   EXPECT_EQ(menu, (QStringList{"サイズ✓", "タイプ✓", "更新日✓"}));
+}
+
+// The list names a file's type by its name alone: a name read as a path
+// would be read in the working folder, and a file there of the same name
+// as one listed (a namesake) opened in its place. Neither the folder
+// listed nor the working folder, which holds a namesake of each file
+// listed, has a file opened while the list names the types.
+TEST_F(QtFileListTest, TheTypesAreToldByTheNamesAloneWithANamesakeInTheWorkingFolder) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("listed")) && QDir(root.path()).mkdir(QStringLiteral("work")));
+  const QString listed = root.filePath(QStringLiteral("listed"));
+  const QString work = root.filePath(QStringLiteral("work"));
+  const QStringList names = {"notes", "build-old", "a.txt"};
+  for (const QString& name : names) {
+    ASSERT_TRUE(WriteFile(listed + '/' + name, 3));
+    ASSERT_TRUE(WriteFile(work + '/' + name, 3));
+  }
+  const QString wasWorking = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(work));
+  struct Back {
+    const QString& folder;
+    ~Back() { QDir::setCurrent(folder); }
+  } back{wasWorking};
+  OpenedFiles openedListed(listed);
+  OpenedFiles openedWorking(work);
+  ASSERT_TRUE(openedListed.Watching() && openedWorking.Watching()) << std::strerror(errno);
+
+  QMap<QString, QString> types;
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    auto* view = dialog->findChild<QTreeView*>();
+    ASSERT_NE(view, nullptr);
+    // Every name shown (the *.txt filter hides the others).
+    dialog->setNameFilter(QStringLiteral("*"));
+    const QAbstractItemModel* model = view->model();
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+          types.clear();
+          for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+            const QString type = model->index(row, 2, view->rootIndex()).data().toString();
+            if (!type.isEmpty()) types[model->index(row, 0, view->rootIndex()).data().toString()] = type;
+          }
+          return types.size() == names.size();
+        },
+        kWindowWaitMs));
+    dialog->reject();
+  });
+  FileDialog save(false, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "ビルドファイル(*.txt)|*.txt|");
+  save.initialDir = listed.toStdString();
+  EXPECT_EQ(save.DoModal(), IDCANCEL);
+
+  ASSERT_EQ(types.size(), names.size()) << "the list did not name every file's type: "
+                                        << QStringList(types.keys()).join('|').toStdString();
+  EXPECT_EQ(openedListed.Names(), QStringList()) << "files listed were opened";
+  EXPECT_EQ(openedWorking.Names(), QStringList()) << "namesakes in the working folder were opened";
 }
 
 class FiguresDialog : public Dialog {
