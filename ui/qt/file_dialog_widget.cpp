@@ -256,13 +256,15 @@ class RuledFileDialog : public QFileDialog {
     return fileMode() == AnyFile && named && NameTooLongForFolder(FileFor(*named));
   }
 
-  // Whether the user is to be asked before the save replaces file: a name
-  // that is there and is no folder (a link is followed, and one that leads
-  // nowhere replaces nothing).
+  // Whether the user is to be asked before the save replaces file: a
+  // regular file that is there (a link is followed, and one that leads
+  // nowhere replaces nothing). A pipe or a device is nothing a save
+  // replaces: the save refuses it, so asking first would promise a
+  // replacement that never comes.
   bool AsksToReplace(const QString& file) const {
     if (request_.open || (request_.flags & OFN_OVERWRITEPROMPT) == 0 || fileMode() != AnyFile) return false;
     const QFileInfo info(file);
-    return info.exists() && !info.isDir();
+    return info.isFile();
   }
 
   void EnableForTooLongName() {
