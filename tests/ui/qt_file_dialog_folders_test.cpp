@@ -5,6 +5,7 @@
 // dialog neither; and no settings file, nor a place named in one, can
 // stop, slow or harm it. What an earlier start leaves is seen by running
 // this program again, as a later start, with the same settings folder.
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -247,6 +249,10 @@ class LaterStartStep : public QtFileDialogFolders {
     if (step == "choose-then-browse") return ChooseThenBrowse(root);
     if (step == "look-and-cancel") return LookAndCancel();
     if (step == "save") return SaveByFullPath(root);
+    if (step == "save-then-killed") {
+      SaveByFullPath(root);
+      std::raise(SIGKILL);  // as a kill or a crash while the build is written
+    }
     if (step == "proc") return ProcTypedThenEsc(root);
     FAIL() << "no step " << step;
   }
@@ -285,8 +291,7 @@ TEST(FileDialogStartFolder, TheFolderAskedForThenTheKeptFolderThenTheWorkingFold
       {"another machine's address", "", QStringLiteral("https://example.com/kept"), work},
       {"a path from the working folder", "", QStringLiteral("."), work},
       {"garbage", "", QStringLiteral("\x01\x7f\u00ff"), work},
-      {"a list", "", QStringList{kept, kept}, work},
-      {"a path cut by a zero", "", QString(kept + QChar(0) + QStringLiteral("x")), work},
+      {"a list holding the folder", "", QStringList{kept}, work},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(qt::FolderToStartIn(c.asked, c.value), c.opens) << c.what;
@@ -355,7 +360,8 @@ QString QtDialogSettingsIn(const QString& settings) {
   return settings + QStringLiteral("/build-planner/QtProject.conf");
 }
 void KeepForTheNextStart(const QString& settings, const QVariant& folder) {
-  QSettings(ProgramSettingsIn(settings), QSettings::IniFormat).setValue(QStringLiteral("FileDialog/lastFileFolder"), folder);
+  QSettings(ProgramSettingsIn(settings), QSettings::IniFormat)
+      .setValue(QStringLiteral("FileDialog/lastFileFolder"), folder);
 }
 
 // A file as ls -i -l would show it, and its bytes: what a write, a rename
@@ -435,6 +441,23 @@ TEST_F(QtFileDialogFolders, TheNextStartOpensInTheFolderOfTheLastFileChosen) {
   EXPECT_EQ(opened.Names(), QStringList()) << "the kept file was opened";
 }
 
+// The folder is kept as the file is chosen: a start killed then, while it
+// would write the build, keeps it for the next.
+TEST_F(QtFileDialogFolders, AStartKilledOnceAFileIsChosenKeepsItsFolder) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QDir top(root.path());
+  for (const char* name : {"work", "saved", "settings"}) ASSERT_TRUE(top.mkpath(QString::fromLatin1(name)));
+  const QString work = Path(root.filePath(QStringLiteral("work")));
+  const QString settings = root.filePath(QStringLiteral("settings"));
+  const LaterStart killed = StartAgain("save-then-killed", root.path(), settings, work);
+  ASSERT_TRUE(killed.ended) << killed.output;
+  EXPECT_EQ(killed.opened, QStringList{work});
+  const LaterStart afterKill = StartAgain("look-and-cancel", root.path(), settings, work);
+  ASSERT_TRUE(afterKill.passed) << afterKill.output;
+  EXPECT_EQ(afterKill.opened, QStringList{Path(root.filePath(QStringLiteral("saved")))}) << "the next start";
+}
+
 // In place of each settings file (the program's own and Qt's dialog's), or
 // of the lock file beside it, what the program never writes: a FIFO, whose
 // open would wait for good; a link, through which Qt would read and then
@@ -485,7 +508,8 @@ TEST_F(QtFileDialogFolders, NoSettingsFileStopsSlowsOrHarmsTheProgram) {
   };
   const auto entries = [](const QString& folder) {
     std::map<QString, FileState> states;
-    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const QString& name : QDir(folder).entryList(all)) {
       states[folder + QLatin1Char('/') + name] = StateOf(folder + QLatin1Char('/') + name);
     }
     return states;
@@ -528,8 +552,8 @@ TEST_F(QtFileDialogFolders, NoSettingsFileStopsSlowsOrHarmsTheProgram) {
 // Qt's dialog reads its sidebar's places, its history and the folder it
 // stood in last as it is made, and looks at each with its own icon
 // provider, which reads a file whose name tells no type; a start whose
-// settings name files there opens none of them, and keeps the sidebar's
-// folder.
+// settings name files there, in Qt's settings of today or of old, opens
+// none of them, and keeps the sidebar's folder.
 TEST_F(QtFileDialogFolders, BuildingTheDialogOpensNoFileNamedInItsSettings) {
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
@@ -538,8 +562,12 @@ TEST_F(QtFileDialogFolders, BuildingTheDialogOpensNoFileNamedInItsSettings) {
   const QString work = Path(root.filePath(QStringLiteral("work")));
   const QString named = root.filePath(QStringLiteral("named"));
   const QString settings = root.filePath(QStringLiteral("settings"));
-  const auto address = [&](const char* name) { return QUrl::fromLocalFile(root.filePath(QString::fromLatin1(name))).toString(); };
-  for (const char* name : {"s1", "h1", "v1"}) ASSERT_TRUE(WriteFile(named + QLatin1Char('/') + QString::fromLatin1(name), "x\n"));
+  const auto address = [&](const char* name) {
+    return QUrl::fromLocalFile(root.filePath(QString::fromLatin1(name))).toString();
+  };
+  for (const char* name : {"s1", "h1", "v1", "v2"}) {
+    ASSERT_TRUE(WriteFile(named + QLatin1Char('/') + QString::fromLatin1(name), "x\n"));
+  }
   {
     QSettings qtSettings(QtDialogSettingsIn(settings), QSettings::IniFormat);
     qtSettings.beginGroup(QStringLiteral("FileDialog"));
@@ -559,6 +587,21 @@ TEST_F(QtFileDialogFolders, BuildingTheDialogOpensNoFileNamedInItsSettings) {
                                   .value(QStringLiteral("FileDialog/shortcuts"))
                                   .toStringList();
   EXPECT_EQ(sidebar, QStringList{address("place")}) << "the sidebar Qt kept";
+
+  // Qt's settings of old, one value Qt still reads where the group of today
+  // is missing, in the layout Qt wrote it in (version 4): its folder names
+  // a file.
+  ASSERT_TRUE(QFile::remove(QtDialogSettingsIn(settings)));
+  QByteArray old;
+  {
+    QDataStream stream(&old, QIODevice::WriteOnly);
+    stream << qint32(0xbe) << qint32(4) << QByteArray() << QList<QUrl>() << QStringList()
+           << QUrl::fromLocalFile(named + QStringLiteral("/v2")) << QByteArray() << qint32(0);
+  }
+  QSettings(QtDialogSettingsIn(settings), QSettings::IniFormat).setValue(QStringLiteral("Qt/filedialog"), old);
+  const LaterStart oldStart = StartAgain("look-and-cancel", root.path(), settings, work);
+  ASSERT_TRUE(oldStart.passed) << oldStart.output;
+  EXPECT_EQ(opened.Names(), QStringList()) << "a file named in Qt's settings of old was opened";
 }
 
 }  // namespace

@@ -555,7 +555,8 @@ TEST_F(QtFileDialogTest, ANameTypedWhileAnotherWindowIsActiveIsTheFileSaved) {
 // The folder kept for the next start, in the program's own settings, as an
 // earlier run leaves it.
 void KeepLastFileFolder(const QString& path) {
-  QSettings(qt::ProgramSettingsFile(), QSettings::IniFormat).setValue(QStringLiteral("FileDialog/lastFileFolder"), path);
+  QSettings(qt::ProgramSettingsFile(), QSettings::IniFormat)
+      .setValue(QStringLiteral("FileDialog/lastFileFolder"), path);
 }
 
 // Where a dialog the program names no folder for (as Save and Load name
