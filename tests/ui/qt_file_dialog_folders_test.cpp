@@ -181,16 +181,22 @@ LaterStart StartAgain(const std::string& step, const QString& folder, const QStr
 
 // The steps of a later start, on the fixture of the test that started it.
 
+// A start that saves: Save's dialog takes name, in root, typed as a full
+// path.
+void SaveByFullPath(const QString& root, const QString& name) {
+  const std::string saved = RunDialog(false, [&](QFileDialog* dialog) {
+    SayWhereItOpened(dialog);
+    TypeAndEnter(dialog, root + QLatin1Char('/') + name);
+    RequireClosedInTime(dialog, "the Save dialog, a full path confirmed");
+  });
+  EXPECT_EQ(saved, (root + QLatin1Char('/') + name + QStringLiteral(".txt")).toStdString());
+}
+
 // The first start that chooses a file: Save's dialog, standing in the
 // working folder, takes the full path of third/c3 typed; Load's dialog then
 // opens, is taken to other/ and is cancelled there.
 void ChooseThenBrowse(const QString& root) {
-  const std::string saved = RunDialog(false, [&](QFileDialog* dialog) {
-    SayWhereItOpened(dialog);
-    TypeAndEnter(dialog, root + QStringLiteral("/third/c3"));
-    RequireClosedInTime(dialog, "the Save dialog, a full path confirmed");
-  });
-  EXPECT_EQ(saved, (root + QStringLiteral("/third/c3.txt")).toStdString());
+  SaveByFullPath(root, QStringLiteral("third/c3"));
   const std::string loaded = RunDialog(true, [&](QFileDialog* dialog) {
     SayWhereItOpened(dialog);
     dialog->setDirectory(root + QStringLiteral("/other"));
@@ -206,16 +212,6 @@ void LookAndCancel() {
     dialog->reject();
   });
   EXPECT_EQ(loaded, "");
-}
-
-// A start that saves: Save's dialog takes saved/b typed as a full path.
-void SaveByFullPath(const QString& root) {
-  const std::string saved = RunDialog(false, [&](QFileDialog* dialog) {
-    SayWhereItOpened(dialog);
-    TypeAndEnter(dialog, root + QStringLiteral("/saved/b"));
-    RequireClosedInTime(dialog, "the Save dialog, a full path confirmed");
-  });
-  EXPECT_EQ(saved, (root + QStringLiteral("/saved/b.txt")).toStdString());
 }
 
 // Root's start: /proc/ typed into Save's dialog opens /proc there; once the
@@ -248,9 +244,9 @@ class LaterStartStep : public QtFileDialogFolders {
     const QString root = QFile::decodeName(std::getenv(kFolderVariable));
     if (step == "choose-then-browse") return ChooseThenBrowse(root);
     if (step == "look-and-cancel") return LookAndCancel();
-    if (step == "save") return SaveByFullPath(root);
+    if (step == "save") return SaveByFullPath(root, QStringLiteral("saved/b"));
     if (step == "save-then-killed") {
-      SaveByFullPath(root);
+      SaveByFullPath(root, QStringLiteral("saved/b"));
       std::raise(SIGKILL);  // as a kill or a crash while the build is written
     }
     if (step == "proc") return ProcTypedThenEsc(root);
