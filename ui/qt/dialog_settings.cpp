@@ -54,17 +54,8 @@ bool FolderOrMachine(const QString& address) {
   return path.isEmpty() || (QDir::isAbsolutePath(path) && QFileInfo(path).isDir());
 }
 
-// Sets aside what Qt's dialog would read in file and look at as it is made,
-// other than folders: the sidebar's places and the history that are no
-// folder now, and the folder it goes to first, which becomes the one it
-// opens in. Qt's settings of old (one value, "Qt/filedialog", read where
-// the group of today is missing) go. The file is written only when
-// something changed; a group not there is not made, or Qt would take the
-// rest of its settings as kept (a list view, where it shows details).
-void SetAsideWhatIsNoFolder(const QString& file, const QString& startFolder) {
-  QSettings settings(file, QSettings::IniFormat);
-  settings.remove(QStringLiteral("Qt/filedialog"));
-  if (!settings.childGroups().contains(QStringLiteral("FileDialog"))) return;
+// SetAsideWhatIsNoFolder's work in the group of today.
+void SetAsideInGroup(QSettings& settings, const QString& startFolder) {
   settings.beginGroup(QStringLiteral("FileDialog"));
   for (const char* key : {"shortcuts", "history"}) {
     const QString name = QString::fromLatin1(key);
@@ -79,6 +70,24 @@ void SetAsideWhatIsNoFolder(const QString& file, const QString& startFolder) {
   if (settings.value(QStringLiteral("lastVisited")).toString() != start) {
     settings.setValue(QStringLiteral("lastVisited"), start);
   }
+}
+
+// Sets aside what Qt's dialog would read in file and look at as it is made,
+// other than folders: the sidebar's places and the history that are no
+// folder now, and the folder it goes to first, which becomes the one it
+// opens in. Qt's settings of old (one value, "Qt/filedialog", read where
+// the group of today is missing) go. The file is written only when
+// something changed; a group not there is not made, or Qt would take the
+// rest of its settings as kept (a list view, where it shows details).
+// False when the file could not be read or written: Qt would read it as it
+// stands. (Qt's own cache of settings files may still give its dialog the
+// values set aside; the program does not lean on it.)
+bool SetAsideWhatIsNoFolder(const QString& file, const QString& startFolder) {
+  QSettings settings(file, QSettings::IniFormat);
+  settings.remove(QStringLiteral("Qt/filedialog"));
+  if (settings.childGroups().contains(QStringLiteral("FileDialog"))) SetAsideInGroup(settings, startFolder);
+  settings.sync();
+  return settings.status() != QSettings::AccessError;
 }
 
 }  // namespace
@@ -108,8 +117,7 @@ QtFileDialogSettings::QtFileDialogSettings(const QString& startFolder) {
     TakeQtsSettingsFrom(Nowhere());
     return;
   }
-  TakeQtsSettingsFrom(SettingsFolder());
-  SetAsideWhatIsNoFolder(file, startFolder);
+  TakeQtsSettingsFrom(SetAsideWhatIsNoFolder(file, startFolder) ? SettingsFolder() : Nowhere());
 }
 
 void QtFileDialogSettings::CheckAgainWhenClosed(QDialog& dialog) {
