@@ -34,9 +34,10 @@ bool SettingsFileUsable(const QString& path);
 // Qt's file dialog's settings for the life of one dialog: made before the
 // dialog, which reads them as it is made, and kept until it is gone, as it
 // writes them then. Qt's dialog takes its settings from the program's own
-// folder, never from the shared file, when that file passes the check; else
-// from a place that holds no file and where none can be made, for this
-// dialog. What the dialog would read there is made safe first: a place in
+// folder, never from the shared file, when that file passes the check and
+// what must be set aside in it can be; else from a place that holds no file
+// and where none can be made, for this dialog. What the dialog would read
+// there is made safe first: a place in
 // the sidebar or in the history that is not a folder now (a file, one gone)
 // is set aside, as Qt drops such places when it saves, and the folder Qt's
 // dialog goes to first as it is made is the one it opens in; for Qt looks
