@@ -2,10 +2,10 @@
 // Starts the Qt backend, and registers the program's resources for the
 // tests that run the program's windows on it. Qt keeps argc and argv for
 // the life of its application object, so they live as long as the program;
-// a second start in the same program reuses that object. Qt's settings
-// (its file dialog's last folder among them, which the program's file
-// dialogs start in) are the test program's own, in a folder made for it:
-// a test depends on none of the user's, and leaves the user's as they were.
+// a second start in the same program reuses that object. The settings
+// (the program's, with the folder its file dialogs start in, and Qt's) are
+// the test program's own, in a folder made for it (XDG_CONFIG_HOME): a
+// test depends on none of the user's, and leaves the user's as they were.
 // A test that runs its program again, as a later start of the program,
 // names the folder that start keeps its settings in (kQtSettingsVariable).
 #include <QTemporaryDir>

@@ -10,11 +10,17 @@
 namespace ui::testing {
 
 // The names of the files in a folder that anything opens while this
-// watches it (the folder itself and folders in it left out).
+// watches it (the folder itself and folders in it left out, unless
+// foldersToo); or in several folders.
 class OpenedFiles {
  public:
-  explicit OpenedFiles(const QString& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    watching_ = fd_ >= 0 && ::inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN) >= 0;
+  explicit OpenedFiles(const QString& folder) : OpenedFiles(QStringList{folder}) {}
+  explicit OpenedFiles(const QStringList& folders, bool foldersToo = false)
+      : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), foldersToo_(foldersToo) {
+    watching_ = fd_ >= 0;
+    for (const QString& folder : folders) {
+      watching_ = watching_ && ::inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN) >= 0;
+    }
   }
   ~OpenedFiles() {
     if (fd_ >= 0) ::close(fd_);
@@ -30,7 +36,9 @@ class OpenedFiles {
     for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
       for (const char* at = buffer; at < buffer + n;) {
         const auto* event = reinterpret_cast<const inotify_event*>(at);
-        if (event->len > 0 && (event->mask & IN_ISDIR) == 0) names_ << QFile::decodeName(event->name);
+        if (event->len > 0 && (foldersToo_ || (event->mask & IN_ISDIR) == 0)) {
+          names_ << QFile::decodeName(event->name);
+        }
         at += sizeof(inotify_event) + event->len;
       }
     }
@@ -41,6 +49,7 @@ class OpenedFiles {
 
  private:
   int fd_;
+  bool foldersToo_ = false;
   bool watching_ = false;
   QStringList names_;
 };

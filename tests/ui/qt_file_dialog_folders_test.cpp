@@ -1,9 +1,11 @@
 // The folders of the Qt file dialog: listing one opens none of its files,
-// so that no file whose read blocks can stall the program; and a dialog
-// opens in the folder of the file last chosen in either dialog, in this
-// start or an earlier one, a cancelled dialog moving nothing. What an
-// earlier start leaves is seen by running this program again, as a later
-// start, with the same settings folder.
+// so that no file whose read blocks can stall the program; a dialog opens
+// in the folder of the file last chosen in either dialog, in this start or
+// an earlier one, a cancelled dialog moving nothing, another program's
+// dialog neither; and no settings file, nor a place named in one, can
+// stop, slow or harm it. What an earlier start leaves is seen by running
+// this program again, as a later start, with the same settings folder.
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -14,15 +16,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +39,7 @@
 #include "tests/ui/qt_file_dialog_keys.h"
 #include "ui/file_dialog.h"
 #include "ui/headless/headless_backend.h"
+#include "ui/qt/dialog_settings.h"
 #include "ui/qt/last_file_folder.h"
 #include <gtest/gtest.h>
 
@@ -130,16 +137,22 @@ LaterStart StartAgain(const std::string& step, const QString& folder, const QStr
 
 // The steps of a later start, on the fixture of the test that started it.
 
+// A start that saves: Save's dialog takes name, in root, typed as a full
+// path.
+void SaveByFullPath(const QString& root, const QString& name) {
+  const std::string saved = RunDialog(false, [&](QFileDialog* dialog) {
+    SayWhereItOpened(dialog);
+    TypeAndEnter(dialog, root + QLatin1Char('/') + name);
+    RequireClosedInTime(dialog, "the Save dialog, a full path confirmed");
+  });
+  EXPECT_EQ(saved, (root + QLatin1Char('/') + name + QStringLiteral(".txt")).toStdString());
+}
+
 // The first start that chooses a file: Save's dialog, standing in the
 // working folder, takes the full path of third/c3 typed; Load's dialog then
 // opens, is taken to other/ and is cancelled there.
 void ChooseThenBrowse(const QString& root) {
-  const std::string saved = RunDialog(false, [&](QFileDialog* dialog) {
-    SayWhereItOpened(dialog);
-    TypeAndEnter(dialog, root + QStringLiteral("/third/c3"));
-    RequireClosedInTime(dialog, "the Save dialog, a full path confirmed");
-  });
-  EXPECT_EQ(saved, (root + QStringLiteral("/third/c3.txt")).toStdString());
+  SaveByFullPath(root, QStringLiteral("third/c3"));
   const std::string loaded = RunDialog(true, [&](QFileDialog* dialog) {
     SayWhereItOpened(dialog);
     dialog->setDirectory(root + QStringLiteral("/other"));
@@ -193,6 +206,11 @@ class LaterStartStep : public QtFileDialogFolders {
     const QString root = QFile::decodeName(std::getenv(kFolderVariable));
     if (step == "choose-then-browse") return ChooseThenBrowse(root);
     if (step == "look-and-cancel") return LookAndCancel();
+    if (step == "save") return SaveByFullPath(root, QStringLiteral("saved/b"));
+    if (step == "save-then-killed") {
+      SaveByFullPath(root, QStringLiteral("saved/b"));
+      std::raise(SIGKILL);  // as a kill or a crash while the build is written
+    }
     if (step == "proc") return ProcTypedThenEsc(root);
     FAIL() << "no step " << step;
   }
@@ -206,8 +224,8 @@ class LaterStartStep : public QtFileDialogFolders {
 }();
 
 // Where a dialog opens, from the folder the program asks for and the value
-// Qt's settings keep: the folder asked for; else the kept folder while it
-// is one; else the working folder.
+// its settings keep: the folder asked for; else the kept folder while it is
+// one; else the working folder.
 TEST(FileDialogStartFolder, TheFolderAskedForThenTheKeptFolderThenTheWorkingFolder) {
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
@@ -215,22 +233,26 @@ TEST(FileDialogStartFolder, TheFolderAskedForThenTheKeptFolderThenTheWorkingFold
   ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("notes")), "x\n"));
   const QString kept = root.filePath(QStringLiteral("kept"));
   const QString work = QDir::currentPath();
-  const auto asQtKeepsIt = [](const QString& path) { return QVariant(QUrl::fromLocalFile(path).toString()); };
   struct Case {
     const char* what;
     std::string asked;
-    QVariant lastVisited;
+    QVariant value;
     QString opens;
   };
   const Case cases[] = {
-      {"a folder asked for", "/asked", asQtKeepsIt(kept), QStringLiteral("/asked")},
-      {"a folder kept", "", asQtKeepsIt(kept), kept},
-      {"a file kept", "", asQtKeepsIt(root.filePath(QStringLiteral("notes"))), work},
-      {"a folder gone", "", asQtKeepsIt(root.filePath(QStringLiteral("gone"))), work},
+      {"a folder asked for", "/asked", kept, QStringLiteral("/asked")},
+      {"a folder kept", "", kept, kept},
+      {"a file kept", "", root.filePath(QStringLiteral("notes")), work},
+      {"a folder gone", "", root.filePath(QStringLiteral("gone")), work},
       {"nothing kept", "", QVariant(), work},
+      {"the folder's address", "", QUrl::fromLocalFile(kept).toString(), work},
+      {"another machine's address", "", QStringLiteral("https://example.com/kept"), work},
+      {"a path from the working folder", "", QStringLiteral("."), work},
+      {"garbage", "", QStringLiteral("\x01\x7f\u00ff"), work},
+      {"a list holding the folder", "", QStringList{kept}, work},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(qt::StartFolder(c.asked, c.lastVisited), c.opens) << c.what;
+    EXPECT_EQ(qt::FolderToStartIn(c.asked, c.value), c.opens) << c.what;
   }
 }
 
@@ -324,11 +346,58 @@ TEST_F(QtFileDialogFolders, ProcTypedAsRootLeavesTheDialogAnswering) {
   EXPECT_TRUE(start.passed) << start.output;
 }
 
+// The file and key the program keeps the folder of the last file in, under
+// a settings folder (XDG_CONFIG_HOME), as an earlier run leaves them.
+QString ProgramSettingsIn(const QString& settings) {
+  return settings + QStringLiteral("/build-planner/build-planner.conf");
+}
+QString QtDialogSettingsIn(const QString& settings) {
+  return settings + QStringLiteral("/build-planner/QtProject.conf");
+}
+void KeepForTheNextStart(const QString& settings, const QVariant& folder) {
+  QSettings(ProgramSettingsIn(settings), QSettings::IniFormat)
+      .setValue(QStringLiteral("FileDialog/lastFileFolder"), folder);
+}
+
+// A file as ls -i -l would show it, and its bytes: what a write, a rename
+// over it or a read-through-the-link harm would change.
+struct FileState {
+  bool there = false;
+  mode_t mode = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  QByteArray bytes;  // a regular file's, when small
+  bool operator==(const FileState& other) const {
+    return there == other.there && mode == other.mode && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+           bytes == other.bytes;
+  }
+};
+FileState StateOf(const QString& path) {
+  FileState state;
+  struct stat status {};
+  if (::lstat(QFile::encodeName(path).constData(), &status) != 0) return state;
+  state = {true, status.st_mode, status.st_ino, status.st_size, status.st_mtim, {}};
+  if (S_ISREG(status.st_mode) && status.st_size < 4096) {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) state.bytes = file.readAll();
+  }
+  return state;
+}
+void PrintTo(const FileState& state, std::ostream* os) {
+  *os << (state.there ? "mode " + std::to_string(state.mode) + " inode " + std::to_string(state.inode) + " size " +
+                            std::to_string(state.size) + " bytes \"" + state.bytes.toStdString() + "\""
+                      : std::string("not there"));
+}
+
 // Two starts with the same settings: the first chooses third/c3 by its
 // full path in a dialog standing in the working folder, then cancels a
-// dialog taken to other/; the next start's first dialog opens in third/.
-// A kept value that names a file is passed over for the working folder,
-// and the file is never opened.
+// dialog taken to other/; the next start's first dialog opens in third/,
+// though another Qt program's dialog last stood in other/, and its
+// cancelled dialog leaves the file all Qt programs share as it was (the
+// program neither reads nor writes it). A kept value that names a file is
+// passed over for the working folder, and the file is never opened.
 TEST_F(QtFileDialogFolders, TheNextStartOpensInTheFolderOfTheLastFileChosen) {
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
@@ -337,28 +406,200 @@ TEST_F(QtFileDialogFolders, TheNextStartOpensInTheFolderOfTheLastFileChosen) {
   const QString work = Path(root.filePath(QStringLiteral("work")));
   const QString third = Path(root.filePath(QStringLiteral("third")));
   const QString settings = root.filePath(QStringLiteral("settings"));
+  const QString shared = settings + QStringLiteral("/QtProject.conf");
 
   const LaterStart first = StartAgain("choose-then-browse", root.path(), settings, work);
   ASSERT_TRUE(first.passed) << first.output;
   EXPECT_EQ(first.opened, (QStringList{work, third}));
+  EXPECT_FALSE(QFileInfo::exists(shared)) << "the file every Qt program shares was written";
 
+  // Another Qt program's dialog, browsed to other/ and closed.
+  {
+    QSettings qtSettings(shared, QSettings::IniFormat);
+    qtSettings.setValue(QStringLiteral("FileDialog/lastVisited"),
+                        QUrl::fromLocalFile(root.filePath(QStringLiteral("other"))).toString());
+  }
+  const FileState sharedBefore = StateOf(shared);
   const LaterStart next = StartAgain("look-and-cancel", root.path(), settings, work);
   ASSERT_TRUE(next.passed) << next.output;
   EXPECT_EQ(next.opened, QStringList{third}) << "the next start's first dialog";
+  EXPECT_EQ(StateOf(shared), sharedBefore) << "the file every Qt program shares";
 
-  // Qt's own setting, as another program's dialog or an edit could leave it.
+  // A value kept as an edit could leave it.
   ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("third/notes")), "x\n"));
-  {
-    QSettings qtSettings(settings + QStringLiteral("/QtProject.conf"), QSettings::IniFormat);
-    qtSettings.setValue(QStringLiteral("FileDialog/lastVisited"),
-                        QUrl::fromLocalFile(root.filePath(QStringLiteral("third/notes"))).toString());
-  }
+  KeepForTheNextStart(settings, root.filePath(QStringLiteral("third/notes")));
   OpenedFiles opened(third);
   ASSERT_TRUE(opened.Watching()) << std::strerror(errno);
   const LaterStart fileKept = StartAgain("look-and-cancel", root.path(), settings, work);
   ASSERT_TRUE(fileKept.passed) << fileKept.output;
   EXPECT_EQ(fileKept.opened, QStringList{work}) << "a kept file, not a folder";
   EXPECT_EQ(opened.Names(), QStringList()) << "the kept file was opened";
+}
+
+// The folder is kept as the file is chosen: a start killed then, while it
+// would write the build, keeps it for the next.
+TEST_F(QtFileDialogFolders, AStartKilledOnceAFileIsChosenKeepsItsFolder) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QDir top(root.path());
+  for (const char* name : {"work", "saved", "settings"}) ASSERT_TRUE(top.mkpath(QString::fromLatin1(name)));
+  const QString work = Path(root.filePath(QStringLiteral("work")));
+  const QString settings = root.filePath(QStringLiteral("settings"));
+  const LaterStart killed = StartAgain("save-then-killed", root.path(), settings, work);
+  ASSERT_TRUE(killed.ended) << killed.output;
+  EXPECT_EQ(killed.opened, QStringList{work});
+  const LaterStart afterKill = StartAgain("look-and-cancel", root.path(), settings, work);
+  ASSERT_TRUE(afterKill.passed) << afterKill.output;
+  EXPECT_EQ(afterKill.opened, QStringList{Path(root.filePath(QStringLiteral("saved")))}) << "the next start";
+}
+
+// In place of each settings file (the program's own and Qt's dialog's), or
+// of the lock file beside it, what the program never writes: a FIFO, whose
+// open would wait for good; a link, through which Qt would read and then
+// replace what it leads to (here a file; a device in the wild); a folder;
+// a file of 50 MB, whose reading took seconds. A start saves by a dialog
+// that opens in the working folder, as with no settings, and ends in its
+// time; none of them is opened, nor anything made beside them. The starts
+// run side by side.
+TEST_F(QtFileDialogFolders, NoSettingsFileStopsSlowsOrHarmsTheProgram) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QDir top(root.path());
+  for (const char* name : {"work", "saved"}) ASSERT_TRUE(top.mkpath(QString::fromLatin1(name)));
+  const QString work = Path(root.filePath(QStringLiteral("work")));
+  using Make = std::function<bool(const QString& path, const QString& elsewhere)>;
+  const Make fifo = [](const QString& path, const QString&) {
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+  };
+  const Make link = [](const QString& path, const QString& elsewhere) {
+    const QString target = elsewhere + QLatin1Char('/') + QFileInfo(path).fileName();
+    return WriteFile(target, "[FileDialog]\n") && QFile::link(target, path);
+  };
+  const Make folder = [](const QString& path, const QString&) { return QDir().mkdir(path); };
+  const Make large = [](const QString& path, const QString&) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.resize(50 * 1024 * 1024);
+  };
+  struct Case {
+    const char* what;
+    Make make;
+    const char* suffix;  // "" for the settings files, ".lock" for their lock files
+  };
+  const Case cases[] = {
+      {"a FIFO", fifo, ""},
+      {"a link to a file", link, ""},
+      {"a folder", folder, ""},
+      {"a file of 50 MB", large, ""},
+      {"a FIFO for a lock file", fifo, ".lock"},
+  };
+  // Each case's settings folder, with a folder beside it for what a link
+  // leads to; what is there before the start; the files opened meanwhile.
+  struct Prepared {
+    QString settings;
+    QString own;  // the program's folder in settings
+    QString elsewhere;
+    std::map<QString, FileState> before;  // every entry of both folders
+    std::unique_ptr<OpenedFiles> opened;
+  };
+  const auto entries = [](const QString& folder) {
+    std::map<QString, FileState> states;
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const QString& name : QDir(folder).entryList(all)) {
+      states[folder + QLatin1Char('/') + name] = StateOf(folder + QLatin1Char('/') + name);
+    }
+    return states;
+  };
+  std::vector<Prepared> prepared;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    Prepared p;
+    p.settings = root.filePath(QStringLiteral("settings%1").arg(i));
+    p.own = p.settings + QStringLiteral("/build-planner");
+    p.elsewhere = root.filePath(QStringLiteral("elsewhere%1").arg(i));
+    ASSERT_TRUE(QDir().mkpath(p.own) && QDir().mkpath(p.elsewhere));
+    for (const QString& path : {ProgramSettingsIn(p.settings), QtDialogSettingsIn(p.settings)}) {
+      ASSERT_TRUE(c.make(path + QLatin1String(c.suffix), p.elsewhere)) << c.what << ": " << std::strerror(errno);
+    }
+    p.before = entries(p.own);
+    p.before.merge(entries(p.elsewhere));
+    p.opened = std::make_unique<OpenedFiles>(QStringList{p.own, p.elsewhere}, true);
+    ASSERT_TRUE(p.opened->Watching()) << std::strerror(errno);
+    prepared.push_back(std::move(p));
+  }
+  std::vector<std::future<LaterStart>> running;
+  for (const Prepared& p : prepared) {
+    const QString settings = p.settings;
+    running.push_back(std::async(std::launch::async, [&root, &work, settings] {
+      return StartAgain("save", root.path(), settings, work);
+    }));
+  }
+  for (size_t i = 0; i < prepared.size(); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    Prepared& p = prepared[i];
+    const LaterStart start = running[i].get();
+    EXPECT_TRUE(start.ended) << "the start did not end within " << kLaterStartLimit.count() << " s\n" << start.output;
+    EXPECT_TRUE(start.passed) << start.output;
+    EXPECT_EQ(start.opened, QStringList{work});
+    EXPECT_EQ(p.opened->Names(), QStringList()) << "opened";
+    std::map<QString, FileState> after = entries(p.own);
+    after.merge(entries(p.elsewhere));
+    EXPECT_EQ(after, p.before) << "changed, or made beside them";
+  }
+}
+
+// Qt's dialog reads its sidebar's places, its history and the folder it
+// stood in last as it is made, and looks at each with its own icon
+// provider, which reads a file whose name tells no type; a start whose
+// settings name files there, in Qt's settings of today or of old, opens
+// none of them, and keeps the sidebar's folder.
+TEST_F(QtFileDialogFolders, BuildingTheDialogOpensNoFileNamedInItsSettings) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QDir top(root.path());
+  for (const char* name : {"work", "named", "place", "settings"}) ASSERT_TRUE(top.mkpath(QString::fromLatin1(name)));
+  const QString work = Path(root.filePath(QStringLiteral("work")));
+  const QString named = root.filePath(QStringLiteral("named"));
+  const QString settings = root.filePath(QStringLiteral("settings"));
+  const auto address = [&](const char* name) {
+    return QUrl::fromLocalFile(root.filePath(QString::fromLatin1(name))).toString();
+  };
+  for (const char* name : {"s1", "h1", "v1", "v2"}) {
+    ASSERT_TRUE(WriteFile(named + QLatin1Char('/') + QString::fromLatin1(name), "x\n"));
+  }
+  {
+    QSettings qtSettings(QtDialogSettingsIn(settings), QSettings::IniFormat);
+    qtSettings.beginGroup(QStringLiteral("FileDialog"));
+    qtSettings.setValue(QStringLiteral("shortcuts"), QStringList{address("named/s1"), address("place")});
+    qtSettings.setValue(QStringLiteral("history"), QStringList{address("named/h1"), address("place")});
+    qtSettings.setValue(QStringLiteral("lastVisited"), address("named/v1"));
+    qtSettings.setValue(QStringLiteral("viewMode"), QStringLiteral("Detail"));
+    qtSettings.setValue(QStringLiteral("sidebarWidth"), 100);
+  }
+  OpenedFiles opened(named);
+  ASSERT_TRUE(opened.Watching()) << std::strerror(errno);
+  const LaterStart start = StartAgain("look-and-cancel", root.path(), settings, work);
+  ASSERT_TRUE(start.passed) << start.output;
+  EXPECT_EQ(start.opened, QStringList{work});
+  EXPECT_EQ(opened.Names(), QStringList()) << "files named in Qt's settings were opened";
+  const QStringList sidebar = QSettings(QtDialogSettingsIn(settings), QSettings::IniFormat)
+                                  .value(QStringLiteral("FileDialog/shortcuts"))
+                                  .toStringList();
+  EXPECT_EQ(sidebar, QStringList{address("place")}) << "the sidebar Qt kept";
+
+  // Qt's settings of old, one value Qt still reads where the group of today
+  // is missing, in the layout Qt wrote it in (version 4): its folder names
+  // a file.
+  ASSERT_TRUE(QFile::remove(QtDialogSettingsIn(settings)));
+  QByteArray old;
+  {
+    QDataStream stream(&old, QIODevice::WriteOnly);
+    stream << qint32(0xbe) << qint32(4) << QByteArray() << QList<QUrl>() << QStringList()
+           << QUrl::fromLocalFile(named + QStringLiteral("/v2")) << QByteArray() << qint32(0);
+  }
+  QSettings(QtDialogSettingsIn(settings), QSettings::IniFormat).setValue(QStringLiteral("Qt/filedialog"), old);
+  const LaterStart oldStart = StartAgain("look-and-cancel", root.path(), settings, work);
+  ASSERT_TRUE(oldStart.passed) << oldStart.output;
+  EXPECT_EQ(opened.Names(), QStringList()) << "a file named in Qt's settings of old was opened";
 }
 
 }  // namespace

@@ -51,6 +51,7 @@
 #include "ui/dialog.h"
 #include "ui/file_dialog.h"
 #include "ui/headless/headless_backend.h"
+#include "ui/qt/dialog_settings.h"
 #include "ui/qt/qt_backend_impl.h"
 #include "ui/qt/trashing_delete.h"
 #include <gtest/gtest.h>
@@ -424,16 +425,16 @@ TEST_F(QtFileDialogTest, ANameTypedWhileAnotherWindowIsActiveIsTheFileSaved) {
   }
 }
 
-// The folder kept for the next start, in Qt's own setting for where its
-// file dialog last was, as another program's dialog could leave it.
-void SetQtsLastVisitedFolder(const QString& path) {
-  QSettings qtSettings(QSettings::UserScope, QStringLiteral("QtProject"));
-  qtSettings.setValue(QStringLiteral("FileDialog/lastVisited"), QUrl::fromLocalFile(path).toString());
+// The folder kept for the next start, in the program's own settings, as an
+// earlier run leaves it.
+void KeepLastFileFolder(const QString& path) {
+  QSettings(qt::ProgramSettingsFile(), QSettings::IniFormat)
+      .setValue(QStringLiteral("FileDialog/lastFileFolder"), path);
 }
 
 // Where a dialog the program names no folder for (as Save and Load name
 // none) opens: in the folder of the file last chosen in this run;
-// before the first, in the folder kept in Qt's settings; else in the
+// before the first, in the folder kept from an earlier run; else in the
 // working folder. A folder gone since is passed over in silence.
 TEST_F(QtFileDialogTest, ADialogOpensWhereTheUserLastChoseAFile) {
   ForgetLastFolder();
@@ -456,17 +457,17 @@ TEST_F(QtFileDialogTest, ADialogOpensWhereTheUserLastChoseAFile) {
     return shown;
   };
 
-  SetQtsLastVisitedFolder(path("visited"));
+  KeepLastFileFolder(path("visited"));
   EXPECT_EQ(opensIn(true, QString()), path("visited")) << "the first dialog of a run";
-  SetQtsLastVisitedFolder(path("gone"));
+  KeepLastFileFolder(path("gone"));
   ASSERT_TRUE(top.rmdir(QStringLiteral("gone")));
-  EXPECT_EQ(opensIn(true, QString()), path("work")) << "Qt's last folder is gone";
+  EXPECT_EQ(opensIn(true, QString()), path("work")) << "the kept folder is gone";
   opensIn(false, path("saved") + QStringLiteral("/b1"));
   EXPECT_TRUE(QFileInfo::exists(path("saved"))) << "nothing is written by the dialog";
   EXPECT_EQ(opensIn(true, QString()), path("saved")) << "after a save";
   EXPECT_EQ(opensIn(false, QString()), path("saved")) << "after a cancel";
   ASSERT_TRUE(top.rmdir(QStringLiteral("saved")));
-  SetQtsLastVisitedFolder(path("visited"));
+  KeepLastFileFolder(path("visited"));
   EXPECT_EQ(opensIn(true, QString()), path("visited")) << "the folder saved in is gone";
   ForgetLastFolder();
 }

@@ -3,54 +3,47 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-#include <QUrl>
+
+#include "ui/qt/dialog_settings.h"
 
 namespace ui::qt {
 namespace {
 
-// Qt's own key, read and written by every Qt program of the user.
-const QString& LastVisitedKey() {
-  static const QString key = QStringLiteral("FileDialog/lastVisited");
+const QString& LastFileFolderKey() {
+  static const QString key = QStringLiteral("FileDialog/lastFileFolder");
   return key;
 }
 
-QSettings QtsSettings() { return QSettings(QSettings::UserScope, QStringLiteral("QtProject")); }
-
-// As Qt writes it: the folder's address.
-QString AsKept(const QString& folder) { return QUrl::fromLocalFile(folder).toString(); }
+// The value kept, when the program's settings file may be read.
+QVariant ValueKept() {
+  const QString file = ProgramSettingsFile();
+  if (!SettingsFileUsable(file)) return QVariant();
+  return QSettings(file, QSettings::IniFormat).value(LastFileFolderKey());
+}
 
 }  // namespace
 
-QString KeptFolder(const QVariant& lastVisited) {
-  const QUrl address(lastVisited.toString());
-  if (!address.isLocalFile()) return QString();
-  const QString folder = address.toLocalFile();
+QString KeptFolder(const QVariant& kept) {
+  if (kept.typeId() != QMetaType::QString) return QString();
+  const QString folder = kept.toString();
+  if (!QDir::isAbsolutePath(folder) || folder.contains(QChar(0))) return QString();
   return QFileInfo(folder).isDir() ? folder : QString();
 }
 
-QString StartFolder(const std::string& folderAskedFor, const QVariant& lastVisited) {
+QString FolderToStartIn(const std::string& folderAskedFor, const QVariant& kept) {
   if (!folderAskedFor.empty()) return QString::fromStdString(folderAskedFor);
-  const QString kept = KeptFolder(lastVisited);
-  return !kept.isEmpty() ? kept : QDir::currentPath();
+  const QString folder = KeptFolder(kept);
+  return !folder.isEmpty() ? folder : QDir::currentPath();
 }
 
 LastFileFolder::LastFileFolder(const std::string& folderAskedFor)
-    : before_(QtsSettings().value(LastVisitedKey())), start_(qt::StartFolder(folderAskedFor, before_)) {
-  // Only a value kept is read by Qt's dialog; one written where none was
-  // would make Qt take the rest of its settings as kept too (a list view,
-  // where it shows details without any).
-  if (before_.isValid()) QtsSettings().setValue(LastVisitedKey(), AsKept(start_));
-}
+    : start_(FolderToStartIn(folderAskedFor, folderAskedFor.empty() ? ValueKept() : QVariant())) {}
 
-LastFileFolder::~LastFileFolder() {
-  QSettings qtSettings = QtsSettings();
-  if (chosen_) {
-    qtSettings.setValue(LastVisitedKey(), AsKept(QFileInfo(QString::fromStdString(*chosen_)).absolutePath()));
-  } else if (before_.isValid()) {
-    qtSettings.setValue(LastVisitedKey(), before_);
-  } else {
-    qtSettings.remove(LastVisitedKey());
-  }
+void LastFileFolder::Chose(const std::string& file) {
+  const QString settingsFile = ProgramSettingsFile();
+  if (!SettingsFileUsable(settingsFile)) return;
+  QSettings settings(settingsFile, QSettings::IniFormat);
+  settings.setValue(LastFileFolderKey(), QFileInfo(QString::fromStdString(file)).absolutePath());
 }
 
 }  // namespace ui::qt
