@@ -61,10 +61,9 @@ int CaptionHeight(const Dialog& dialog) {
 
 std::string Describe(const Dialog& dialog) { return "dialog " + std::to_string(dialog.TemplateId()); }
 
-// A regular file, a link to one included: what a save asks before replacing.
-bool IsRegularFile(const std::string& path) {
+bool FileExists(const std::string& path) {
   struct stat info;
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  return ::stat(path.c_str(), &info) == 0;
 }
 
 bool IsFolder(const std::string& path) {
@@ -246,7 +245,7 @@ std::optional<std::string> HeadlessBackend::RunFileDialog(const FileDialogReques
       continue;
     }
     std::string path = typed.exact ? typed.path : ChosenFile(request, typed.path);
-    if (!request.open && (request.flags & OFN_OVERWRITEPROMPT) != 0 && IsRegularFile(path)) {
+    if (!request.open && (request.flags & OFN_OVERWRITEPROMPT) != 0 && FileExists(path)) {
       if (MessageBox(NameInQuestion(path, shown) + kOverwriteQuestion, title, MB_YESNO | MB_ICONEXCLAMATION) !=
           IDYES) {
         continue;  // back in the dialog: the user chooses again
