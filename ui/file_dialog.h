@@ -60,6 +60,9 @@ class FileDialog {
 // Forgets the folder of the file chosen last, as at the start of a run.
 void ForgetLastFolder();
 
+// Whether path leads to a folder (a link is followed).
+bool IsFolder(const std::string& path);
+
 // Rules of the dialog for a backend without them built in: the name gets
 // "." + defaultExtension when it has no extension of its own.
 std::string WithDefaultExtension(const std::string& path, const std::string& defaultExtension);

@@ -66,11 +66,6 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
-bool IsFolder(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 // The folder a headless dialog shows: the one asked for, else the working
 // folder.
 std::string ShownFolder(const std::string& initialDir) {

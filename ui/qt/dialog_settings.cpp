@@ -111,7 +111,7 @@ bool SettingsFileUsable(const QString& path) {
   return !path.isEmpty() && UsableFile(path) && UsableFile(path + QStringLiteral(".lock"));
 }
 
-QtFileDialogSettings::QtFileDialogSettings(const QString& startFolder) {
+void UseQtFileDialogSettings(const QString& startFolder) {
   const QString file = QtFileDialogSettingsFile();
   if (!SettingsFileUsable(file)) {
     TakeQtsSettingsFrom(Nowhere());
@@ -120,7 +120,7 @@ QtFileDialogSettings::QtFileDialogSettings(const QString& startFolder) {
   TakeQtsSettingsFrom(SetAsideWhatIsNoFolder(file, startFolder) ? SettingsFolder() : Nowhere());
 }
 
-void QtFileDialogSettings::CheckAgainWhenClosed(QDialog& dialog) {
+void CheckQtFileDialogSettingsWhenClosed(QDialog& dialog) {
   QObject::connect(&dialog, &QDialog::finished, &dialog, [] {
     if (!SettingsFileUsable(QtFileDialogSettingsFile())) TakeQtsSettingsFrom(Nowhere());
   });

@@ -31,28 +31,22 @@ QString QtFileDialogSettingsFile();
 // above). Reads no file.
 bool SettingsFileUsable(const QString& path);
 
-// Qt's file dialog's settings for the life of one dialog: made before the
-// dialog, which reads them as it is made, and kept until it is gone, as it
-// writes them then. Qt's dialog takes its settings from the program's own
-// folder, never from the shared file, when that file passes the check and
-// what must be set aside in it can be; else from a place that holds no file
-// and where none can be made, for this dialog. What the dialog would read
-// there is made safe first: a place in
-// the sidebar or in the history that is not a folder now (a file, one gone)
-// is set aside, as Qt drops such places when it saves, and the folder Qt's
-// dialog goes to first as it is made is the one it opens in; for Qt looks
-// at what is in each, with its own icon provider, before the program's is
-// in place, and would open a file named there.
-class QtFileDialogSettings {
- public:
-  explicit QtFileDialogSettings(const QString& startFolder);
-  QtFileDialogSettings(const QtFileDialogSettings&) = delete;
-  QtFileDialogSettings& operator=(const QtFileDialogSettings&) = delete;
+// Gives Qt's file dialog its settings; called before each dialog is made,
+// as the dialog reads them then (it writes them as it goes). Qt's dialog
+// takes them from the program's own folder, never from the shared file,
+// when that file passes the check and what must be set aside in it can be;
+// else from a place that holds no file and where none can be made. What
+// the dialog would read there is made safe first: a place in the sidebar
+// or in the history that is not a folder now (a file, one gone) is set
+// aside, as Qt drops such places when it saves, and the folder Qt's dialog
+// goes to first as it is made is startFolder, the one it opens in; for Qt
+// looks at what is in each, with its own icon provider, before the
+// program's is in place, and would open a file named there.
+void UseQtFileDialogSettings(const QString& startFolder);
 
-  // The file is checked again when dialog has closed, before Qt writes to
-  // it as the dialog goes: one that has become unusable meanwhile is left
-  // as it is.
-  void CheckAgainWhenClosed(QDialog& dialog);
-};
+// Checks Qt's settings file again once dialog has closed, before Qt writes
+// to it as the dialog goes: one that has become unusable meanwhile is left
+// as it is.
+void CheckQtFileDialogSettingsWhenClosed(QDialog& dialog);
 
 }  // namespace ui::qt

@@ -284,15 +284,15 @@ class RuledFileDialog : public QFileDialog {
 std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QWidget* owner) {
   // Where the dialog opens (the folder asked for, or that of the file last
   // chosen), and what is kept of it for the next start; Qt's settings for
-  // the dialog, which it reads as it is made and writes as it goes. Made
-  // before the dialog, as are the icons, so that all outlive it.
+  // the dialog, which it reads as it is made. Both come before the dialog;
+  // so do the icons, so that they outlive it.
   LastFileFolder lastFileFolder(request.initialDir);
-  QtFileDialogSettings qtSettings(lastFileFolder.StartFolder());
+  UseQtFileDialogSettings(lastFileFolder.StartFolder());
   NameOnlyFileIcons icons;
   // A dialog of the window it belongs to: the window manager keeps it above
   // that window and lists it with it, and Qt centres it there.
   RuledFileDialog dialog(request, lastFileFolder.StartFolder(), owner);
-  qtSettings.CheckAgainWhenClosed(dialog);
+  CheckQtFileDialogSettingsWhenClosed(dialog);
   // Qt's own dialog, which speaks Japanese; the desktop's dialog would speak
   // the user's language.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
