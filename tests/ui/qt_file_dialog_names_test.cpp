@@ -40,8 +40,6 @@
 #include "ui/headless/headless_backend.h"
 #include <gtest/gtest.h>
 
-extern char** environ;
-
 // Failures show texts, not their UTF-16 units.
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -467,26 +465,14 @@ void OpenSubAndCancel(const QString& working) {
 TEST_F(QtFileDialogNames, ACancelWithNothingKeptBeforeKeepsNothing) {
   if (const char* working = std::getenv(kCancelRunVariable)) return OpenSubAndCancel(QString::fromLocal8Bit(working));
   ASSERT_TRUE(MakeFolder(QStringLiteral("work/sub")) && MakeFolder(QStringLiteral("settings")));
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string text = *entry;
-    const std::string name = text.substr(0, text.find('='));
-    if (name != kQtSettingsVariable && name != kCancelRunVariable) environment.push_back(text);
-  }
-  environment.push_back(std::string(kQtSettingsVariable) + "=" + InFolder(QStringLiteral("settings")));
-  environment.push_back(std::string(kCancelRunVariable) + "=" + InFolder(QStringLiteral("work")));
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  char self[4096];
-  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(length, 0);
+  const std::vector<std::string> environment =
+      as_nobody::EnvironmentWith({{kQtSettingsVariable, InFolder(QStringLiteral("settings"))},
+                                  {kCancelRunVariable, InFolder(QStringLiteral("work"))}});
   const std::string name = "QtFileDialogNames.ACancelWithNothingKeptBeforeKeepsNothing";
   for (int start = 0; start < 2; ++start) {
     SCOPED_TRACE(start == 0 ? "the first start" : "the next start");
-    const as_nobody::Spawned run =
-        as_nobody::SpawnAndWait({std::string(self, static_cast<size_t>(length)), "--gtest_filter=" + name},
-                                envp.data(), InFolder(QStringLiteral("work")), std::chrono::seconds(20));
+    const as_nobody::Spawned run = as_nobody::SpawnThisProgram(
+        {"--gtest_filter=" + name}, environment, InFolder(QStringLiteral("work")), std::chrono::seconds(20));
     ASSERT_EQ(run.error, 0);
     ASSERT_TRUE(run.ended) << "the start did not end in time:\n" << run.output;
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
