@@ -201,26 +201,6 @@ TEST_F(QtFileDialogNames, APatternFiltersTheListOfTheFolderShown) {
   EXPECT_EQ(Files(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.log")})) << "a file was written";
 }
 
-// Sets HOME while it lives.
-class Home {
- public:
-  explicit Home(const QString& path) : before_(std::getenv("HOME")) {
-    if (before_) saved_ = *before_;
-    ::setenv("HOME", path.toLocal8Bit().constData(), 1);
-  }
-  ~Home() {
-    if (before_) {
-      ::setenv("HOME", saved_.c_str(), 1);
-    } else {
-      ::unsetenv("HOME");
-    }
-  }
-
- private:
-  std::optional<const char*> before_;
-  std::string saved_;
-};
-
 // The replace question names a file outside the folder shown ("../x", "~/x",
 // a full path) by its full path, and one in it by its name, however it was
 // typed. Asked by a click on 保存 and answered いいえ, it leaves the focus
@@ -229,7 +209,7 @@ TEST_F(QtFileDialogNames, TheReplaceQuestionNamesAFileOutsideTheFolderShownByIts
   ASSERT_TRUE(MakeFolder(QStringLiteral("shown")) && MakeFolder(QStringLiteral("home")));
   ASSERT_TRUE(MakeFile(QStringLiteral("x.txt")) && MakeFile(QStringLiteral("home/h.txt")) &&
               MakeFile(QStringLiteral("shown/y.txt")));
-  const Home home(Path(QStringLiteral("home")));
+  const SetVariable home("HOME", Path(QStringLiteral("home")));
   struct Case {
     QString typed;
     QString named;

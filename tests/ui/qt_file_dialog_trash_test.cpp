@@ -11,7 +11,6 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <stdlib.h>
 
 #include <functional>
 #include <optional>
@@ -38,23 +37,6 @@ using qt::TrashThatTakes;
 
 // Where no trash can be made: /proc is a file system of its own.
 const QString kNoTrashData = QStringLiteral("/proc/no-such-folder/data");
-
-// An environment variable set for the test, as it was afterwards.
-class SetVariable {
- public:
-  SetVariable(const char* name, const QString& value) : name_(name) {
-    if (const char* was = ::getenv(name)) was_ = was;
-    ::setenv(name, value.toLocal8Bit().constData(), 1);
-  }
-  ~SetVariable() {
-    if (was_) ::setenv(name_, was_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> was_;
-};
 
 class QtFileDialogTrashTest : public QtFileDialogFixture {
  protected:
