@@ -268,32 +268,6 @@ TEST_F(QtFileDialogNames, EveryConfirmationAsks) {
   EXPECT_EQ(chosen, InFolder(QStringLiteral("x.txt")));
 }
 
-// Opens the folder named in the list by a double click, as the user does;
-// whether it opened.
-bool DoubleClick(QFileDialog* dialog, const QString& name, const QString& path) {
-  QAbstractItemView* view = nullptr;
-  const QModelIndex row = RowNamed(dialog, name, &view);
-  if (!row.isValid()) {
-    ADD_FAILURE() << "the list shows no " << name.toStdString();
-    return false;
-  }
-  const QPoint at = view->visualRect(row).center();
-  // A press and a release, then the second press, which Qt takes as the
-  // double click.
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-  QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-  return QTest::qWaitFor([&] { return dialog->directory().absolutePath() == path; }, kWindowWaitMs);
-}
-
-// Types name into the field, with the focus there, as the user does; no
-// completion list is left up.
-void TypeName(QFileDialog* dialog, const QString& name) {
-  FocusNameField(dialog);
-  QTest::keyClicks(NameField(dialog), name);
-  QLineEdit* field = NameField(dialog);
-  if (field->completer() != nullptr && field->completer()->popup() != nullptr) field->completer()->popup()->hide();
-}
-
 // A name typed, then a folder opened by a double click, or left by Back
 // after one: the focus is in the list, with no entry current there, and
 // Enter saves the name typed in the folder shown.

@@ -322,10 +322,8 @@ TEST_F(QtFileDialogTest, AFolderChosenInTheListKeepsTheNameTyped) {
         false,
         [&](QFileDialog* dialog) {
           NoQuestion none;
-          FocusNameField(dialog);
+          TypeName(dialog, QStringLiteral("mybuild"));
           auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-          QTest::keyClicks(edit, QStringLiteral("mybuild"));
-          if (edit->completer() != nullptr) edit->completer()->popup()->hide();
           QAbstractItemView* view = nullptr;
           const QModelIndex inner = RowNamed(dialog, QStringLiteral("inner"), &view);
           ASSERT_TRUE(inner.isValid()) << "the list shows no folder inner";
@@ -369,17 +367,10 @@ TEST_F(QtFileDialogTest, ANameTypedStaysTheFileAfterBack) {
   QString opened;
   const std::string chosen = Run(false, [&](QFileDialog* dialog) {
     NoQuestion none;
-    QAbstractItemView* view = nullptr;
-    const QModelIndex c = RowNamed(dialog, QStringLiteral("c"), &view);
-    ASSERT_TRUE(c.isValid()) << "the list shows no folder c";
-    const QPoint at = view->visualRect(c).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    ASSERT_TRUE(shows(dialog, folder.filePath(QStringLiteral("c")))) << "the double click opened no folder c";
-    FocusNameField(dialog);
+    ASSERT_TRUE(DoubleClick(dialog, QStringLiteral("c"), QDir(folder.filePath(QStringLiteral("c"))).absolutePath()))
+        << "the double click opened no folder c";
+    TypeName(dialog, QStringLiteral("back6"));
     auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    QTest::keyClicks(edit, QStringLiteral("back6"));
-    if (edit->completer() != nullptr) edit->completer()->popup()->hide();
     auto* back = dialog->findChild<QToolButton*>(QStringLiteral("backButton"));
     ASSERT_NE(back, nullptr);
     QTest::mouseClick(back, Qt::LeftButton);

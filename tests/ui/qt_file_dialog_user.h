@@ -1,11 +1,12 @@
 #pragma once
 // What the user does in a Qt file dialog besides typing a name and Enter
-// (qt_file_dialog_keys.h): focusing the name field, keys as the window
-// system hands them, clicks in the list and 削除 in its menu, for the tests
-// that drive one.
+// (qt_file_dialog_keys.h): focusing the name field and typing there, keys
+// as the window system hands them, clicks and double clicks in the list and
+// 削除 in its menu, for the tests that drive one.
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCompleter>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -27,6 +28,16 @@ inline void FocusNameField(QFileDialog* dialog) {
   dialog->activateWindow();
   edit->setFocus();
   ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }, kWindowWaitMs)) << "the name field takes no focus";
+}
+
+// Types name into the field, with the focus there, as the user does; no
+// completion list is left up.
+inline void TypeName(QFileDialog* dialog, const QString& name) {
+  FocusNameField(dialog);
+  auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (field == nullptr) return;  // FocusNameField has failed the test
+  QTest::keyClicks(field, name);
+  if (field->completer() != nullptr && field->completer()->popup() != nullptr) field->completer()->popup()->hide();
 }
 
 // Types text as the window system hands the dialog its keys: to its focus
@@ -63,6 +74,23 @@ inline QModelIndex RowNamed(QFileDialog* dialog, const QString& name, QAbstractI
       },
       kWindowWaitMs);
   return found;
+}
+
+// Opens the folder named in the list by a double click, as the user does;
+// whether the dialog came to show path.
+inline bool DoubleClick(QFileDialog* dialog, const QString& name, const QString& path) {
+  QAbstractItemView* view = nullptr;
+  const QModelIndex row = RowNamed(dialog, name, &view);
+  if (!row.isValid()) {
+    ADD_FAILURE() << "the list shows no " << name.toStdString();
+    return false;
+  }
+  const QPoint at = view->visualRect(row).center();
+  // A press and a release, then the second press, which Qt takes as the
+  // double click.
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  return QTest::qWaitFor([&] { return dialog->directory().absolutePath() == path; }, kWindowWaitMs);
 }
 
 // Where the dialog lists name: the view it shows (a list or details, as
