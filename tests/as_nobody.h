@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -237,6 +238,38 @@ inline Spawned SpawnAndWait(std::vector<std::string> args, char* const* envp, co
   }
   ::close(fds[0]);
   return run;
+}
+
+// This process's environment with each variable of set as set gives it,
+// in place of any it held by that name.
+inline std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string>& set) {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    if (set.count(text.substr(0, text.find('='))) == 0) environment.push_back(text);
+  }
+  for (const auto& [name, value] : set) environment.push_back(name + "=" + value);
+  return environment;
+}
+
+// Starts this program again (the file this process runs) with args after
+// its name and environment as its whole environment, in folder, and waits
+// for it as SpawnAndWait does; error is set when /proc does not name the
+// file.
+inline Spawned SpawnThisProgram(std::vector<std::string> args, std::vector<std::string> environment,
+                                const std::string& folder, std::chrono::milliseconds limit) {
+  char self[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) {
+    Spawned run;
+    run.error = errno;
+    return run;
+  }
+  args.insert(args.begin(), std::string(self, static_cast<size_t>(length)));
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  return SpawnAndWait(std::move(args), envp.data(), folder, limit);
 }
 
 // How long the run as nobody may take: far longer than any one test takes,

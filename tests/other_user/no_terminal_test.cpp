@@ -216,17 +216,10 @@ void RunAgainGivenProxies() {
   environment.insert(environment.end(), ProxyVariables().begin(), ProxyVariables().end());
   environment.push_back(kKept);
   environment.push_back(std::string(kGivenProxies) + "=1");
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  char self[4096];
-  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(length, 0) << std::strerror(errno);
   const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
   const std::string name = std::string(test.test_suite_name()) + "." + test.name();
-  const as_nobody::Spawned run = as_nobody::SpawnAndWait(
-      {std::string(self, static_cast<size_t>(length)), "--gtest_filter=" + name}, envp.data(), "/",
-      as_nobody::kRunAgainLimit);
+  const as_nobody::Spawned run =
+      as_nobody::SpawnThisProgram({"--gtest_filter=" + name}, environment, "/", as_nobody::kRunAgainLimit);
   ASSERT_EQ(run.error, 0) << "the copy could not be started: " << std::strerror(run.error);
   ASSERT_TRUE(run.ended) << "the copy did not end in time:\n" << run.output;
   if (run.output.find("[  SKIPPED ] " + name) != std::string::npos) GTEST_SKIP() << run.output;

@@ -1,12 +1,16 @@
 #pragma once
 // A test of the Qt file dialog as Save and Load run it, on a folder of its
 // own: the Qt backend started for the test program, and back to the
-// headless one after each test.
+// headless one after each test; and a variable of the environment (HOME,
+// XDG_DATA_HOME) set for a test.
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <stdlib.h>
+
 #include <functional>
+#include <optional>
 #include <string>
 #include <gtest/gtest.h>
 
@@ -16,6 +20,23 @@
 #include "ui/headless/headless_backend.h"
 
 namespace ui::testing {
+
+// An environment variable set for the test, as it was afterwards.
+class SetVariable {
+ public:
+  SetVariable(const char* name, const QString& value) : name_(name) {
+    if (const char* was = ::getenv(name)) was_ = was;
+    ::setenv(name, value.toLocal8Bit().constData(), 1);
+  }
+  ~SetVariable() {
+    if (was_) ::setenv(name_, was_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> was_;
+};
 
 constexpr const char* kFileDialogFilter = "グロームヴェイルミラクスSimファイル(*.txt)|*.txt|";
 

@@ -43,8 +43,6 @@
 #include "ui/qt/last_file_folder.h"
 #include <gtest/gtest.h>
 
-extern char** environ;
-
 // Failures show texts, not their UTF-16 units.
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -109,22 +107,9 @@ LaterStart StartAgain(const std::string& step, const QString& folder, const QStr
   std::map<std::string, std::string> added = {{kStepVariable, step}, {kFolderVariable, folder.toStdString()}};
   added.insert(more.begin(), more.end());
   if (!settings.isEmpty()) added[kQtSettingsVariable] = settings.toStdString();
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string text = *entry;
-    if (added.count(text.substr(0, text.find('='))) == 0) environment.push_back(text);
-  }
-  for (const auto& [name, value] : added) environment.push_back(name + "=" + value);
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-
-  char self[4096];
-  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0) return start;
   const as_nobody::Spawned run =
-      as_nobody::SpawnAndWait({std::string(self, static_cast<size_t>(length)), "--gtest_filter=LaterStart.Step"},
-                              envp.data(), QFile::encodeName(workingFolder).toStdString(), kLaterStartLimit);
+      as_nobody::SpawnThisProgram({"--gtest_filter=LaterStart.Step"}, as_nobody::EnvironmentWith(added),
+                                  QFile::encodeName(workingFolder).toStdString(), kLaterStartLimit);
   start.ended = run.error == 0 && run.ended;
   start.output = run.output;
   start.passed = start.ended && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0 &&

@@ -40,8 +40,6 @@
 #include "ui/headless/headless_backend.h"
 #include <gtest/gtest.h>
 
-extern char** environ;
-
 // Failures show texts, not their UTF-16 units.
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -203,26 +201,6 @@ TEST_F(QtFileDialogNames, APatternFiltersTheListOfTheFolderShown) {
   EXPECT_EQ(Files(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.log")})) << "a file was written";
 }
 
-// Sets HOME while it lives.
-class Home {
- public:
-  explicit Home(const QString& path) : before_(std::getenv("HOME")) {
-    if (before_) saved_ = *before_;
-    ::setenv("HOME", path.toLocal8Bit().constData(), 1);
-  }
-  ~Home() {
-    if (before_) {
-      ::setenv("HOME", saved_.c_str(), 1);
-    } else {
-      ::unsetenv("HOME");
-    }
-  }
-
- private:
-  std::optional<const char*> before_;
-  std::string saved_;
-};
-
 // The replace question names a file outside the folder shown ("../x", "~/x",
 // a full path) by its full path, and one in it by its name, however it was
 // typed. Asked by a click on 保存 and answered いいえ, it leaves the focus
@@ -231,7 +209,7 @@ TEST_F(QtFileDialogNames, TheReplaceQuestionNamesAFileOutsideTheFolderShownByIts
   ASSERT_TRUE(MakeFolder(QStringLiteral("shown")) && MakeFolder(QStringLiteral("home")));
   ASSERT_TRUE(MakeFile(QStringLiteral("x.txt")) && MakeFile(QStringLiteral("home/h.txt")) &&
               MakeFile(QStringLiteral("shown/y.txt")));
-  const Home home(Path(QStringLiteral("home")));
+  const SetVariable home("HOME", Path(QStringLiteral("home")));
   struct Case {
     QString typed;
     QString named;
@@ -288,32 +266,6 @@ TEST_F(QtFileDialogNames, EveryConfirmationAsks) {
   EXPECT_TRUE(stayed) << "いいえ closed the dialog";
   EXPECT_TRUE(yes.answered);
   EXPECT_EQ(chosen, InFolder(QStringLiteral("x.txt")));
-}
-
-// Opens the folder named in the list by a double click, as the user does;
-// whether it opened.
-bool DoubleClick(QFileDialog* dialog, const QString& name, const QString& path) {
-  QAbstractItemView* view = nullptr;
-  const QModelIndex row = RowNamed(dialog, name, &view);
-  if (!row.isValid()) {
-    ADD_FAILURE() << "the list shows no " << name.toStdString();
-    return false;
-  }
-  const QPoint at = view->visualRect(row).center();
-  // A press and a release, then the second press, which Qt takes as the
-  // double click.
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-  QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-  return QTest::qWaitFor([&] { return dialog->directory().absolutePath() == path; }, kWindowWaitMs);
-}
-
-// Types name into the field, with the focus there, as the user does; no
-// completion list is left up.
-void TypeName(QFileDialog* dialog, const QString& name) {
-  FocusNameField(dialog);
-  QTest::keyClicks(NameField(dialog), name);
-  QLineEdit* field = NameField(dialog);
-  if (field->completer() != nullptr && field->completer()->popup() != nullptr) field->completer()->popup()->hide();
 }
 
 // A name typed, then a folder opened by a double click, or left by Back
@@ -467,26 +419,14 @@ void OpenSubAndCancel(const QString& working) {
 TEST_F(QtFileDialogNames, ACancelWithNothingKeptBeforeKeepsNothing) {
   if (const char* working = std::getenv(kCancelRunVariable)) return OpenSubAndCancel(QString::fromLocal8Bit(working));
   ASSERT_TRUE(MakeFolder(QStringLiteral("work/sub")) && MakeFolder(QStringLiteral("settings")));
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string text = *entry;
-    const std::string name = text.substr(0, text.find('='));
-    if (name != kQtSettingsVariable && name != kCancelRunVariable) environment.push_back(text);
-  }
-  environment.push_back(std::string(kQtSettingsVariable) + "=" + InFolder(QStringLiteral("settings")));
-  environment.push_back(std::string(kCancelRunVariable) + "=" + InFolder(QStringLiteral("work")));
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  char self[4096];
-  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(length, 0);
+  const std::vector<std::string> environment =
+      as_nobody::EnvironmentWith({{kQtSettingsVariable, InFolder(QStringLiteral("settings"))},
+                                  {kCancelRunVariable, InFolder(QStringLiteral("work"))}});
   const std::string name = "QtFileDialogNames.ACancelWithNothingKeptBeforeKeepsNothing";
   for (int start = 0; start < 2; ++start) {
     SCOPED_TRACE(start == 0 ? "the first start" : "the next start");
-    const as_nobody::Spawned run =
-        as_nobody::SpawnAndWait({std::string(self, static_cast<size_t>(length)), "--gtest_filter=" + name},
-                                envp.data(), InFolder(QStringLiteral("work")), std::chrono::seconds(20));
+    const as_nobody::Spawned run = as_nobody::SpawnThisProgram(
+        {"--gtest_filter=" + name}, environment, InFolder(QStringLiteral("work")), std::chrono::seconds(20));
     ASSERT_EQ(run.error, 0);
     ASSERT_TRUE(run.ended) << "the start did not end in time:\n" << run.output;
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
@@ -31,7 +32,8 @@ struct Question {
 };
 
 // Answers the next question with answer, after meanwhile has run while it
-// is up; what it showed goes to seen.
+// is up; what it showed goes to seen. A box without that button fails the
+// test and is closed.
 inline void AnswerQuestion(QMessageBox::StandardButton answer, Question* seen, std::function<void()> meanwhile = {}) {
   WhenShown<QMessageBox>([=](QMessageBox* box) {
     auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -48,7 +50,12 @@ inline void AnswerQuestion(QMessageBox::StandardButton answer, Question* seen, s
     seen->whole = box->rect().contains(label->geometry()) &&
                   room.contains(label->fontMetrics().boundingRect(room, flags, label->text()));
     if (meanwhile) meanwhile();
-    QTest::mouseClick(box->button(answer), Qt::LeftButton);
+    if (QAbstractButton* button = box->button(answer)) {
+      QTest::mouseClick(button, Qt::LeftButton);
+    } else {
+      ADD_FAILURE() << "the box has not the button to answer with: " << box->text().toStdString();
+      box->reject();  // いいえ, where it is asked
+    }
     seen->answered = true;
   });
 }

@@ -9,7 +9,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <sys/stat.h>
@@ -23,7 +22,9 @@
 #include "buildfile/build_file_io.h"
 #include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
+#include "tests/ui/qt_file_dialog_fixture.h"
 #include "tests/ui/qt_file_dialog_keys.h"
+#include "tests/ui/qt_file_dialog_questions.h"
 #include "ui/file_dialog.h"
 #include "ui/headless/headless_backend.h"
 #include <gtest/gtest.h>
@@ -34,15 +35,9 @@ void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdSt
 namespace ui::testing {
 namespace {
 
-class QtFileDialogQuestions : public ::testing::Test {
+class QtFileDialogQuestions : public QtFileDialogFixture {
  protected:
-  void SetUp() override {
-    StartQt("ui_file_dialog_questions_qt_test");
-    ASSERT_TRUE(folder.isValid());
-  }
-  void TearDown() override { headless::UseHeadlessBackend(); }
-
-  QTemporaryDir folder;
+  QtFileDialogQuestions() : QtFileDialogFixture("ui_file_dialog_questions_qt_test") {}
 };
 
 // Every message box that comes up while this lives, by its text (less the
@@ -54,7 +49,7 @@ class QuestionsAsked {
     QObject::connect(&watch_, &QTimer::timeout, [this] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (box == nullptr || !box->isVisible()) return;
-      texts_ << box->text().remove(QChar(0x200B));
+      texts_ << box->text().remove(QChar(kBreakMark));
       if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
         QTest::mouseClick(yes, Qt::LeftButton);
       } else {
@@ -92,11 +87,8 @@ constexpr unsigned long kAsksToReplace = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
 // brings is the one the watch sees, so that its silence in the other cases
 // means no question came.
 TEST_F(QtFileDialogQuestions, AFileThereIsAskedAboutOnlyWhenTheProgramAsks) {
-  {
-    QFile file(folder.filePath(QStringLiteral("x.txt")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
-  }
-  const std::string x = folder.filePath(QStringLiteral("x.txt")).toStdString();
+  ASSERT_TRUE(MakeFile(QStringLiteral("x.txt")));
+  const std::string x = InFolder(QStringLiteral("x.txt"));
   struct Case {
     const char* what;
     unsigned long flags;

@@ -322,10 +322,8 @@ TEST_F(QtFileDialogTest, AFolderChosenInTheListKeepsTheNameTyped) {
         false,
         [&](QFileDialog* dialog) {
           NoQuestion none;
-          FocusNameField(dialog);
+          TypeName(dialog, QStringLiteral("mybuild"));
           auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-          QTest::keyClicks(edit, QStringLiteral("mybuild"));
-          if (edit->completer() != nullptr) edit->completer()->popup()->hide();
           QAbstractItemView* view = nullptr;
           const QModelIndex inner = RowNamed(dialog, QStringLiteral("inner"), &view);
           ASSERT_TRUE(inner.isValid()) << "the list shows no folder inner";
@@ -369,17 +367,10 @@ TEST_F(QtFileDialogTest, ANameTypedStaysTheFileAfterBack) {
   QString opened;
   const std::string chosen = Run(false, [&](QFileDialog* dialog) {
     NoQuestion none;
-    QAbstractItemView* view = nullptr;
-    const QModelIndex c = RowNamed(dialog, QStringLiteral("c"), &view);
-    ASSERT_TRUE(c.isValid()) << "the list shows no folder c";
-    const QPoint at = view->visualRect(c).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    ASSERT_TRUE(shows(dialog, folder.filePath(QStringLiteral("c")))) << "the double click opened no folder c";
-    FocusNameField(dialog);
+    ASSERT_TRUE(DoubleClick(dialog, QStringLiteral("c"), QDir(folder.filePath(QStringLiteral("c"))).absolutePath()))
+        << "the double click opened no folder c";
+    TypeName(dialog, QStringLiteral("back6"));
     auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    QTest::keyClicks(edit, QStringLiteral("back6"));
-    if (edit->completer() != nullptr) edit->completer()->popup()->hide();
     auto* back = dialog->findChild<QToolButton*>(QStringLiteral("backButton"));
     ASSERT_NE(back, nullptr);
     QTest::mouseClick(back, Qt::LeftButton);
@@ -515,45 +506,6 @@ TEST_F(QtFileDialogTest, TheDialogBelongsToTheWindowTheUserWorksIn) {
 
 // A file's name that reads as markup: a line break and italics.
 const QString kMarkupName = QStringLiteral("a<br>b<i>y.txt");
-
-// Picks 削除 in the dialog's file menu.
-void PickDelete(QMenu* menu) {
-  QAction* remove = nullptr;
-  for (QAction* action : menu->actions()) {
-    if (action->objectName() == QStringLiteral("qt_delete_action") ||
-        action->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("削除"))) {
-      remove = action;
-    }
-  }
-  if (remove == nullptr || !remove->isEnabled()) {
-    ADD_FAILURE() << "the menu has no 削除 to choose";
-    menu->close();
-    return;
-  }
-  menu->setActiveAction(remove);
-  QTest::keyClick(menu, Qt::Key_Return);
-}
-
-// Right-clicks the row and picks 削除 in the menu, as the user deletes a
-// file in the dialog; returns once the menu is done with. Qt may run the
-// menu in an event loop of its own, the right click returning once it is
-// gone (Qt 6.4), or leave it up and return at once (Qt 6.8): the menu is
-// awaited by events either way. The question that follows may come within
-// this or after it (WaitUntilAnswered). A menu that never comes fails the
-// test where WhenPopupShown waits for it, and ends the wait here.
-void DeleteThroughMenu(const Listed& at) {
-  auto over = std::make_shared<bool>(false);
-  WhenPopupShown<QMenu>([over](QMenu* menu) {
-    PickDelete(menu);
-    *over = true;
-  });
-  const QPoint point = at.view->visualRect(at.row).center();
-  QContextMenuEvent rightClick(QContextMenuEvent::Mouse, point, at.view->viewport()->mapToGlobal(point));
-  QApplication::sendEvent(at.view->viewport(), &rightClick);
-  if (!QTest::qWaitFor([over] { return *over || ::testing::Test::HasFatalFailure(); }, kWindowWaitMs + 1000)) {
-    ADD_FAILURE() << "the menu was not dealt with within " << kWindowWaitMs << " ms";
-  }
-}
 
 // The question before a file is deleted (a right click in the list, 削除)
 // shows the name as it is, in Save's dialog and in Load's, with Qt's
