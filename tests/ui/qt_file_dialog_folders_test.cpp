@@ -36,15 +36,13 @@
 #include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
 #include "tests/ui/opened_files.h"
+#include "tests/ui/print_qstring.h"
 #include "tests/ui/qt_file_dialog_keys.h"
 #include "ui/file_dialog.h"
 #include "ui/headless/headless_backend.h"
 #include "ui/qt/dialog_settings.h"
 #include "ui/qt/last_file_folder.h"
 #include <gtest/gtest.h>
-
-// Failures show texts, not their UTF-16 units.
-void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace ui::testing {
 namespace {

@@ -32,6 +32,7 @@
 #include "tests/as_nobody.h"
 #include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
+#include "tests/ui/print_qstring.h"
 #include "tests/ui/qt_file_dialog_fixture.h"
 #include "tests/ui/qt_file_dialog_keys.h"
 #include "tests/ui/qt_file_dialog_questions.h"
@@ -39,9 +40,6 @@
 #include "ui/file_dialog.h"
 #include "ui/headless/headless_backend.h"
 #include <gtest/gtest.h>
-
-// Failures show texts, not their UTF-16 units.
-void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace ui::testing {
 namespace {

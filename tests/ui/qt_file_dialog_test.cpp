@@ -42,6 +42,7 @@
 #include "tests/as_nobody.h"
 #include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
+#include "tests/ui/print_qstring.h"
 #include "tests/ui/qt_file_dialog_fixture.h"
 #include "tests/ui/qt_file_dialog_keys.h"
 #include "tests/ui/qt_file_dialog_questions.h"
@@ -55,9 +56,6 @@
 #include "ui/qt/qt_backend_impl.h"
 #include "ui/qt/trashing_delete.h"
 #include <gtest/gtest.h>
-
-// Failures show texts, not their UTF-16 units.
-void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace ui::testing {
 namespace {

@@ -18,6 +18,7 @@
 
 #include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
+#include "tests/ui/print_qstring.h"
 #include "tests/ui/qt_file_dialog_fixture.h"
 #include "tests/ui/qt_file_dialog_questions.h"
 #include "tests/ui/qt_file_dialog_user.h"
@@ -25,8 +26,6 @@
 #include "ui/headless/headless_backend.h"
 #include "ui/qt/trashing_delete.h"
 #include <gtest/gtest.h>
-
-void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace ui::testing {
 namespace {

@@ -28,6 +28,7 @@
 #include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
 #include "tests/ui/opened_files.h"
+#include "tests/ui/print_qstring.h"
 #include "tests/ui/test_templates.h"
 #include "ui/data_exchange.h"
 #include "ui/dialog.h"
@@ -35,9 +36,6 @@
 #include "ui/headless/headless_backend.h"
 #include "ui/qt/qt_backend_impl.h"
 #include <gtest/gtest.h>
-
-// Failures show texts, not their UTF-16 units.
-void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace ui::testing {
 namespace {
