@@ -141,17 +141,15 @@ inline std::vector<std::string> WithoutProxies(char* const* envp) {
 }
 
 // Takes the proxy variables out of this process's environment, for a
-// forked child about to become nobody (one thread: unsetenv is safe). Its
-// copy of the block the program was started with, which /proc/PID/environ
-// shows, is wiped of them too: a child that was never started anew still
-// holds them there.
-inline void ForgetProxies() {
+// forked child about to become nobody (one thread: unsetenv is safe), and
+// wipes every one from the block the program was started with, which
+// /proc/PID/environ shows: a child that was never started anew holds there
+// each one it was given, one that setenv has replaced since included. The
+// reason when the block cannot be found; empty when done.
+inline std::string ForgetProxies() {
   std::vector<std::string> names;
-  std::vector<char*> texts;
   for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (!IsProxyVariable(*entry)) continue;
-    names.push_back(std::string(*entry).substr(0, std::string(*entry).find('=')));
-    texts.push_back(*entry);
+    if (IsProxyVariable(*entry)) names.push_back(std::string(*entry).substr(0, std::string(*entry).find('=')));
   }
   for (const std::string& name : names) ::unsetenv(name.c_str());
   // Where the block lies: env_start and env_end, the 50th and 51st fields
@@ -167,12 +165,17 @@ inline void ForgetProxies() {
     if (i == 48) start = std::strtoull(field.c_str(), nullptr, 10);
     if (i == 49) end = std::strtoull(field.c_str(), nullptr, 10);
   }
-  // Only there: elsewhere a text may be one the program gave putenv, or
-  // one setenv keeps to hand out again.
-  for (char* text : texts) {
-    const auto at = reinterpret_cast<uintptr_t>(text);
-    if (at >= start && at < end) std::memset(text, 0, std::strlen(text));
+  if (start == 0 || end <= start) return "/proc/self/stat does not tell where the environment lies";
+  // Each entry of the block in turn, as the block holds it now: environ
+  // no longer leads to an entry that setenv or unsetenv has replaced.
+  char* const last = reinterpret_cast<char*>(end);
+  for (char* entry = reinterpret_cast<char*>(start); entry < last;) {
+    auto* stop = static_cast<char*>(std::memchr(entry, '\0', static_cast<size_t>(last - entry)));
+    if (stop == nullptr) stop = last;
+    if (IsProxyVariable(std::string(entry, stop))) std::memset(entry, 0, static_cast<size_t>(stop - entry));
+    entry = stop + 1;
   }
+  return {};
 }
 
 // A program on the PATH; empty when there is none.

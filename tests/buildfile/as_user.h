@@ -125,7 +125,10 @@ inline std::optional<std::string> InChild(const std::function<std::string()>& se
       ::_exit(1);
     }
     if (nothing != STDIN_FILENO) ::close(nothing);
-    as_nobody::ForgetProxies();
+    if (const std::string left = as_nobody::ForgetProxies(); !left.empty()) {
+      std::fprintf(stderr, "the child cannot forget root's proxy variables: %s\n", left.c_str());
+      ::_exit(1);
+    }
     const std::string reason = setUp();
     const std::string text = reason.empty() ? 'R' + body() : 'S' + reason;
     const bool sent =

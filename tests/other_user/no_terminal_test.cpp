@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -185,13 +186,14 @@ TEST(RunAsNobody, TheForkedChildReachesNoTerminal) {
 }
 
 // The proxy variables a copy of this program is started with, in several
-// cases of their names, each with a password; and one variable beside them
-// that a program run as nobody keeps.
+// cases of their names, each with a password (https_proxy to be replaced
+// by setenv); and one variable beside them that a program run as nobody
+// keeps.
 constexpr char kPassword[] = "Pr0xy-Pa55word";
 const std::vector<std::string>& ProxyVariables() {
   static const std::vector<std::string> variables = [] {
     std::vector<std::string> all;
-    for (const char* name : {"http_proxy", "HTTPS_PROXY", "Ftp_Proxy", "all_proxy", "NO_PROXY"})
+    for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "Ftp_Proxy", "all_proxy", "NO_PROXY"})
       all.push_back(std::string(name) + "=http://planner:" + kPassword + "@proxy.example.com:3128/");
     return all;
   }();
@@ -227,6 +229,17 @@ void RunAgainGivenProxies() {
   EXPECT_NE(run.output.find("[       OK ] " + name), std::string::npos) << "it did not pass:\n" << run.output;
 }
 
+// Whether an entry of an environment is root's: a proxy variable, by a
+// name that ends in _proxy in any case, whether it was given to this test
+// or to the run of the tests; or any entry holding the password.
+bool IsRoots(const std::string& entry) {
+  std::string name = entry.substr(0, entry.find('='));
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string end = "_proxy";
+  return (name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0) ||
+         entry.find(kPassword) != std::string::npos;
+}
+
 // What of root's proxy variables this process holds, in words, looked for
 // in the environment it was started with (/proc/self/environ: a forked
 // child holds its parent's) and in the one it would pass on; and whether
@@ -245,18 +258,13 @@ std::string ProxiesHeld() {
     at = end + 1;
   }
   std::string held;
-  auto isRoots = [](const std::string& entry) {
-    for (const std::string& proxy : ProxyVariables())
-      if (entry.compare(0, entry.find('='), proxy, 0, proxy.find('=')) == 0) return true;
-    return entry.find(kPassword) != std::string::npos;
-  };
   bool kept = false;
   for (const std::string& entry : entries) {
-    if (isRoots(entry)) held += entry + " in /proc/self/environ; ";
+    if (IsRoots(entry)) held += entry + " in /proc/self/environ; ";
     kept = kept || entry == kKept;
   }
   for (char** entry = environ; *entry != nullptr; ++entry)
-    if (isRoots(*entry)) held += std::string(*entry) + " in its environment; ";
+    if (IsRoots(*entry)) held += std::string(*entry) + " in its environment; ";
   if (!kept) held += std::string("not ") + kKept + " in /proc/self/environ; ";
   return held;
 }
@@ -274,11 +282,14 @@ TEST(RunAsNobody, TheCopyOfTheTestGetsNoProxy) {
 
 // The child a test with one thread forks and makes nobody, either way:
 // forked by root, whose environment holds proxy variables, those it was
-// started with and one set since, it holds none and keeps the others.
+// started with, one set since and one replaced since, it holds none and
+// keeps the others.
 TEST(RunAsNobody, TheForkedChildGetsNoProxy) {
   if (const std::string why = WhyNoNobody(); !why.empty()) GTEST_SKIP() << why;
   if (!GivenProxies()) return RunAgainGivenProxies();
-  ::setenv("https_proxy", (std::string("http://planner:") + kPassword + "@proxy.example.com:3128/").c_str(), 1);
+  const std::string address = std::string("http://planner:") + kPassword + "@proxy.example.com:3128/";
+  ::setenv("https_proxy", address.c_str(), 1);
+  ::setenv("Socks_Proxy", address.c_str(), 1);
   EXPECT_EQ(InEachForkedChild(ProxiesHeld), "as_user::Run: \na set-up of its own: ");
 }
 
