@@ -140,11 +140,14 @@ Ended RunProgram(const std::vector<std::string>& extra, const std::string& await
 
 // No locale at all, as on a fresh machine, in a container or after su -:
 // offscreen, with a runtime folder of its own (Qt warns when none is named),
-// the sanitizers' options of the test's environment, and `extra`.
+// the sanitizers' options and the user's folders of the test's environment
+// (without them Qt would take the home the user database names), and
+// `extra`.
 std::vector<std::string> NoLocaleWith(const std::string& runtimeFolder, const std::vector<std::string>& extra)
 {
     std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtimeFolder};
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "HOME", "XDG_CONFIG_HOME",
+                             "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
         if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
     }
     env.insert(env.end(), extra.begin(), extra.end());

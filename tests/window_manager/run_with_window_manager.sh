@@ -15,6 +15,16 @@ for tool in Xvfb openbox xprop xwininfo xdotool xauth; do
 done
 
 work=$(mktemp -d)
+# Everything started here (the server, the window manager, the command and
+# what it starts) takes empty folders of its own for the user's: HOME, the
+# XDG base folders and the runtime folder. openbox thus reads none of the
+# user's settings and writes its log and cache here, not in the user's
+# cache.
+user_folders=(HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME XDG_RUNTIME_DIR)
+for name in "${user_folders[@]}"; do
+  mkdir -m 700 "$work/$name" || exit 1
+  export "$name=$work/$name"
+done
 # Ends the window manager and the server, those of them that started.
 stop() {
   [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
@@ -58,7 +68,7 @@ start() {
   export DISPLAY=":$(head -n 1 "$work/display")"
   : >"$XAUTHORITY"
   xauth -q add "$DISPLAY" . "$cookie" || return 1
-  HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm=$!
   for _ in $(seq 100); do
     [ "$(xprop -root _OPENBOX_PID 2>/dev/null)" = "_OPENBOX_PID(CARDINAL) = $wm" ] && return 0
@@ -75,6 +85,14 @@ for attempt in 1 2 3; do
     exit 1
   fi
   stop
+done
+# The window manager must have been given the folders made here, each of
+# them, in place of the user's.
+for name in "${user_folders[@]}"; do
+  if ! tr '\0' '\n' <"/proc/$wm/environ" | grep -qxF "$name=$work/$name"; then
+    echo "openbox was started without $name=$work/$name: it would use the user's own"
+    exit 1
+  fi
 done
 # A client without the cookie must be turned away.
 if XAUTHORITY=/dev/null xprop -root _OPENBOX_PID >/dev/null 2>&1; then
