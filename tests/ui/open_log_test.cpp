@@ -1,6 +1,6 @@
 // The log of opens (open_log.cpp) that the test of /proc relies on: loaded
-// into a start of this program as that test loads it (first, ahead of the
-// sanitizers' library), it logs a file opened by each call it claims to
+// into a start of this program as that test loads it (LoggingOpens: first,
+// ahead of the sanitizers' library), it logs a file opened by each call it claims to
 // stand in for, each under its full path, and the call still opens the
 // file, with the mode it was given when it makes one. A way it missed
 // would let the test of /proc pass with the dialog opening a file that way.
@@ -21,6 +21,7 @@
 #include <string>
 
 #include "tests/as_nobody.h"
+#include "tests/ui/logged_opens.h"
 #include <gtest/gtest.h>
 
 // What a build with checked calls (_FORTIFY_SOURCE) calls for an open of
@@ -91,24 +92,17 @@ TEST(OpenLog, LogsAFileOpenedEachWayItStandsIn) {
     QFile file(QString::fromStdString(folder + "/" + name));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name;
   }
-  const char* sanitizer = std::getenv("ASAN_OPTIONS");
-  const std::string options =
-      (sanitizer != nullptr && *sanitizer != '\0' ? std::string(sanitizer) + ":" : std::string()) +
-      "verify_asan_link_order=0";
-  const as_nobody::Spawned run = as_nobody::SpawnThisProgram(
-      {"--gtest_filter=OpenLog.LogsAFileOpenedEachWayItStandsIn"},
-      as_nobody::EnvironmentWith({{"LD_PRELOAD", PLANNER_OPEN_LOG_LIBRARY},
-                                  {"ASAN_OPTIONS", options},
-                                  {"PLANNER_OPEN_LOG", log},
-                                  {"PLANNER_OPEN_LOG_UNDER", folder + "/"},
-                                  {kOpenEachWay, folder}}),
-      temporary.path().toStdString(), std::chrono::seconds(30));
+  std::map<std::string, std::string> environment =
+      ui::testing::LoggingOpens(QString::fromStdString(log), folder + "/");
+  environment[kOpenEachWay] = folder;
+  const as_nobody::Spawned run =
+      as_nobody::SpawnThisProgram({"--gtest_filter=OpenLog.LogsAFileOpenedEachWayItStandsIn"},
+                                  as_nobody::EnvironmentWith(environment), temporary.path().toStdString(),
+                                  std::chrono::seconds(30));
   ASSERT_EQ(run.error, 0) << std::strerror(run.error);
   ASSERT_TRUE(run.ended && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
 
-  QFile logged(QString::fromStdString(log));
-  ASSERT_TRUE(logged.open(QIODevice::ReadOnly)) << "nothing was logged:\n" << run.output;
-  const QStringList lines = QString::fromUtf8(logged.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const QStringList lines = ui::testing::LoggedOpens(QString::fromStdString(log));
   for (const char* way : kWays) {
     EXPECT_TRUE(lines.contains(QString::fromStdString(folder + "/" + way)))
         << way << " was not logged; the log holds:\n"

@@ -35,6 +35,7 @@
 #include "tests/as_nobody.h"
 #include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
+#include "tests/ui/logged_opens.h"
 #include "tests/ui/opened_files.h"
 #include "tests/ui/print_qstring.h"
 #include "tests/ui/qt_file_dialog_keys.h"
@@ -276,33 +277,6 @@ TEST_F(QtFileDialogFolders, ListingAFolderOpensNoneOfItsFiles) {
       folder.path());
   ASSERT_TRUE(typed) << "the list did not name the files' types";
   EXPECT_EQ(opened.Names(), QStringList()) << "files opened to list them";
-}
-
-// The environment a later start is given for it to log each file it opens
-// under the folder named (which ends in "/") to the file log.
-std::map<std::string, std::string> LoggingOpens(const QString& log, const std::string& under) {
-  // Ahead of any library the run was given to load.
-  const char* preloaded = std::getenv("LD_PRELOAD");
-  std::string preload = PLANNER_OPEN_LOG_LIBRARY;
-  if (preloaded != nullptr && *preloaded != '\0') preload += std::string(":") + preloaded;
-  // The sanitizers' library will not run unless it is loaded first, and
-  // the log's comes before it.
-  const char* sanitizer = std::getenv("ASAN_OPTIONS");
-  std::string options = sanitizer != nullptr && *sanitizer != '\0' ? std::string(sanitizer) + ":" : std::string();
-  options += "verify_asan_link_order=0";
-  return {{"LD_PRELOAD", preload},
-          {"ASAN_OPTIONS", options},
-          {"PLANNER_OPEN_LOG", QFile::encodeName(log).toStdString()},
-          {"PLANNER_OPEN_LOG_UNDER", under}};
-}
-
-// The files a later start logged as it opened them, each once.
-QStringList LoggedOpens(const QString& log) {
-  QFile file(log);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QStringList opened = QFile::decodeName(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  opened.removeDuplicates();
-  return opened;
 }
 
 // Root may read /proc/kmsg, whose read drains the kernel's messages and,
