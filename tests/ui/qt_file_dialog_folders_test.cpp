@@ -89,13 +89,23 @@ class QtFileDialogFolders : public ::testing::Test {
 struct LaterStart {
   bool ended = false;   // within its time
   bool passed = false;  // its steps went as they should
-  std::string output;
+  std::string output;   // what it printed, then a line of how it ended
   QStringList opened;  // where its dialogs opened, in turn
 };
 
 // Far longer than a start takes, and short enough that a start that hangs
 // fails the test within its time.
 constexpr std::chrono::seconds kLaterStartLimit{10};
+
+// How a start ended, in words, for a failure to show beside what it
+// printed: a start that printed nothing still says how it went.
+std::string HowItEnded(const as_nobody::Spawned& run) {
+  if (run.error != 0) return std::string("could not be started: ") + std::strerror(run.error);
+  std::string how = run.ended ? "" : "outran its time and was killed; ";
+  if (WIFEXITED(run.status)) return how + "ended with status " + std::to_string(WEXITSTATUS(run.status));
+  if (WIFSIGNALED(run.status)) return how + "was ended by signal " + std::to_string(WTERMSIG(run.status));
+  return how + "ended with wait status " + std::to_string(run.status);
+}
 
 // Runs this program again for the step named, with Qt's settings in
 // settings (empty: a folder of its own) and folder as its fixture, in the
@@ -110,7 +120,7 @@ LaterStart StartAgain(const std::string& step, const QString& folder, const QStr
       as_nobody::SpawnThisProgram({"--gtest_filter=LaterStart.Step"}, as_nobody::EnvironmentWith(added),
                                   QFile::encodeName(workingFolder).toStdString(), kLaterStartLimit);
   start.ended = run.error == 0 && run.ended;
-  start.output = run.output;
+  start.output = run.output + "(the later start " + HowItEnded(run) + ")\n";
   start.passed = start.ended && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0 &&
                  start.output.find("[       OK ] LaterStart.Step") != std::string::npos;
   for (const QString& line : QString::fromStdString(start.output).split(QLatin1Char('\n'))) {
@@ -296,7 +306,8 @@ TEST_F(QtFileDialogFolders, ProcTypedAsRootLeavesTheDialogAnswering) {
       << "the log of opens saw none of the start's: " << opened.join(QLatin1Char(' ')).toStdString() << "\n"
       << start.output;
   EXPECT_FALSE(opened.contains(QStringLiteral("/proc/kmsg")))
-      << "the dialog opened /proc/kmsg; it opened in /proc: " << opened.join(QLatin1Char(' ')).toStdString();
+      << "the dialog opened /proc/kmsg; it opened in /proc: " << opened.join(QLatin1Char(' ')).toStdString() << "\n"
+      << start.output;
   ASSERT_TRUE(start.ended) << "the dialog stopped answering: the start did not end within "
                            << kLaterStartLimit.count() << " s\n"
                            << start.output;
