@@ -93,9 +93,10 @@ struct LaterStart {
   QStringList opened;  // where its dialogs opened, in turn
 };
 
-// Far longer than a start takes, and short enough that a start that hangs
-// fails the test within its time.
-constexpr std::chrono::seconds kLaterStartLimit{10};
+// Far longer than a start takes, on a machine busy with the whole suite
+// too (a start that takes half a second alone took over 10 s there), and
+// short enough that a start that hangs fails the test within its time.
+constexpr std::chrono::seconds kLaterStartLimit{30};
 
 // How a start ended, in words, for a failure to show beside what it
 // printed: a start that printed nothing still says how it went.
