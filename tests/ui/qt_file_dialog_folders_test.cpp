@@ -16,10 +16,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -108,20 +110,39 @@ std::string HowItEnded(const as_nobody::Spawned& run) {
   return how + "ended with wait status " + std::to_string(run.status);
 }
 
+// Whether a start ended before its step began, for a cause outside the
+// program: the system could not start it for want of processes or memory,
+// or killed it (SIGKILL, as it kills a process when memory runs out)
+// before its test printed that it runs. Such a start never reached the
+// program's dialog and tells nothing of it, yet would fail the test at
+// once with nothing printed.
+bool EndedBeforeItsStep(const as_nobody::Spawned& run) {
+  if (run.error == EAGAIN || run.error == ENOMEM) return true;
+  return run.error == 0 && run.ended && WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL &&
+         run.output.find("[ RUN      ] LaterStart.Step") == std::string::npos;
+}
+
 // Runs this program again for the step named, with Qt's settings in
 // settings (empty: a folder of its own) and folder as its fixture, in the
-// working folder given; the start is ended when it outruns its time.
+// working folder given; the start is ended when it outruns its time, and
+// made once more when it ended before its step began.
 LaterStart StartAgain(const std::string& step, const QString& folder, const QString& settings,
                       const QString& workingFolder, const std::map<std::string, std::string>& more = {}) {
   LaterStart start;
   std::map<std::string, std::string> added = {{kStepVariable, step}, {kFolderVariable, folder.toStdString()}};
   added.insert(more.begin(), more.end());
   if (!settings.isEmpty()) added[kQtSettingsVariable] = settings.toStdString();
-  const as_nobody::Spawned run =
-      as_nobody::SpawnThisProgram({"--gtest_filter=LaterStart.Step"}, as_nobody::EnvironmentWith(added),
-                                  QFile::encodeName(workingFolder).toStdString(), kLaterStartLimit);
+  const auto spawn = [&] {
+    return as_nobody::SpawnThisProgram({"--gtest_filter=LaterStart.Step"}, as_nobody::EnvironmentWith(added),
+                                       QFile::encodeName(workingFolder).toStdString(), kLaterStartLimit);
+  };
+  as_nobody::Spawned run = spawn();
+  if (EndedBeforeItsStep(run)) {
+    start.output = run.output + "(the later start " + HowItEnded(run) + " before its step began: started again)\n";
+    run = spawn();
+  }
   start.ended = run.error == 0 && run.ended;
-  start.output = run.output + "(the later start " + HowItEnded(run) + ")\n";
+  start.output += run.output + "(the later start " + HowItEnded(run) + ")\n";
   start.passed = start.ended && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0 &&
                  start.output.find("[       OK ] LaterStart.Step") != std::string::npos;
   for (const QString& line : QString::fromStdString(start.output).split(QLatin1Char('\n'))) {
@@ -210,6 +231,19 @@ class LaterStartStep : public QtFileDialogFolders {
     FAIL() << "no step " << step;
   }
 };
+
+// Set for a start that the system is to kill once before its step
+// begins: the first start makes the file it names, then kills itself; the
+// next finds the file there and goes on.
+constexpr const char* kKilledOnceVariable = "PLANNER_TEST_KILLED_ONCE";
+[[maybe_unused]] const bool killedOnce = [] {
+  const char* marker = std::getenv(kKilledOnceVariable);
+  const int made = marker != nullptr ? ::open(marker, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
+  if (made < 0) return false;
+  ::close(made);
+  std::raise(SIGKILL);
+  return true;
+}();
 
 [[maybe_unused]] const bool laterStartRegistered = [] {
   if (std::getenv(kStepVariable) == nullptr || std::getenv(kFolderVariable) == nullptr) return false;
@@ -313,6 +347,21 @@ TEST_F(QtFileDialogFolders, ProcTypedAsRootLeavesTheDialogAnswering) {
                            << kLaterStartLimit.count() << " s\n"
                            << start.output;
   EXPECT_TRUE(start.passed) << start.output;
+}
+
+// A start killed before its step began, as a machine short of memory may
+// kill one, never reached the program's dialog: it is made once more, and
+// says so, rather than fail the test with nothing to show.
+TEST_F(QtFileDialogFolders, AStartKilledBeforeItsStepBeganIsMadeAgain) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString killed = folder.filePath(QStringLiteral("killed"));
+  const LaterStart start = StartAgain("look-and-cancel", folder.path(), QString(), folder.path(),
+                                      {{kKilledOnceVariable, QFile::encodeName(killed).toStdString()}});
+  EXPECT_TRUE(QFileInfo::exists(killed)) << "the first start was not killed";
+  EXPECT_TRUE(start.passed) << start.output;
+  EXPECT_NE(start.output.find("was ended by signal 9 before its step began: started again"), std::string::npos)
+      << start.output;
 }
 
 // The file and key the program keeps the folder of the last file in, under
