@@ -15,16 +15,6 @@ for tool in Xvfb openbox xprop xwininfo xdotool xauth; do
 done
 
 work=$(mktemp -d)
-# Everything started here (the server, the window manager, the command and
-# what it starts) takes empty folders of its own for the user's: HOME, the
-# XDG base folders and the runtime folder. openbox thus reads none of the
-# user's settings and writes its log and cache here, not in the user's
-# cache.
-user_folders=(HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME XDG_RUNTIME_DIR)
-for name in "${user_folders[@]}"; do
-  mkdir -m 700 "$work/$name" || exit 1
-  export "$name=$work/$name"
-done
 # Ends the window manager and the server, those of them that started.
 stop() {
   [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
@@ -37,6 +27,17 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# Everything started here (the server, the window manager, the command and
+# what it starts) takes empty folders of its own for the user's: HOME, the
+# XDG base folders and the runtime folder. openbox thus reads none of the
+# user's settings and writes its log and cache here, not in the user's
+# cache.
+user_folders=(HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME XDG_RUNTIME_DIR)
+for name in "${user_folders[@]}"; do
+  mkdir -m 700 "$work/$name" || exit 1
+  export "$name=$work/$name"
+done
 
 # The server takes every cookie of the file given with -auth, whatever
 # display it names; the clients' file names the display the server chose.
