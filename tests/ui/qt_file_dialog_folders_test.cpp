@@ -127,6 +127,19 @@ LaterStart StartAgain(const std::string& step, const QString& folder, const QStr
   return start;
 }
 
+// Starts for the step named side by side, one for each settings folder,
+// as StartAgain does; what each did, in turn.
+std::vector<LaterStart> StartSideBySide(const std::string& step, const QString& folder,
+                                        const std::vector<QString>& settingsFolders, const QString& workingFolder) {
+  std::vector<std::future<LaterStart>> running;
+  for (const QString& settings : settingsFolders) {
+    running.push_back(std::async(std::launch::async, [=] { return StartAgain(step, folder, settings, workingFolder); }));
+  }
+  std::vector<LaterStart> starts;
+  for (std::future<LaterStart>& start : running) starts.push_back(start.get());
+  return starts;
+}
+
 // The steps of a later start, on the fixture of the test that started it.
 
 // A start that saves: Save's dialog takes name, in root, typed as a full
@@ -515,17 +528,13 @@ TEST_F(QtFileDialogFolders, NoSettingsFileStopsSlowsOrHarmsTheProgram) {
     ASSERT_TRUE(p.opened->Watching()) << std::strerror(errno);
     prepared.push_back(std::move(p));
   }
-  std::vector<std::future<LaterStart>> running;
-  for (const Prepared& p : prepared) {
-    const QString settings = p.settings;
-    running.push_back(std::async(std::launch::async, [&root, &work, settings] {
-      return StartAgain("save", root.path(), settings, work);
-    }));
-  }
+  std::vector<QString> settingsFolders;
+  for (const Prepared& p : prepared) settingsFolders.push_back(p.settings);
+  const std::vector<LaterStart> starts = StartSideBySide("save", root.path(), settingsFolders, work);
   for (size_t i = 0; i < prepared.size(); ++i) {
     SCOPED_TRACE(cases[i].what);
     Prepared& p = prepared[i];
-    const LaterStart start = running[i].get();
+    const LaterStart& start = starts[i];
     EXPECT_TRUE(start.ended) << "the start did not end within " << kLaterStartLimit.count() << " s\n" << start.output;
     EXPECT_TRUE(start.passed) << start.output;
     EXPECT_EQ(start.opened, QStringList{work});
@@ -591,19 +600,8 @@ TEST_F(QtFileDialogFolders, NoLockFileMakesTheProgramWait) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   });
-  const auto runAll = [&](const std::string& step) {
-    std::vector<std::future<LaterStart>> running;
-    for (const QString& settings : settingsFolders) {
-      running.push_back(std::async(std::launch::async, [&root, &work, settings, step] {
-        return StartAgain(step, root.path(), settings, work);
-      }));
-    }
-    std::vector<LaterStart> starts;
-    for (auto& start : running) starts.push_back(start.get());
-    return starts;
-  };
-  const std::vector<LaterStart> saves = runAll("save");
-  const std::vector<LaterStart> nexts = runAll("look-and-cancel");
+  const std::vector<LaterStart> saves = StartSideBySide("save", root.path(), settingsFolders, work);
+  const std::vector<LaterStart> nexts = StartSideBySide("look-and-cancel", root.path(), settingsFolders, work);
   done = true;
   keepFresh.join();
   for (size_t i = 0; i < std::size(cases); ++i) {

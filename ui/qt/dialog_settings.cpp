@@ -15,12 +15,14 @@
 namespace ui::qt {
 namespace {
 
-// Where the state of Qt's dialog is kept in the program's settings file:
-// what QFileDialog::saveState gives, in base64.
+// The group the file dialogs' settings are kept in.
 const QString& DialogGroup() {
   static const QString group = QStringLiteral("FileDialog");
   return group;
 }
+
+// Where the state of Qt's dialog is kept in the program's settings file:
+// what QFileDialog::saveState gives, in base64.
 const QString& DialogStateKey() {
   static const QString key = QStringLiteral("qtDialogState");
   return key;
@@ -51,17 +53,17 @@ QString SettingsFolder() {
 
 QString ProgramSettingsFile() { return SettingsFolder() + QStringLiteral("/build-planner.conf"); }
 
-std::optional<QString> KeptSetting(const QString& group, const QString& key) {
+std::optional<QString> KeptSetting(const QString& key) {
   const std::optional<QByteArray> text = ReadSettingsFile(ProgramSettingsFile());
   if (!text) return std::nullopt;
-  return IniValue(*text, group, key);
+  return IniValue(*text, DialogGroup(), key);
 }
 
-void KeepSetting(const QString& group, const QString& key, const QString& value) {
+void KeepSetting(const QString& key, const QString& value) {
   const QString file = ProgramSettingsFile();
   const std::optional<QByteArray> text = ReadSettingsFile(file);
   if (!text) return;
-  const QByteArray changed = WithIniValue(*text, group, key, value);
+  const QByteArray changed = WithIniValue(*text, DialogGroup(), key, value);
   if (changed != *text) ReplaceSettingsFile(file, changed);
 }
 
@@ -71,7 +73,7 @@ void TakeQtsSettingsFromNowhere() {
 }
 
 void RestoreDialogState(QFileDialog& dialog, const QString& startFolder) {
-  const std::optional<QString> kept = KeptSetting(DialogGroup(), DialogStateKey());
+  const std::optional<QString> kept = KeptSetting(DialogStateKey());
   if (!kept) return;
   const QByteArray::FromBase64Result state =
       QByteArray::fromBase64Encoding(kept->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
@@ -94,7 +96,7 @@ void RestoreDialogState(QFileDialog& dialog, const QString& startFolder) {
 
 void KeepDialogStateWhenClosed(QFileDialog& dialog) {
   QObject::connect(&dialog, &QDialog::finished, &dialog, [&dialog] {
-    KeepSetting(DialogGroup(), DialogStateKey(), QString::fromLatin1(dialog.saveState().toBase64()));
+    KeepSetting(DialogStateKey(), QString::fromLatin1(dialog.saveState().toBase64()));
   });
 }
 

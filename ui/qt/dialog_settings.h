@@ -29,14 +29,15 @@ namespace ui::qt {
 QString SettingsFolder();
 QString ProgramSettingsFile();
 
-// The plain text kept under key in group of the program's settings file;
-// none when nothing is kept there, or the file is passed over.
-std::optional<QString> KeptSetting(const QString& group, const QString& key);
+// The plain text kept under key in the program's settings file (in its
+// group of the file dialogs' settings, [FileDialog]); none when nothing is
+// kept there, or the file is passed over.
+std::optional<QString> KeptSetting(const QString& key);
 
-// Keeps value under key in group of the program's settings file, the rest
-// of it as it was; a file passed over is left as it is, and a write that
-// fails says nothing.
-void KeepSetting(const QString& group, const QString& key, const QString& value);
+// Keeps value under key in the program's settings file, the rest of it as
+// it was; a file passed over is left as it is, and a write that fails says
+// nothing.
+void KeepSetting(const QString& key, const QString& value);
 
 // Gives Qt's file dialog its settings from nowhere; called before each
 // dialog is made, as the dialog reads them then (and writes them as it

@@ -9,10 +9,6 @@ namespace ui::qt {
 namespace {
 
 // Where the folder is kept in the program's settings file.
-const QString& LastFileFolderGroup() {
-  static const QString group = QStringLiteral("FileDialog");
-  return group;
-}
 const QString& LastFileFolderKey() {
   static const QString key = QStringLiteral("lastFileFolder");
   return key;
@@ -21,7 +17,7 @@ const QString& LastFileFolderKey() {
 // The value kept, when there is one and the program's settings file may be
 // read.
 QVariant ValueKept() {
-  const std::optional<QString> kept = KeptSetting(LastFileFolderGroup(), LastFileFolderKey());
+  const std::optional<QString> kept = KeptSetting(LastFileFolderKey());
   return kept ? QVariant(*kept) : QVariant();
 }
 
@@ -44,7 +40,7 @@ LastFileFolder::LastFileFolder(const std::string& folderAskedFor)
     : start_(FolderToStartIn(folderAskedFor, folderAskedFor.empty() ? ValueKept() : QVariant())) {}
 
 void LastFileFolder::Chose(const std::string& file) {
-  KeepSetting(LastFileFolderGroup(), LastFileFolderKey(), QFileInfo(QString::fromStdString(file)).absolutePath());
+  KeepSetting(LastFileFolderKey(), QFileInfo(QString::fromStdString(file)).absolutePath());
 }
 
 }  // namespace ui::qt
