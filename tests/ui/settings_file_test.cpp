@@ -240,6 +240,7 @@ TEST(SettingsFile, PassesOverAnythingButARegularFileOfASettingsFilesSize) {
   for (const Case& c : cases) EXPECT_EQ(ReadSettingsFile(at(c.name)), c.read) << c.name;
   EXPECT_EQ(ReadSettingsFile(root.filePath(QStringLiteral("no-folder/build-planner.conf"))), QByteArray())
       << "a folder not made yet";
+  EXPECT_EQ(ReadSettingsFile(QDir::current().relativeFilePath(at("plain"))), std::nullopt) << "a relative path";
   EXPECT_EQ(opened.Names(), (QStringList{QStringLiteral("build-planner"), QStringLiteral("plain")}))
       << "opened besides the settings folder and the plain file";
 }

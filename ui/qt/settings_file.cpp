@@ -287,6 +287,7 @@ std::optional<QByteArray> ReadOpenedSettings(int fd) {
 }
 
 std::optional<QByteArray> ReadSettingsFile(const QString& path) {
+  if (!QDir::isAbsolutePath(path)) return std::nullopt;  // read in whichever folder the program started in
   const Descriptor folder(OpenFolder(FolderOf(path)));
   if (folder.get() < 0) return errno == ENOENT ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
   const QByteArray name = NameOf(path);

@@ -52,7 +52,8 @@ bool MakeUserFolder(const QString& folder);
 std::optional<QByteArray> ReadOpenedSettings(int fd);
 
 // The bytes of the settings file at path: empty when there is none (nor
-// its folder); none when it is passed over (see above) or cannot be read.
+// its folder); none when it is passed over (see above), cannot be read, or
+// path is no full path.
 std::optional<QByteArray> ReadSettingsFile(const QString& path);
 
 // Puts text in place of the settings file at path, by a new file (mode
