@@ -15,7 +15,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -196,6 +198,42 @@ TEST(SettingsFile, ReadsAnOpenFileOnlyWhenItIsARegularFileOfASettingsFilesSize) 
     EXPECT_EQ(ReadOpenedSettings(fd), c.read) << c.what;
     ::close(fd);
   }
+}
+
+// The open of what took a settings file's place after its check: a FIFO
+// is opened without waiting for a writer (one that waited is let go by a
+// writer after a while, and fails the test), a link not at all.
+TEST(SettingsFile, IsOpenedWithoutWaitingOrFollowingALink) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QByteArray fifo = QFile::encodeName(root.filePath(QStringLiteral("fifo")));
+  ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+  ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("kept")), "[FileDialog]\n"));
+  ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("kept")), root.filePath(QStringLiteral("link"))));
+  const int folder = ::open(QFile::encodeName(root.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0) << std::strerror(errno);
+
+  std::future<int> opening = std::async(std::launch::async, [folder] { return OpenSettingsFile(folder, "fifo"); });
+  const bool waited = opening.wait_for(std::chrono::seconds(10)) != std::future_status::ready;
+  if (waited) {
+    const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    opening.wait();
+    if (writer >= 0) ::close(writer);
+  }
+  const int fd = opening.get();
+  EXPECT_FALSE(waited) << "the open of a FIFO waited for a writer";
+  EXPECT_GE(fd, 0) << std::strerror(errno);
+  if (fd >= 0) {
+    EXPECT_EQ(ReadOpenedSettings(fd), std::nullopt) << "a FIFO read";
+    ::close(fd);
+  }
+
+  errno = 0;
+  const int link = OpenSettingsFile(folder, "link");
+  EXPECT_EQ(link, -1) << "a link was followed";
+  EXPECT_EQ(errno, ELOOP);
+  if (link >= 0) ::close(link);
+  ::close(folder);
 }
 
 // What stands at a settings file's name: read when it is a regular file

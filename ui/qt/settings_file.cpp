@@ -269,6 +269,10 @@ bool MakeUserFolder(const QString& folder) {
   return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+int OpenSettingsFile(int folder, const char* name) {
+  return ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
 std::optional<QByteArray> ReadOpenedSettings(int fd) {
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kLargestSettingsFile) {
@@ -298,8 +302,7 @@ std::optional<QByteArray> ReadSettingsFile(const QString& path) {
     return errno == ENOENT ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
   }
   if (!S_ISREG(status.st_mode) || status.st_size > kLargestSettingsFile) return std::nullopt;
-  const Descriptor file(
-      ::openat(folder.get(), name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  const Descriptor file(OpenSettingsFile(folder.get(), name.constData()));
   if (file.get() < 0) return errno == ENOENT ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
   return ReadOpenedSettings(file.get());
 }

@@ -46,6 +46,11 @@ QString ConfigHome(const char* xdgConfigHome, const QString& home);
 // is. False when folder is not there afterwards.
 bool MakeUserFolder(const QString& folder);
 
+// Opens the file name in the folder open on folder to read it, following
+// no link and never waiting (a FIFO with no writer would); -1 when it
+// cannot be opened, with errno set.
+int OpenSettingsFile(int folder, const char* name);
+
 // The bytes of the file open on fd, when it is a regular file of at most
 // kLargestSettingsFile bytes (fstat, before a byte is read); none else, or
 // when the read fails.
