@@ -81,6 +81,8 @@ void RestoreDialogState(QFileDialog& dialog, const QString& startFolder) {
   // A state Qt restores in part (one whose header it refuses) has set the
   // sidebar and the history already.
   dialog.restoreState(*state);
+  // Qt's sidebar takes only folders itself (as Qt 6.4 does); its history
+  // takes any path.
   QList<QUrl> sidebar;
   for (const QUrl& place : dialog.sidebarUrls()) {
     if (FolderOrMachine(place)) sidebar << place;
