@@ -3,8 +3,9 @@
 // tests that run the program's windows on it. Qt keeps argc and argv for
 // the life of its application object, so they live as long as the program;
 // a second start in the same program reuses that object. The settings
-// (the program's, with the folder its file dialogs start in, and Qt's) are
-// the test program's own, in a folder made for it (XDG_CONFIG_HOME): a
+// (the program's, with the folder its file dialogs start in and the state
+// of Qt's dialog) are the test program's own, in a folder made for it
+// (XDG_CONFIG_HOME): a
 // test depends on none of the user's, and leaves the user's as they were.
 // A test that runs its program again, as a later start of the program,
 // names the folder that start keeps its settings in (kQtSettingsVariable).

@@ -5,21 +5,23 @@
 #include <QString>
 #include <QStringList>
 #include <sys/inotify.h>
+#include <cstdint>
 #include <unistd.h>
 
 namespace ui::testing {
 
 // The names of the files in a folder that anything opens while this
 // watches it (the folder itself and folders in it left out, unless
-// foldersToo); or in several folders.
+// foldersToo); or in several folders. With other events (IN_CREATE), the
+// names of the entries anything makes there.
 class OpenedFiles {
  public:
   explicit OpenedFiles(const QString& folder) : OpenedFiles(QStringList{folder}) {}
-  explicit OpenedFiles(const QStringList& folders, bool foldersToo = false)
+  explicit OpenedFiles(const QStringList& folders, bool foldersToo = false, uint32_t events = IN_OPEN)
       : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), foldersToo_(foldersToo) {
     watching_ = fd_ >= 0;
     for (const QString& folder : folders) {
-      watching_ = watching_ && ::inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN) >= 0;
+      watching_ = watching_ && ::inotify_add_watch(fd_, QFile::encodeName(folder).constData(), events) >= 0;
     }
   }
   ~OpenedFiles() {

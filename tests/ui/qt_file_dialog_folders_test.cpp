@@ -2,25 +2,31 @@
 // so that no file whose read blocks can stall the program; a dialog opens
 // in the folder of the file last chosen in either dialog, in this start or
 // an earlier one, a cancelled dialog moving nothing, another program's
-// dialog neither; and no settings file, nor a place named in one, can
-// stop, slow or harm it. What an earlier start leaves is seen by running
-// this program again, as a later start, with the same settings folder.
+// dialog neither; no settings file, no lock file beside it, nor a place
+// named in one, can stop, slow or harm it; and no settings are read or
+// made anywhere but in the program's own folder. What an earlier start
+// leaves is seen by running this program again, as a later start, with
+// the same settings folder.
 #include <QDataStream>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QList>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -31,7 +37,9 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/as_nobody.h"
@@ -149,6 +157,19 @@ LaterStart StartAgain(const std::string& step, const QString& folder, const QStr
     if (line.startsWith(QLatin1String(kOpenedMark))) start.opened << line.mid(int(std::strlen(kOpenedMark)));
   }
   return start;
+}
+
+// Starts for the step named side by side, one for each settings folder,
+// as StartAgain does; what each did, in turn.
+std::vector<LaterStart> StartSideBySide(const std::string& step, const QString& folder,
+                                        const std::vector<QString>& settingsFolders, const QString& workingFolder) {
+  std::vector<std::future<LaterStart>> running;
+  for (const QString& settings : settingsFolders) {
+    running.push_back(std::async(std::launch::async, [=] { return StartAgain(step, folder, settings, workingFolder); }));
+  }
+  std::vector<LaterStart> starts;
+  for (std::future<LaterStart>& start : running) starts.push_back(start.get());
+  return starts;
 }
 
 // The steps of a later start, on the fixture of the test that started it.
@@ -372,9 +393,8 @@ QString ProgramSettingsIn(const QString& settings) {
 QString QtDialogSettingsIn(const QString& settings) {
   return settings + QStringLiteral("/build-planner/QtProject.conf");
 }
-void KeepForTheNextStart(const QString& settings, const QVariant& folder) {
-  QSettings(ProgramSettingsIn(settings), QSettings::IniFormat)
-      .setValue(QStringLiteral("FileDialog/lastFileFolder"), folder);
+void KeepForTheNextStart(const QString& settings, const QString& key, const QVariant& value) {
+  QSettings(ProgramSettingsIn(settings), QSettings::IniFormat).setValue(QStringLiteral("FileDialog/") + key, value);
 }
 
 // A file as ls -i -l would show it, and its bytes: what a write, a rename
@@ -445,7 +465,7 @@ TEST_F(QtFileDialogFolders, TheNextStartOpensInTheFolderOfTheLastFileChosen) {
 
   // A value kept as an edit could leave it.
   ASSERT_TRUE(WriteFile(root.filePath(QStringLiteral("third/notes")), "x\n"));
-  KeepForTheNextStart(settings, root.filePath(QStringLiteral("third/notes")));
+  KeepForTheNextStart(settings, QStringLiteral("lastFileFolder"), root.filePath(QStringLiteral("third/notes")));
   OpenedFiles opened(third);
   ASSERT_TRUE(opened.Watching()) << std::strerror(errno);
   const LaterStart fileKept = StartAgain("look-and-cancel", root.path(), settings, work);
@@ -471,14 +491,14 @@ TEST_F(QtFileDialogFolders, AStartKilledOnceAFileIsChosenKeepsItsFolder) {
   EXPECT_EQ(afterKill.opened, QStringList{Path(root.filePath(QStringLiteral("saved")))}) << "the next start";
 }
 
-// In place of each settings file (the program's own and Qt's dialog's), or
-// of the lock file beside it, what the program never writes: a FIFO, whose
-// open would wait for good; a link, through which Qt would read and then
-// replace what it leads to (here a file; a device in the wild); a folder;
-// a file of 50 MB, whose reading took seconds. A start saves by a dialog
-// that opens in the working folder, as with no settings, and ends in its
-// time; none of them is opened, nor anything made beside them. The starts
-// run side by side.
+// In place of the program's settings file, and of the file Qt's dialog
+// kept its settings in before, what the program never writes: a FIFO,
+// whose open would wait for good; a link, through which a writer would
+// read and then replace what it leads to (here a file; a device in the
+// wild); a folder; a file of 50 MB, whose reading took seconds. A start
+// saves by a dialog that opens in the working folder, as with no settings,
+// and ends in its time; none of them is opened, nor anything made beside
+// them. The starts run side by side.
 TEST_F(QtFileDialogFolders, NoSettingsFileStopsSlowsOrHarmsTheProgram) {
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
@@ -501,14 +521,12 @@ TEST_F(QtFileDialogFolders, NoSettingsFileStopsSlowsOrHarmsTheProgram) {
   struct Case {
     const char* what;
     Make make;
-    const char* suffix;  // "" for the settings files, ".lock" for their lock files
   };
   const Case cases[] = {
-      {"a FIFO", fifo, ""},
-      {"a link to a file", link, ""},
-      {"a folder", folder, ""},
-      {"a file of 50 MB", large, ""},
-      {"a FIFO for a lock file", fifo, ".lock"},
+      {"a FIFO", fifo},
+      {"a link to a file", link},
+      {"a folder", folder},
+      {"a file of 50 MB", large},
   };
   // Each case's settings folder, with a folder beside it for what a link
   // leads to; what is there before the start; the files opened meanwhile.
@@ -536,7 +554,7 @@ TEST_F(QtFileDialogFolders, NoSettingsFileStopsSlowsOrHarmsTheProgram) {
     p.elsewhere = root.filePath(QStringLiteral("elsewhere%1").arg(i));
     ASSERT_TRUE(QDir().mkpath(p.own) && QDir().mkpath(p.elsewhere));
     for (const QString& path : {ProgramSettingsIn(p.settings), QtDialogSettingsIn(p.settings)}) {
-      ASSERT_TRUE(c.make(path + QLatin1String(c.suffix), p.elsewhere)) << c.what << ": " << std::strerror(errno);
+      ASSERT_TRUE(c.make(path, p.elsewhere)) << c.what << ": " << std::strerror(errno);
     }
     p.before = entries(p.own);
     p.before.merge(entries(p.elsewhere));
@@ -544,17 +562,13 @@ TEST_F(QtFileDialogFolders, NoSettingsFileStopsSlowsOrHarmsTheProgram) {
     ASSERT_TRUE(p.opened->Watching()) << std::strerror(errno);
     prepared.push_back(std::move(p));
   }
-  std::vector<std::future<LaterStart>> running;
-  for (const Prepared& p : prepared) {
-    const QString settings = p.settings;
-    running.push_back(std::async(std::launch::async, [&root, &work, settings] {
-      return StartAgain("save", root.path(), settings, work);
-    }));
-  }
+  std::vector<QString> settingsFolders;
+  for (const Prepared& p : prepared) settingsFolders.push_back(p.settings);
+  const std::vector<LaterStart> starts = StartSideBySide("save", root.path(), settingsFolders, work);
   for (size_t i = 0; i < prepared.size(); ++i) {
     SCOPED_TRACE(cases[i].what);
     Prepared& p = prepared[i];
-    const LaterStart start = running[i].get();
+    const LaterStart& start = starts[i];
     EXPECT_TRUE(start.ended) << "the start did not end within " << kLaterStartLimit.count() << " s\n" << start.output;
     EXPECT_TRUE(start.passed) << start.output;
     EXPECT_EQ(start.opened, QStringList{work});
@@ -565,59 +579,233 @@ TEST_F(QtFileDialogFolders, NoSettingsFileStopsSlowsOrHarmsTheProgram) {
   }
 }
 
-// Qt's dialog reads its sidebar's places, its history and the folder it
-// stood in last as it is made, and looks at each with its own icon
-// provider, which reads a file whose name tells no type; a start whose
-// settings name files there, in Qt's settings of today or of old, opens
-// none of them, and keeps the sidebar's folder.
+// The entries under folder and in its folders, as paths from it, in order.
+QStringList EntriesUnder(const QString& folder) {
+  QStringList entries;
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) entries << QDir(folder).relativeFilePath(it.next());
+  entries.sort();
+  return entries;
+}
+
+mode_t ModeOf(const QString& path) {
+  struct stat status {};
+  return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : mode_t(-1);
+}
+
+// A lock file beside each settings file (the program's own and Qt's), as a
+// crash or a full disk leaves one: empty, or kept fresh, as by a run that
+// holds it. The program takes no lock: a start saves, and the next start's
+// dialog opens in the folder saved in, each within its time; no lock file
+// is opened, and none is made. The starts run side by side.
+TEST_F(QtFileDialogFolders, NoLockFileMakesTheProgramWait) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QDir top(root.path());
+  for (const char* name : {"work", "saved"}) ASSERT_TRUE(top.mkpath(QString::fromLatin1(name)));
+  const QString work = Path(root.filePath(QStringLiteral("work")));
+  struct Case {
+    const char* what;
+    bool fresh;  // touched over and over while the starts run
+  };
+  const Case cases[] = {{"empty lock files", false}, {"lock files kept fresh", true}};
+  std::vector<QString> settingsFolders;
+  std::vector<QString> locks;
+  std::vector<QString> freshLocks;
+  std::vector<std::unique_ptr<OpenedFiles>> opened;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const QString settings = root.filePath(QStringLiteral("settings%1").arg(i));
+    ASSERT_TRUE(QDir().mkpath(settings + QStringLiteral("/build-planner")));
+    for (const QString& lock : {ProgramSettingsIn(settings) + QStringLiteral(".lock"),
+                                QtDialogSettingsIn(settings) + QStringLiteral(".lock"),
+                                settings + QStringLiteral("/QtProject.conf.lock")}) {
+      ASSERT_TRUE(WriteFile(lock, QByteArray()));
+      (cases[i].fresh ? freshLocks : locks).push_back(lock);
+    }
+    settingsFolders.push_back(settings);
+    opened.push_back(std::make_unique<OpenedFiles>(QStringList{settings, settings + QStringLiteral("/build-planner")}));
+    ASSERT_TRUE(opened.back()->Watching()) << std::strerror(errno);
+  }
+  std::atomic<bool> done{false};
+  std::thread keepFresh([&done, &freshLocks] {
+    while (!done) {
+      for (const QString& lock : freshLocks) ::utimensat(AT_FDCWD, QFile::encodeName(lock).constData(), nullptr, 0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  const std::vector<LaterStart> saves = StartSideBySide("save", root.path(), settingsFolders, work);
+  const std::vector<LaterStart> nexts = StartSideBySide("look-and-cancel", root.path(), settingsFolders, work);
+  done = true;
+  keepFresh.join();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    for (const LaterStart& start : {saves[i], nexts[i]}) {
+      EXPECT_TRUE(start.ended) << "a start did not end within " << kLaterStartLimit.count() << " s\n" << start.output;
+      EXPECT_TRUE(start.passed) << start.output;
+    }
+    EXPECT_EQ(nexts[i].opened, QStringList{Path(root.filePath(QStringLiteral("saved")))}) << "the next start";
+    for (const QString& name : opened[i]->Names()) EXPECT_FALSE(name.endsWith(QStringLiteral(".lock"))) << name.toStdString();
+    EXPECT_EQ(EntriesUnder(settingsFolders[i]),
+              (QStringList{"QtProject.conf.lock", "build-planner", "build-planner/QtProject.conf.lock",
+                           "build-planner/build-planner.conf", "build-planner/build-planner.conf.lock"}));
+  }
+}
+
+// A start whose XDG_CONFIG_HOME is relative (taken as it is, it would put
+// the settings in whichever folder the program was started in), and whose
+// system-wide settings folder ($XDG_CONFIG_DIRS) holds Qt's settings file,
+// saves. Its settings go to $HOME/.config/build-planner, made for the user
+// alone, the folder before it too; nothing is made in the working folder,
+// nor anything else in the home, nor any settings file in the root folder
+// (where Qt's would land if the place it takes them from were ""); the
+// system-wide folder is never opened.
+TEST_F(QtFileDialogFolders, SettingsAreReadAndMadeOnlyInTheProgramsOwnFolder) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QDir top(root.path());
+  for (const char* name : {"work", "saved", "home", "system", "other"}) {
+    ASSERT_TRUE(top.mkpath(QString::fromLatin1(name)));
+  }
+  const QString work = Path(root.filePath(QStringLiteral("work")));
+  const QString home = root.filePath(QStringLiteral("home"));
+  const QString system = root.filePath(QStringLiteral("system"));
+  const QString other = root.filePath(QStringLiteral("other"));
+  ASSERT_TRUE(WriteFile(system + QStringLiteral("/QtProject.conf"),
+                        "[FileDialog]\nviewMode=List\nlastVisited=" +
+                            QUrl::fromLocalFile(other).toEncoded() + "\n"));
+  OpenedFiles systemOpened(QStringList{system}, true);
+  ASSERT_TRUE(systemOpened.Watching()) << std::strerror(errno);
+  OpenedFiles madeAtTheTop(QStringList{QStringLiteral("/")}, true, IN_CREATE | IN_MOVED_TO);
+  ASSERT_TRUE(madeAtTheTop.Watching()) << std::strerror(errno);
+  const LaterStart start = StartAgain("save", root.path(), QStringLiteral("relcfg"), work,
+                                      {{"HOME", QFile::encodeName(home).toStdString()},
+                                       {"XDG_CONFIG_DIRS", QFile::encodeName(system).toStdString()},
+                                       {"XDG_CACHE_HOME", QFile::encodeName(other + "/cache").toStdString()},
+                                       {"XDG_DATA_HOME", QFile::encodeName(other + "/data").toStdString()},
+                                       {"XDG_STATE_HOME", QFile::encodeName(other + "/state").toStdString()}});
+  ASSERT_TRUE(start.passed) << start.output;
+  EXPECT_EQ(start.opened, QStringList{work});
+  EXPECT_EQ(EntriesUnder(work), QStringList()) << "made in the working folder";
+  EXPECT_EQ(EntriesUnder(home),
+            (QStringList{".config", ".config/build-planner", ".config/build-planner/build-planner.conf"}));
+  EXPECT_EQ(ModeOf(home + QStringLiteral("/.config")), mode_t(0700));
+  EXPECT_EQ(ModeOf(home + QStringLiteral("/.config/build-planner")), mode_t(0700));
+  EXPECT_EQ(ModeOf(home + QStringLiteral("/.config/build-planner/build-planner.conf")), mode_t(0600));
+  EXPECT_EQ(systemOpened.Names(), QStringList()) << "system-wide settings were read";
+  for (const QString& name : madeAtTheTop.Names()) {
+    EXPECT_FALSE(name.contains(QStringLiteral("QtProject")) || name.contains(QStringLiteral("build-planner")))
+        << "made in /: " << name.toStdString();
+  }
+}
+
+// The state of Qt's dialog as QFileDialog::saveState gives it (its layout
+// since Qt 5: a mark, a version, the splitter's state, the sidebar's
+// places, the history, the folder it stood in, the header's state, the
+// view), and as the program keeps it: in base64, in its own file.
+struct DialogState {
+  QByteArray splitter;
+  QList<QUrl> sidebar;
+  QStringList history;
+  QUrl folder;
+  QByteArray header;
+  qint32 view = 0;
+};
+constexpr qint32 kDialogStateMark = 0xbe;
+constexpr qint32 kDialogStateVersion = 4;
+QByteArray Saved(const DialogState& state) {
+  QByteArray saved;
+  QDataStream stream(&saved, QIODevice::WriteOnly);
+  stream << kDialogStateMark << kDialogStateVersion << state.splitter << state.sidebar << state.history << state.folder
+         << state.header << state.view;
+  return saved;
+}
+std::optional<DialogState> Restored(const QByteArray& saved) {
+  QDataStream stream(saved);
+  qint32 mark = 0;
+  qint32 version = 0;
+  DialogState state;
+  stream >> mark >> version >> state.splitter >> state.sidebar >> state.history >> state.folder >> state.header >>
+      state.view;
+  if (stream.status() != QDataStream::Ok || mark != kDialogStateMark || version != kDialogStateVersion) {
+    return std::nullopt;
+  }
+  return state;
+}
+void KeepDialogState(const QString& settings, const DialogState& state) {
+  KeepForTheNextStart(settings, QStringLiteral("qtDialogState"), QString::fromLatin1(Saved(state).toBase64()));
+}
+std::optional<DialogState> KeptDialogState(const QString& settings) {
+  return Restored(QByteArray::fromBase64(QSettings(ProgramSettingsIn(settings), QSettings::IniFormat)
+                                             .value(QStringLiteral("FileDialog/qtDialogState"))
+                                             .toString()
+                                             .toLatin1()));
+}
+
+// Qt's dialog looks at each place in its sidebar and its history, and at
+// the folder it stood in, with the icon provider in place, which would
+// read a file whose name tells no type; a start whose kept state names
+// files there opens none of them, keeps the folders and the view, and
+// opens in its start folder. The file Qt's dialog kept its settings in
+// before (in the layout of today and of old) is no longer read.
 TEST_F(QtFileDialogFolders, BuildingTheDialogOpensNoFileNamedInItsSettings) {
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
   const QDir top(root.path());
-  for (const char* name : {"work", "named", "place", "settings"}) ASSERT_TRUE(top.mkpath(QString::fromLatin1(name)));
+  for (const char* name : {"work", "named", "place", "settings/build-planner"}) {
+    ASSERT_TRUE(top.mkpath(QString::fromLatin1(name)));
+  }
   const QString work = Path(root.filePath(QStringLiteral("work")));
   const QString named = root.filePath(QStringLiteral("named"));
+  const QString place = Path(root.filePath(QStringLiteral("place")));
   const QString settings = root.filePath(QStringLiteral("settings"));
-  const auto address = [&](const char* name) {
-    return QUrl::fromLocalFile(root.filePath(QString::fromLatin1(name))).toString();
-  };
-  for (const char* name : {"s1", "h1", "v1", "v2"}) {
+  const auto address = [&](const char* name) { return QUrl::fromLocalFile(root.filePath(QString::fromLatin1(name))); };
+  for (const char* name : {"s1", "h1", "v1", "s2", "h2", "v2"}) {
     ASSERT_TRUE(WriteFile(named + QLatin1Char('/') + QString::fromLatin1(name), "x\n"));
   }
+  // A state as Qt's dialog gives it, naming files, with the view a dialog
+  // does not show on its own.
+  std::optional<DialogState> state;
+  {
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    state = Restored(dialog.saveState());
+    ASSERT_TRUE(state) << "Qt's dialog saves its state in another layout";
+  }
+  state->sidebar = {address("named/s1"), address("place")};
+  state->history = {named + QStringLiteral("/h1"), place};
+  state->folder = address("named/v1");
+  state->view = state->view == QFileDialog::Detail ? QFileDialog::List : QFileDialog::Detail;
+  KeepDialogState(settings, *state);
   {
     QSettings qtSettings(QtDialogSettingsIn(settings), QSettings::IniFormat);
     qtSettings.beginGroup(QStringLiteral("FileDialog"));
-    qtSettings.setValue(QStringLiteral("shortcuts"), QStringList{address("named/s1"), address("place")});
-    qtSettings.setValue(QStringLiteral("history"), QStringList{address("named/h1"), address("place")});
-    qtSettings.setValue(QStringLiteral("lastVisited"), address("named/v1"));
-    qtSettings.setValue(QStringLiteral("viewMode"), QStringLiteral("Detail"));
-    qtSettings.setValue(QStringLiteral("sidebarWidth"), 100);
+    qtSettings.setValue(QStringLiteral("shortcuts"), QStringList{address("named/s2").toString()});
+    qtSettings.setValue(QStringLiteral("history"), QStringList{address("named/h2").toString()});
+    qtSettings.setValue(QStringLiteral("lastVisited"), address("named/v2").toString());
+    qtSettings.endGroup();
+    QByteArray old;
+    QDataStream stream(&old, QIODevice::WriteOnly);
+    stream << kDialogStateMark << kDialogStateVersion << QByteArray() << QList<QUrl>() << QStringList()
+           << address("named/v2") << QByteArray() << qint32(0);
+    qtSettings.setValue(QStringLiteral("Qt/filedialog"), old);
   }
   OpenedFiles opened(named);
   ASSERT_TRUE(opened.Watching()) << std::strerror(errno);
+  OpenedFiles openedInOwn(settings + QStringLiteral("/build-planner"));
+  ASSERT_TRUE(openedInOwn.Watching()) << std::strerror(errno);
   const LaterStart start = StartAgain("look-and-cancel", root.path(), settings, work);
   ASSERT_TRUE(start.passed) << start.output;
   EXPECT_EQ(start.opened, QStringList{work});
-  EXPECT_EQ(opened.Names(), QStringList()) << "files named in Qt's settings were opened";
-  const QStringList sidebar = QSettings(QtDialogSettingsIn(settings), QSettings::IniFormat)
-                                  .value(QStringLiteral("FileDialog/shortcuts"))
-                                  .toStringList();
-  EXPECT_EQ(sidebar, QStringList{address("place")}) << "the sidebar Qt kept";
-
-  // Qt's settings of old, one value Qt still reads where the group of today
-  // is missing, in the layout Qt wrote it in (version 4): its folder names
-  // a file.
-  ASSERT_TRUE(QFile::remove(QtDialogSettingsIn(settings)));
-  QByteArray old;
-  {
-    QDataStream stream(&old, QIODevice::WriteOnly);
-    stream << qint32(0xbe) << qint32(4) << QByteArray() << QList<QUrl>() << QStringList()
-           << QUrl::fromLocalFile(named + QStringLiteral("/v2")) << QByteArray() << qint32(0);
-  }
-  QSettings(QtDialogSettingsIn(settings), QSettings::IniFormat).setValue(QStringLiteral("Qt/filedialog"), old);
-  const LaterStart oldStart = StartAgain("look-and-cancel", root.path(), settings, work);
-  ASSERT_TRUE(oldStart.passed) << oldStart.output;
-  EXPECT_EQ(opened.Names(), QStringList()) << "a file named in Qt's settings of old was opened";
+  EXPECT_EQ(opened.Names(), QStringList()) << "files named in the dialog's settings were opened";
+  EXPECT_FALSE(openedInOwn.Names().contains(QStringLiteral("QtProject.conf"))) << "the file of before was read";
+  const std::optional<DialogState> kept = KeptDialogState(settings);
+  ASSERT_TRUE(kept) << "no state of the dialog kept";
+  EXPECT_EQ(kept->sidebar, QList<QUrl>{address("place")})
+      << "the sidebar kept: " << QUrl::toStringList(kept->sidebar).join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(kept->history.contains(place) && !kept->history.contains(named + QStringLiteral("/h1")))
+      << "the history kept: " << kept->history.join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(kept->view, state->view) << "the view kept";
 }
 
 }  // namespace

@@ -1,128 +1,104 @@
 #include "ui/qt/dialog_settings.h"
 
-#include <QDialog>
 #include <QDir>
-#include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QList>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
-#include <sys/stat.h>
 
-#include <cerrno>
+#include <cstdlib>
+
+#include "ui/qt/settings_file.h"
 
 namespace ui::qt {
 namespace {
 
-// Far larger than any settings file the program or Qt's dialog writes (a
-// few kilobytes: five places of history, the sidebar's places, the view),
-// and small enough to be read at once.
-constexpr off_t kLargestSettingsFile = 256 * 1024;
+// The group the file dialogs' settings are kept in.
+const QString& DialogGroup() {
+  static const QString group = QStringLiteral("FileDialog");
+  return group;
+}
+
+// Where the state of Qt's dialog is kept in the program's settings file:
+// what QFileDialog::saveState gives, in base64.
+const QString& DialogStateKey() {
+  static const QString key = QStringLiteral("qtDialogState");
+  return key;
+}
 
 // A place that holds no settings file and where none can be made: a path
 // beneath a device, which is no folder. Qt reads nothing there, and its
-// writes fail without a word.
+// writes fail at once, without a word.
 const QString& Nowhere() {
   static const QString place = QStringLiteral("/dev/null");
   return place;
 }
 
-// Whether the file at path may be opened: none there (Qt makes it anew, by
-// a file of its own renamed into place), or a regular file of a settings
-// file's size. lstat: a link is not followed, and is no regular file.
-bool UsableFile(const QString& path) {
-  struct stat status {};
-  if (::lstat(QFile::encodeName(path).constData(), &status) != 0) return errno == ENOENT || errno == ENOTDIR;
-  return S_ISREG(status.st_mode) && status.st_size <= kLargestSettingsFile;
-}
+// Whether path is a folder of this machine that is there now.
+bool FolderNow(const QString& path) { return QDir::isAbsolutePath(path) && QFileInfo(path).isDir(); }
 
-// Qt's dialog's settings from place, for the user; none system-wide (what
-// the program's dialog keeps is the user's alone).
-void TakeQtsSettingsFrom(const QString& place) {
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, place);
-  QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, Nowhere());
-}
-
-// Whether a place Qt's dialog keeps (an address) may stay: a folder of
-// this machine that is there now, or the machine itself ("file:", which
-// heads Qt's sidebar).
-bool FolderOrMachine(const QString& address) {
-  const QUrl place(address);
-  if (!place.isLocalFile()) return false;
-  const QString path = place.toLocalFile();
-  return path.isEmpty() || (QDir::isAbsolutePath(path) && QFileInfo(path).isDir());
-}
-
-// SetAsideWhatIsNoFolder's work in the group of today.
-void SetAsideInGroup(QSettings& settings, const QString& startFolder) {
-  settings.beginGroup(QStringLiteral("FileDialog"));
-  for (const char* key : {"shortcuts", "history"}) {
-    const QString name = QString::fromLatin1(key);
-    const QStringList places = settings.value(name).toStringList();
-    QStringList folders;
-    for (const QString& place : places) {
-      if (FolderOrMachine(place)) folders << place;
-    }
-    if (folders != places) settings.setValue(name, folders);
-  }
-  const QString start = QUrl::fromLocalFile(startFolder).toString();
-  if (settings.value(QStringLiteral("lastVisited")).toString() != start) {
-    settings.setValue(QStringLiteral("lastVisited"), start);
-  }
-}
-
-// Sets aside what Qt's dialog would read in file and look at as it is made,
-// other than folders: the sidebar's places and the history that are no
-// folder now, and the folder it goes to first, which becomes the one it
-// opens in. Qt's settings of old (one value, "Qt/filedialog", read where
-// the group of today is missing) go. The file is written only when
-// something changed; a group not there is not made, or Qt would take the
-// rest of its settings as kept (a list view, where it shows details).
-// False when the file could not be read or written: Qt would read it as it
-// stands. (Qt's own cache of settings files may still give its dialog the
-// values set aside; the program does not lean on it.)
-bool SetAsideWhatIsNoFolder(const QString& file, const QString& startFolder) {
-  QSettings settings(file, QSettings::IniFormat);
-  settings.remove(QStringLiteral("Qt/filedialog"));
-  if (settings.childGroups().contains(QStringLiteral("FileDialog"))) SetAsideInGroup(settings, startFolder);
-  settings.sync();
-  return settings.status() != QSettings::AccessError;
+// Whether a place in Qt's sidebar may stay: a folder that is there now, or
+// the machine itself ("file:", which heads the sidebar).
+bool FolderOrMachine(const QUrl& place) {
+  return place.isLocalFile() && (place.toLocalFile().isEmpty() || FolderNow(place.toLocalFile()));
 }
 
 }  // namespace
 
 QString SettingsFolder() {
-  const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  return config.isEmpty() ? QString() : config + QStringLiteral("/build-planner");
+  return ConfigHome(std::getenv("XDG_CONFIG_HOME"), QDir::homePath()) + QStringLiteral("/build-planner");
 }
 
-QString ProgramSettingsFile() {
-  const QString folder = SettingsFolder();
-  return folder.isEmpty() ? QString() : folder + QStringLiteral("/build-planner.conf");
+QString ProgramSettingsFile() { return SettingsFolder() + QStringLiteral("/build-planner.conf"); }
+
+std::optional<QString> KeptSetting(const QString& key) {
+  const std::optional<QByteArray> text = ReadSettingsFile(ProgramSettingsFile());
+  if (!text) return std::nullopt;
+  return IniValue(*text, DialogGroup(), key);
 }
 
-QString QtFileDialogSettingsFile() {
-  const QString folder = SettingsFolder();
-  return folder.isEmpty() ? QString() : folder + QStringLiteral("/QtProject.conf");
+void KeepSetting(const QString& key, const QString& value) {
+  const QString file = ProgramSettingsFile();
+  const std::optional<QByteArray> text = ReadSettingsFile(file);
+  if (!text) return;
+  const QByteArray changed = WithIniValue(*text, DialogGroup(), key, value);
+  if (changed != *text) ReplaceSettingsFile(file, changed);
 }
 
-bool SettingsFileUsable(const QString& path) {
-  return !path.isEmpty() && UsableFile(path) && UsableFile(path + QStringLiteral(".lock"));
+void TakeQtsSettingsFromNowhere() {
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Nowhere());
+  QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, Nowhere());
 }
 
-void UseQtFileDialogSettings(const QString& startFolder) {
-  const QString file = QtFileDialogSettingsFile();
-  if (!SettingsFileUsable(file)) {
-    TakeQtsSettingsFrom(Nowhere());
-    return;
+void RestoreDialogState(QFileDialog& dialog, const QString& startFolder) {
+  const std::optional<QString> kept = KeptSetting(DialogStateKey());
+  if (!kept) return;
+  const QByteArray::FromBase64Result state =
+      QByteArray::fromBase64Encoding(kept->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  if (!state) return;
+  // A state Qt restores in part (one whose header it refuses) has set the
+  // sidebar and the history already.
+  dialog.restoreState(*state);
+  // Qt's sidebar takes only folders itself (as Qt 6.4 does); its history
+  // takes any path.
+  QList<QUrl> sidebar;
+  for (const QUrl& place : dialog.sidebarUrls()) {
+    if (FolderOrMachine(place)) sidebar << place;
   }
-  TakeQtsSettingsFrom(SetAsideWhatIsNoFolder(file, startFolder) ? SettingsFolder() : Nowhere());
+  if (sidebar != dialog.sidebarUrls()) dialog.setSidebarUrls(sidebar);
+  QStringList history;
+  for (const QString& folder : dialog.history()) {
+    if (FolderNow(folder)) history << folder;
+  }
+  if (history != dialog.history()) dialog.setHistory(history);
+  if (dialog.directory().absolutePath() != QDir(startFolder).absolutePath()) dialog.setDirectory(startFolder);
 }
 
-void CheckQtFileDialogSettingsWhenClosed(QDialog& dialog) {
-  QObject::connect(&dialog, &QDialog::finished, &dialog, [] {
-    if (!SettingsFileUsable(QtFileDialogSettingsFile())) TakeQtsSettingsFrom(Nowhere());
+void KeepDialogStateWhenClosed(QFileDialog& dialog) {
+  QObject::connect(&dialog, &QDialog::finished, &dialog, [&dialog] {
+    KeepSetting(DialogStateKey(), QString::fromLatin1(dialog.saveState().toBase64()));
   });
 }
 

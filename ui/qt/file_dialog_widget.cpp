@@ -284,21 +284,23 @@ class RuledFileDialog : public QFileDialog {
 std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QWidget* owner) {
   // Where the dialog opens (the folder asked for, or that of the file last
   // chosen), and what is kept of it for the next start; Qt's settings for
-  // the dialog, which it reads as it is made. Both come before the dialog;
-  // so do the icons, so that they outlive it.
+  // the dialog, which it reads as it is made, from nowhere. Both come
+  // before the dialog; so do the icons, so that they outlive it.
   LastFileFolder lastFileFolder(request.initialDir);
-  UseQtFileDialogSettings(lastFileFolder.StartFolder());
+  TakeQtsSettingsFromNowhere();
   NameOnlyFileIcons icons;
   // A dialog of the window it belongs to: the window manager keeps it above
   // that window and lists it with it, and Qt centres it there.
   RuledFileDialog dialog(request, lastFileFolder.StartFolder(), owner);
-  CheckQtFileDialogSettingsWhenClosed(dialog);
+  KeepDialogStateWhenClosed(dialog);
   // Qt's own dialog, which speaks Japanese; the desktop's dialog would speak
   // the user's language.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   // Set once Qt's own list exists (the option above) and before the event
-  // loop first runs, which is when the list names the entries it found.
+  // loop first runs, which is when the list names the entries it found;
+  // the state kept comes after it, as Qt looks at each place named there.
   dialog.setIconProvider(&icons);
+  RestoreDialogState(dialog, lastFileFolder.StartFolder());
   ShowFileListInJapanese(dialog);
   dialog.FollowWhatTheUserDidLast();
   DeleteToTrash(dialog);  // the list's Delete moves to the trash

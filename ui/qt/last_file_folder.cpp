@@ -2,23 +2,23 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 #include "ui/qt/dialog_settings.h"
 
 namespace ui::qt {
 namespace {
 
+// Where the folder is kept in the program's settings file.
 const QString& LastFileFolderKey() {
-  static const QString key = QStringLiteral("FileDialog/lastFileFolder");
+  static const QString key = QStringLiteral("lastFileFolder");
   return key;
 }
 
-// The value kept, when the program's settings file may be read.
+// The value kept, when there is one and the program's settings file may be
+// read.
 QVariant ValueKept() {
-  const QString file = ProgramSettingsFile();
-  if (!SettingsFileUsable(file)) return QVariant();
-  return QSettings(file, QSettings::IniFormat).value(LastFileFolderKey());
+  const std::optional<QString> kept = KeptSetting(LastFileFolderKey());
+  return kept ? QVariant(*kept) : QVariant();
 }
 
 }  // namespace
@@ -40,10 +40,7 @@ LastFileFolder::LastFileFolder(const std::string& folderAskedFor)
     : start_(FolderToStartIn(folderAskedFor, folderAskedFor.empty() ? ValueKept() : QVariant())) {}
 
 void LastFileFolder::Chose(const std::string& file) {
-  const QString settingsFile = ProgramSettingsFile();
-  if (!SettingsFileUsable(settingsFile)) return;
-  QSettings settings(settingsFile, QSettings::IniFormat);
-  settings.setValue(LastFileFolderKey(), QFileInfo(QString::fromStdString(file)).absolutePath());
+  KeepSetting(LastFileFolderKey(), QFileInfo(QString::fromStdString(file)).absolutePath());
 }
 
 }  // namespace ui::qt
