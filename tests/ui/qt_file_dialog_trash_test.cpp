@@ -175,6 +175,40 @@ TEST_F(QtFileDialogTrashTest, TheMenusDeleteMovesAFolderToTheTrashWhole) {
   }
 }
 
+// After the question, answered either way, the keys the user types go to
+// the name field, whose text they replace; after はい the field no longer
+// names the file moved, so Enter alone makes nothing of it again.
+TEST_F(QtFileDialogTrashTest, KeysAfterTheQuestionGoToTheNameField) {
+  const QString name = QStringLiteral("a.txt");
+  const SetVariable data("XDG_DATA_HOME", Data(true));
+  const struct {
+    const char* what;
+    QMessageBox::StandardButton answer;
+    QString typed;
+    QString chosen;  // in the files; empty for none
+  } cases[] = {
+      {"いいえ, a name typed", QMessageBox::No, QStringLiteral("typed"), QStringLiteral("typed.txt")},
+      {"はい, a name typed", QMessageBox::Yes, QStringLiteral("typed"), QStringLiteral("typed.txt")},
+      {"はい, Enter alone", QMessageBox::Yes, QString(), QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(MakeFile(QStringLiteral("files/") + name));
+    Question question;
+    const std::string chosen = Run([&](QFileDialog* dialog) {
+      AnswerQuestion(c.answer, &question);
+      DeleteByKey(dialog, name, question);
+      const NoQuestion noMore;  // a name kept would be asked about
+      TypeKeysAndEnter(dialog, c.typed);
+      if (dialog->isVisible()) dialog->reject();
+    });
+    EXPECT_EQ(question.text, TrashQuestion(name));
+    EXPECT_EQ(chosen, c.chosen.isEmpty() ? std::string() : Files(c.chosen).toStdString());
+    EXPECT_EQ(QFile::exists(Files(name)), c.answer == QMessageBox::No);
+    QFile::remove(Files(name));
+  }
+}
+
 // A trash chosen before the question that can no longer take the file once
 // はい is answered (its info/ made a file meanwhile, or a folder the user
 // may not write to, as a root-owned one is to a user; or the file's own

@@ -7,13 +7,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QMessageBox>
+#include <QLineEdit>
 #include <QPersistentModelIndex>
 #include <QShortcut>
 #include <sys/stat.h>
 
 #include <optional>
 
+#include "ui/qt/file_dialog_messages.h"
 #include "ui/qt/trash_move.h"
 
 namespace ui::qt {
@@ -26,16 +27,6 @@ bool IsFolderHoldingAnything(const QString& path) {
   return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
          !QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
-
-// Qt's words, as its own delete shows them.
-QString Title() { return QFileDialog::tr("Delete"); }
-
-bool AskYes(QWidget* over, const QString& text) {
-  return QMessageBox::warning(over, Title(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-         QMessageBox::Yes;
-}
-
-void Say(QWidget* over, const QString& text) { QMessageBox::warning(over, over->windowTitle(), text); }
 
 // Deletes the entry chosen in the dialog's list, after its question.
 class TrashingDelete : public QObject {
@@ -64,24 +55,39 @@ class TrashingDelete : public QObject {
     // Qt asks first about an entry of a folder the user may not write to.
     const auto permissions = QFile::Permissions(row.parent().data(QFileSystemModel::FilePermissions).toInt());
     if (!(permissions & QFile::WriteUser) &&
-        !AskYes(&dialog_, QFileDialog::tr("'%1' is write protected.\nDo you want to delete it anyway?").arg(name))) {
+        !AskToDelete(dialog_,
+                     QFileDialog::tr("'%1' is write protected.\nDo you want to delete it anyway?").arg(name))) {
       return false;
     }
     // Where it goes is decided before the question, which says it, and the
     // delete goes there.
     const std::optional<Trash> trash = TrashFor(path);
     if (!trash && IsFolderHoldingAnything(path)) {
-      Say(&dialog_, FolderKeptMessage(name));
+      SayNotDeleted(dialog_, FolderKeptMessage(name));
       return true;
     }
-    if (!AskYes(&dialog_, trash ? TrashQuestion(name) : RemoveForGoodQuestion(name))) return false;
+    if (!AskToDelete(dialog_, trash ? TrashQuestion(name) : RemoveForGoodQuestion(name))) return false;
     // The question ran the event loop: the entry may be gone by now.
     if (!row.isValid() || !(QFileInfo::exists(path) || QFileInfo(path).isSymLink())) return true;
     if (!DeleteEntry(path, trash)) {
-      Say(&dialog_, trash ? NotMovedMessage(name) : QStringLiteral("'%1' を削除できませんでした。").arg(name));
+      SayNotDeleted(dialog_,
+                    trash ? NotMovedMessage(name) : QStringLiteral("'%1' を削除できませんでした。").arg(name));
       return true;
     }
+    Forget(row, path);
     return true;
+  }
+
+  // Neither the list (whose row goes only once Qt notices) nor the name
+  // field offers the entry deleted at path any more: Enter would make it
+  // again.
+  void Forget(const QPersistentModelIndex& row, const QString& path) {
+    auto* list = dialog_.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    if (list != nullptr && list->selectionModel() != nullptr && row.isValid())
+      list->selectionModel()->select(row, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    auto* field = dialog_.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (field == nullptr || field->text().isEmpty()) return;
+    if (QDir::cleanPath(dialog_.directory().absoluteFilePath(field->text())) == QDir::cleanPath(path)) field->clear();
   }
 
   QFileDialog& dialog_;
