@@ -270,8 +270,10 @@ class TrashInHome : public ::testing::Test {
 // On the home's file system the home trash, when it can take the entry:
 // there, or to be made (its folders made for the user alone); never a
 // relative data folder; none when its files/ or info/ are no folders the
-// user may write to.
+// user may write to. Root may write anywhere: as root the case runs as the
+// user nobody.
 TEST_F(TrashInHome, IsTheHomeTrashWhereItCanTakeTheEntry) {
+  if (::geteuid() == 0) return as_nobody::RunThisTestAgainAsNobody();
   const struct {
     const char* what;
     QString data;                // XDG_DATA_HOME
@@ -285,6 +287,12 @@ TEST_F(TrashInHome, IsTheHomeTrashWhereItCanTakeTheEntry) {
       {"info a file", In(QStringLiteral("data")),
        [&] {
          return QDir().mkpath(In(QStringLiteral("data/Trash"))) && MakeFileAt(In(QStringLiteral("data/Trash/info")));
+       },
+       QString()},
+      {"info the user may not write to", In(QStringLiteral("data")),
+       [&] {
+         return QDir().mkpath(In(QStringLiteral("data/Trash/info"))) &&
+                ::chmod(QFile::encodeName(In(QStringLiteral("data/Trash/info"))).constData(), 0555) == 0;
        },
        QString()},
       {"files a link to a folder", In(QStringLiteral("data")),
