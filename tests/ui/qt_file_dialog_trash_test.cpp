@@ -3,19 +3,30 @@
 // so; where no trash can take it, the question says it is removed for good,
 // and it is. いいえ keeps it. The home and its data folder are the test's
 // own: the trash is $XDG_DATA_HOME/Trash, or none when that is a place no
-// trash can be made (in /proc, another file system).
+// trash can take anything (its Trash a plain file). The trash is chosen by
+// device, whatever the mount table says, and on a second file system (a
+// tmpfs root mounts for the test) by the rules of a shared disk.
 #include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "tests/as_nobody.h"
 #include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
 #include "tests/ui/print_qstring.h"
@@ -24,18 +35,49 @@
 #include "tests/ui/qt_file_dialog_user.h"
 #include "ui/file_dialog.h"
 #include "ui/headless/headless_backend.h"
+#include "ui/qt/trash_move.h"
 #include "ui/qt/trashing_delete.h"
 #include <gtest/gtest.h>
 
 namespace ui::testing {
 namespace {
 
+using qt::DeleteEntry;
+using qt::FolderKeptMessage;
+using qt::MoveToTrash;
+using qt::NotMovedMessage;
 using qt::RemoveForGoodQuestion;
+using qt::Trash;
+using qt::TrashFor;
 using qt::TrashQuestion;
-using qt::TrashThatTakes;
 
-// Where no trash can be made: /proc is a file system of its own.
-const QString kNoTrashData = QStringLiteral("/proc/no-such-folder/data");
+// Whether there is an entry at path, a link that leads nowhere too.
+bool There(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// The permission bits of the entry at path; -1 when there is none.
+int Mode(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
+bool MakeFileAt(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
+}
+
+// Removes the entry at path: a folder with all in it, a link as a link.
+void RemoveEntry(const QString& path) {
+  struct stat st {};
+  if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return;
+  if (S_ISDIR(st.st_mode)) QDir(path).removeRecursively();
+  else QFile::remove(path);
+}
+
+// The folder a trash was chosen in; empty for none.
+QString FolderOf(const std::optional<Trash>& trash) { return trash ? trash->folder : QString(); }
 
 class QtFileDialogTrashTest : public QtFileDialogFixture {
  protected:
@@ -43,17 +85,28 @@ class QtFileDialogTrashTest : public QtFileDialogFixture {
   void SetUp() override {
     QtFileDialogFixture::SetUp();
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("files")));
+    // A data folder whose trash can take nothing: its Trash is a file.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("nodata")));
+    ASSERT_TRUE(MakeFile(QStringLiteral("nodata/Trash")));
   }
 
   // The folder is the home; the dialog's files are in its files/.
   QString Files(const QString& name = QString()) const { return folder.filePath(QStringLiteral("files/") + name); }
   QString Trash(const QString& name) const { return folder.filePath(QStringLiteral("data/Trash/") + name); }
+  QString Data(bool trash) const { return folder.filePath(trash ? QStringLiteral("data") : QStringLiteral("nodata")); }
   // Runs a Save dialog on the files; act does what the user does in it.
-  void Run(std::function<void(QFileDialog*)> act) const {
-    WhenShown<QFileDialog>(std::move(act));
-    FileDialog dialog(false, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFileDialogFilter);
-    dialog.initialDir = Files().toStdString();
-    EXPECT_NE(dialog.DoModal(), IDOK);
+  // The file chosen, or "" when none.
+  std::string Run(std::function<void(QFileDialog*)> act) const {
+    return QtFileDialogFixture::Run(false, std::move(act), Files());
+  }
+  // Selects name in the dialog's list and presses Delete there, the
+  // question answered as question says (AnswerQuestion first).
+  static void DeleteByKey(QFileDialog* dialog, const QString& name, const Question& question) {
+    const Listed at = Select(dialog, name);
+    if (at.view == nullptr) return;
+    at.view->setFocus();
+    QTest::keyClick(at.view, Qt::Key_Delete);
+    WaitUntilAnswered(question);
   }
 
   SetVariable homeVariable{"HOME", folder.path()};
@@ -77,16 +130,11 @@ TEST_F(QtFileDialogTrashTest, TheDeleteKeyMovesAFileToTheTrashAfterItsQuestion) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(MakeFile(QStringLiteral("files/") + name));
-    const SetVariable data("XDG_DATA_HOME", c.trash ? folder.filePath(QStringLiteral("data")) : kNoTrashData);
+    const SetVariable data("XDG_DATA_HOME", Data(c.trash));
     Question question;
     Run([&](QFileDialog* dialog) {
-      const Listed at = Select(dialog, name);
-      if (at.view != nullptr) {
-        AnswerQuestion(c.answer, &question);
-        at.view->setFocus();
-        QTest::keyClick(at.view, Qt::Key_Delete);
-        WaitUntilAnswered(question);
-      }
+      AnswerQuestion(c.answer, &question);
+      DeleteByKey(dialog, name, question);
       dialog->reject();
     });
     EXPECT_EQ(question.text, c.trash ? TrashQuestion(name) : RemoveForGoodQuestion(name));
@@ -102,15 +150,15 @@ TEST_F(QtFileDialogTrashTest, TheDeleteKeyMovesAFileToTheTrashAfterItsQuestion) 
 }
 
 // 削除 in the list's menu on a folder with a file in it: to the trash
-// whole; where no trash can take it, Qt's own rule holds (a folder is
-// removed for good only when empty): it is said at once, and nothing goes.
+// whole; where no trash can take it, it is kept (a folder is removed for
+// good only when empty), and the message, at once, names it and says why.
 TEST_F(QtFileDialogTrashTest, TheMenusDeleteMovesAFolderToTheTrashWhole) {
   const QString name = QStringLiteral("kept");
   ASSERT_TRUE(QDir(Files()).mkdir(name));
   ASSERT_TRUE(MakeFile(QStringLiteral("files/") + name + QStringLiteral("/b.txt")));
   for (const bool trash : {false, true}) {
     SCOPED_TRACE(trash ? "to the trash" : "no trash");
-    const SetVariable data("XDG_DATA_HOME", trash ? folder.filePath(QStringLiteral("data")) : kNoTrashData);
+    const SetVariable data("XDG_DATA_HOME", Data(trash));
     Question box;
     Run([&](QFileDialog* dialog) {
       const Listed at = Select(dialog, name);
@@ -121,29 +169,341 @@ TEST_F(QtFileDialogTrashTest, TheMenusDeleteMovesAFolderToTheTrashWhole) {
       }
       dialog->reject();
     });
-    EXPECT_EQ(box.text, trash ? TrashQuestion(name) : QFileDialog::tr("Could not delete directory."));
+    EXPECT_EQ(box.text, trash ? TrashQuestion(name) : FolderKeptMessage(name));
     EXPECT_EQ(QFile::exists(Files(name + QStringLiteral("/b.txt"))), !trash);
     EXPECT_EQ(QFile::exists(Trash(QStringLiteral("files/") + name + QStringLiteral("/b.txt"))), trash);
   }
 }
 
-// Where a trash can take an entry on the home's file system: the home's
-// trash, made when it is not there yet; none when the data folder is on
-// another file system.
-TEST(TrashThatTakes, IsTheTrashQtMovesToWhereItCanBeMade) {
-  QTemporaryDir home;
-  ASSERT_TRUE(home.isValid());
-  const SetVariable homeVariable("HOME", home.path());
-  const QString file = home.filePath(QStringLiteral("a.txt"));
-  QFile made(file);
-  ASSERT_TRUE(made.open(QIODevice::WriteOnly));
-  {
-    const SetVariable data("XDG_DATA_HOME", home.filePath(QStringLiteral("not/yet/data")));
-    EXPECT_EQ(TrashThatTakes(file), home.filePath(QStringLiteral("not/yet/data/Trash"))) << "a trash to make";
+// After the question, answered either way, the keys the user types go to
+// the name field, whose text they replace; after はい the field no longer
+// names the file moved, so Enter alone makes nothing of it again.
+TEST_F(QtFileDialogTrashTest, KeysAfterTheQuestionGoToTheNameField) {
+  const QString name = QStringLiteral("a.txt");
+  const SetVariable data("XDG_DATA_HOME", Data(true));
+  const struct {
+    const char* what;
+    QMessageBox::StandardButton answer;
+    QString typed;
+    QString chosen;  // in the files; empty for none
+  } cases[] = {
+      {"いいえ, a name typed", QMessageBox::No, QStringLiteral("typed"), QStringLiteral("typed.txt")},
+      {"はい, a name typed", QMessageBox::Yes, QStringLiteral("typed"), QStringLiteral("typed.txt")},
+      {"はい, Enter alone", QMessageBox::Yes, QString(), QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(MakeFile(QStringLiteral("files/") + name));
+    Question question;
+    const std::string chosen = Run([&](QFileDialog* dialog) {
+      AnswerQuestion(c.answer, &question);
+      DeleteByKey(dialog, name, question);
+      const NoQuestion noMore;  // a name kept would be asked about
+      TypeKeysAndEnter(dialog, c.typed);
+      if (dialog->isVisible()) dialog->reject();
+    });
+    EXPECT_EQ(question.text, TrashQuestion(name));
+    EXPECT_EQ(chosen, c.chosen.isEmpty() ? std::string() : Files(c.chosen).toStdString());
+    EXPECT_EQ(QFile::exists(Files(name)), c.answer == QMessageBox::No);
+    QFile::remove(Files(name));
   }
-  {
-    const SetVariable data("XDG_DATA_HOME", kNoTrashData);
-    EXPECT_EQ(TrashThatTakes(file), std::nullopt) << "a home trash on another file system";
+}
+
+// A trash chosen before the question that can no longer take the file once
+// はい is answered (its info/ made a file meanwhile, or a folder the user
+// may not write to, as a root-owned one is to a user; or the file's own
+// folder one the user may not write to): the file stays where it was, the
+// message says so, nothing of the trash's goes, no note is left, and the
+// dialog answers at once. Root may write anywhere: as root the case runs as
+// the user nobody.
+TEST_F(QtFileDialogTrashTest, AMoveThatFailsKeepsTheFileAndSaysSo) {
+  if (::geteuid() == 0) return as_nobody::RunThisTestAgainAsNobody();
+  const QString name = QStringLiteral("a.txt");
+  const QString info = Trash(QStringLiteral("info"));
+  const SetVariable data("XDG_DATA_HOME", Data(true));
+  const struct {
+    const char* what;
+    std::function<bool()> spoil;
+  } cases[] = {
+      {"info a file", [&] { return QDir(info).removeRecursively() && MakeFileAt(info); }},
+      {"info the user may not write to", [&] { return ::chmod(QFile::encodeName(info).constData(), 0555) == 0; }},
+      {"the file's folder the user may not write to",
+       [&] { return ::chmod(QFile::encodeName(Files()).constData(), 0555) == 0; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(MakeFile(QStringLiteral("files/") + name));
+    ASSERT_TRUE(QDir().mkpath(Trash(QStringLiteral("files"))) && QDir().mkpath(info));
+    Question question, message;
+    Run([&](QFileDialog* dialog) {
+      AnswerQuestion(QMessageBox::Yes, &question, [&] {
+        EXPECT_TRUE(c.spoil());
+        AnswerQuestion(QMessageBox::Ok, &message);
+      });
+      DeleteByKey(dialog, name, question);
+      WaitUntilAnswered(message);
+      dialog->reject();
+    });
+    EXPECT_EQ(question.text, TrashQuestion(name));
+    EXPECT_EQ(message.text, NotMovedMessage(name));
+    EXPECT_TRUE(QFile::exists(Files(name))) << "the file is gone";
+    EXPECT_TRUE(QDir(Trash(QStringLiteral("files"))).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    EXPECT_TRUE(There(info)) << "the trash's info went";
+    EXPECT_TRUE(QDir(info).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) << "a note is left";
+    ::chmod(QFile::encodeName(info).constData(), 0755);
+    ::chmod(QFile::encodeName(Files()).constData(), 0755);
+    QDir(Trash(QString())).removeRecursively();
+    QFile::remove(info);
+  }
+}
+
+// A home and its data folder of the test's own.
+class TrashInHome : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(home.isValid()); }
+  QString In(const QString& name) const { return home.filePath(name); }
+
+  QTemporaryDir home;
+  SetVariable homeVariable{"HOME", home.path()};
+};
+
+// On the home's file system the home trash, when it can take the entry:
+// there, or to be made (its folders made for the user alone); never a
+// relative data folder; none when its files/ or info/ are no folders the
+// user may write to. Root may write anywhere: as root the case runs as the
+// user nobody.
+TEST_F(TrashInHome, IsTheHomeTrashWhereItCanTakeTheEntry) {
+  if (::geteuid() == 0) return as_nobody::RunThisTestAgainAsNobody();
+  const struct {
+    const char* what;
+    QString data;                // XDG_DATA_HOME
+    std::function<bool()> make;  // what is there besides the file
+    QString trash;               // the trash chosen; empty for none
+  } cases[] = {
+      {"a trash to make", In(QStringLiteral("not/yet/data")), [] { return true; },
+       In(QStringLiteral("not/yet/data/Trash"))},
+      {"a relative data folder", QStringLiteral("reldata"), [] { return true; },
+       In(QStringLiteral(".local/share/Trash"))},
+      {"info a file", In(QStringLiteral("data")),
+       [&] {
+         return QDir().mkpath(In(QStringLiteral("data/Trash"))) && MakeFileAt(In(QStringLiteral("data/Trash/info")));
+       },
+       QString()},
+      {"info the user may not write to", In(QStringLiteral("data")),
+       [&] {
+         return QDir().mkpath(In(QStringLiteral("data/Trash/info"))) &&
+                ::chmod(QFile::encodeName(In(QStringLiteral("data/Trash/info"))).constData(), 0555) == 0;
+       },
+       QString()},
+      {"files a link to a folder", In(QStringLiteral("data")),
+       [&] {
+         return QDir().mkpath(In(QStringLiteral("data/Trash"))) && QDir().mkpath(In(QStringLiteral("elsewhere"))) &&
+                QFile::link(In(QStringLiteral("elsewhere")), In(QStringLiteral("data/Trash/files")));
+       },
+       QString()},
+  };
+  const QString file = In(QStringLiteral("a.txt"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(MakeFileAt(file));
+    const SetVariable data("XDG_DATA_HOME", c.data);
+    ASSERT_TRUE(c.make());
+    const std::optional<Trash> trash = TrashFor(file);
+    EXPECT_EQ(FolderOf(trash), c.trash);
+    if (trash && !c.trash.isEmpty() && trash->folder == c.trash) {  // a wrong trash is left alone
+      ASSERT_TRUE(MoveToTrash(file, *trash));
+      EXPECT_TRUE(There(c.trash + QStringLiteral("/files/a.txt")));
+      // Every folder made, from the first that was missing down.
+      for (QString made = c.trash; made != home.path(); made = QFileInfo(made).path())
+        EXPECT_EQ(Mode(made), 0700) << made.toStdString();
+      for (const char* sub : {"/files", "/info"}) EXPECT_EQ(Mode(c.trash + QLatin1String(sub)), 0700) << sub;
+    }
+    for (const char* made : {"not", ".local", "data", "elsewhere"}) RemoveEntry(In(QLatin1String(made)));
+  }
+}
+
+// The note of each entry moved names where it was, escaped as in a URL so
+// that it reads back as that path whatever the name holds ("%", a space, a
+// line break, Japanese), with the time of the delete; a name the trash
+// already holds gets one of its own.
+TEST_F(TrashInHome, TheNoteReadsBackAsThePath) {
+  const SetVariable data("XDG_DATA_HOME", In(QStringLiteral("data")));
+  const QString trash = In(QStringLiteral("data/Trash"));
+  const struct {
+    QString name;
+    QString inTrash;  // the name in the trash
+  } cases[] = {
+      {QStringLiteral("50%.txt"), QStringLiteral("50%.txt")},
+      {QStringLiteral("b%41 x.txt"), QStringLiteral("b%41 x.txt")},
+      {QStringLiteral("line\nbreak.txt"), QStringLiteral("line\nbreak.txt")},
+      {QStringLiteral("日本語 の名前.txt"), QStringLiteral("日本語 の名前.txt")},
+      {QStringLiteral("50%.txt"), QStringLiteral("50%.2.txt")},
+      {QStringLiteral("50%.txt"), QStringLiteral("50%.3.txt")},
+      {QStringLiteral(".hidden"), QStringLiteral(".hidden")},
+      {QStringLiteral(".hidden"), QStringLiteral(".hidden.2")},
+  };
+  const QRegularExpression date(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.inTrash.toStdString());
+    const QString file = In(c.name);
+    ASSERT_TRUE(MakeFileAt(file));
+    const std::optional<Trash> chosen = TrashFor(file);
+    ASSERT_EQ(FolderOf(chosen), trash);
+    ASSERT_TRUE(MoveToTrash(file, *chosen));
+    EXPECT_FALSE(There(file));
+    EXPECT_TRUE(There(trash + QStringLiteral("/files/") + c.inTrash));
+    QFile note(trash + QStringLiteral("/info/") + c.inTrash + QStringLiteral(".trashinfo"));
+    ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = note.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4) << "a line break of the name broke the note";
+    EXPECT_EQ(lines[0], "[Trash Info]");
+    ASSERT_TRUE(lines[1].startsWith("Path="));
+    const QByteArray path = lines[1].mid(5);
+    EXPECT_EQ(QFile::decodeName(QByteArray::fromPercentEncoding(path)), file);
+    EXPECT_FALSE(path.contains(' ')) << "a space is left as it is";
+    EXPECT_FALSE(path.contains("%41")) << "\"%\" is left as it is";
+    ASSERT_TRUE(lines[2].startsWith("DeletionDate="));
+    EXPECT_TRUE(date.match(QString::fromLatin1(lines[2].mid(13))).hasMatch()) << lines[2].toStdString();
+    EXPECT_EQ(lines[3], "");
+  }
+}
+
+// Set for a copy of the test program that runs one test with mounts of its
+// own.
+constexpr const char* kOwnMountsVariable = "PLANNER_TEST_OWN_MOUNTS";
+
+// Runs the test running now again in a copy of this program (one thread,
+// which may take a mount namespace of its own), and requires it to pass
+// there; skipped, with its reason, where the copy skipped it.
+void RunThisTestAgainWithMountsOfItsOwn() {
+  const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = std::string(test.test_suite_name()) + "." + test.name();
+  const as_nobody::Spawned run =
+      as_nobody::SpawnThisProgram({"--gtest_filter=" + name}, as_nobody::EnvironmentWith({{kOwnMountsVariable, "1"}}),
+                                  "/", as_nobody::kRunAgainLimit);
+  ASSERT_EQ(run.error, 0) << std::strerror(run.error);
+  ASSERT_TRUE(run.ended) << "the copy did not end within " << as_nobody::kRunAgainLimit.count() << " s:\n"
+                         << run.output;
+  if (run.output.find("[  SKIPPED ] " + name) != std::string::npos) GTEST_SKIP() << run.output;
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
+  EXPECT_NE(run.output.find("[       OK ] " + name), std::string::npos) << "it did not pass:\n" << run.output;
+}
+
+// A mount namespace of this process alone, its mounts reaching no other
+// namespace and gone when it ends. Empty, or why it cannot be had.
+std::string OwnMounts() {
+  if (::unshare(CLONE_NEWNS) != 0) return std::string("no mount namespace: ") + std::strerror(errno);
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    return std::string("mounts cannot be made private here (/ is no mount point?): ") + std::strerror(errno);
+  return {};
+}
+
+// A small tmpfs mounted at a folder for as long as it lives.
+class SecondDisk {
+ public:
+  explicit SecondDisk(const QString& at) : at_(QFile::encodeName(at)) {
+    mounted_ = QDir().mkpath(at) &&
+               ::mount("tmpfs", at_.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m,mode=0755") == 0;
+  }
+  ~SecondDisk() {
+    if (mounted_) ::umount2(at_.constData(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  QByteArray at_;
+  bool mounted_ = false;
+};
+
+// An entry on a file system other than the home's: the trash of that file
+// system, by the rules of a shared disk, never one another user planted
+// there; an entry that is a link by the link, whatever it leads to. Each
+// is deleted as the question then says: moved into the trash chosen, or,
+// with none, removed for good (a link as a link, what it leads to left
+// alone).
+TEST_F(TrashInHome, OnAnotherFileSystemIsThatFileSystemsOwn) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may mount the second file system the cases need";
+  if (std::getenv(kOwnMountsVariable) == nullptr) return RunThisTestAgainWithMountsOfItsOwn();
+  if (const std::string why = OwnMounts(); !why.empty()) GTEST_SKIP() << why;
+  const SetVariable data("XDG_DATA_HOME", In(QStringLiteral("data")));
+  constexpr uid_t kOtherUser = 4242;
+  QTemporaryDir place;
+  ASSERT_TRUE(place.isValid());
+  const auto folderOf = [](const QString& path, mode_t mode, uid_t owner = 0) {
+    const QByteArray native = QFile::encodeName(path);
+    return ::mkdir(native.constData(), mode) == 0 && ::chmod(native.constData(), mode) == 0 &&
+           ::chown(native.constData(), owner, 0) == 0;
+  };
+  const auto link = [](const QString& to, const QString& at) {
+    return ::symlink(QFile::encodeName(to).constData(), QFile::encodeName(at).constData()) == 0;
+  };
+  // Each case on a disk of its own: d is its top, h the home.
+  using Maker = std::function<bool(const QString& d, const QString& h)>;
+  const struct {
+    const char* what;
+    Maker make;
+    QString entry;  // "d/..." on the disk, "h/..." in the home
+    QString trash;  // the trash chosen, as entry; empty for none
+    QString kept;   // what must stay as it was, as entry (a link's target, a folder planted)
+  } cases[] = {
+      {"nothing made yet", [](auto, auto) { return true; }, "d/a.txt", "d/.Trash-0", ""},
+      {"a deeper folder", [&](auto d, auto) { return QDir().mkpath(d + "/x/y"); }, "d/x/y/a.txt", "d/.Trash-0", ""},
+      {".Trash with the sticky bit", [&](auto d, auto) { return folderOf(d + "/.Trash", 01777); }, "d/a.txt",
+       "d/.Trash/0", ""},
+      {".Trash without the sticky bit", [&](auto d, auto) { return folderOf(d + "/.Trash", 0777); }, "d/a.txt",
+       "d/.Trash-0", ""},
+      {".Trash a link",
+       [&](auto d, auto) { return folderOf(d + "/shared", 01777) && link(d + "/shared", d + "/.Trash"); }, "d/a.txt",
+       "d/.Trash-0", "d/shared"},
+      {".Trash-0 a link planted",
+       [&](auto d, auto) { return folderOf(d + "/theirs", 0777, kOtherUser) && link(d + "/theirs", d + "/.Trash-0"); },
+       "d/a.txt", "", "d/theirs"},
+      {".Trash-0 a link to a folder of the user's",
+       [&](auto d, auto) { return folderOf(d + "/mine", 0700) && link(d + "/mine", d + "/.Trash-0"); }, "d/a.txt", "",
+       "d/mine"},
+      {".Trash-0 another user's",
+       [&](auto d, auto) { return folderOf(d + "/.Trash-0", 0700, kOtherUser); }, "d/a.txt", "", "d/.Trash-0"},
+      {".Trash-0 open to others", [&](auto d, auto) { return folderOf(d + "/.Trash-0", 0755); }, "d/a.txt", "",
+       "d/.Trash-0"},
+      {"a link in the home to the disk",
+       [&](auto d, auto h) { return MakeFileAt(d + "/t.txt") && link(d + "/t.txt", h + "/a.txt"); }, "h/a.txt",
+       "h/data/Trash", "d/t.txt"},
+      {"a link on the disk to the home",
+       [&](auto d, auto h) { return MakeFileAt(h + "/t.txt") && link(h + "/t.txt", d + "/a.txt"); }, "d/a.txt",
+       "d/.Trash-0", "h/t.txt"},
+      {"a link that leads nowhere", [&](auto d, auto) { return link(d + "/nowhere", d + "/a.txt"); }, "d/a.txt",
+       "d/.Trash-0", ""},
+      {"a link to a folder, no trash",
+       [&](auto d, auto h) {
+         return folderOf(d + "/theirs", 0777, kOtherUser) && link(d + "/theirs", d + "/.Trash-0") &&
+                QDir().mkpath(h + "/full") && MakeFileAt(h + "/full/b.txt") && link(h + "/full", d + "/a.txt");
+       },
+       "d/a.txt", "", "h/full/b.txt"},
+  };
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString d = place.filePath(QString::number(++number));
+    const SecondDisk disk(d);
+    ASSERT_TRUE(disk.mounted()) << std::strerror(errno);
+    const auto at = [&](const QString& path) { return (path.startsWith('d') ? d : home.path()) + path.mid(1); };
+    ASSERT_TRUE(c.make(d, home.path()));
+    const QString entry = at(c.entry);
+    if (!There(entry)) {
+      ASSERT_TRUE(MakeFileAt(entry));
+    }
+    const std::optional<Trash> trash = TrashFor(entry);
+    // A wrong trash is left alone: it may be anywhere.
+    ASSERT_EQ(FolderOf(trash), c.trash.isEmpty() ? QString() : at(c.trash));
+    EXPECT_TRUE(DeleteEntry(entry, trash));
+    EXPECT_FALSE(There(entry));
+    EXPECT_TRUE(!trash || There(trash->folder + QStringLiteral("/files/a.txt"))) << "not in the trash chosen";
+    EXPECT_TRUE(!trash || !trash->folder.endsWith(QStringLiteral("/.Trash-0")) || Mode(trash->folder) == 0700);
+    const QString kept = c.kept.isEmpty() ? QString() : at(c.kept);
+    EXPECT_TRUE(kept.isEmpty() || There(kept)) << "gone: " << kept.toStdString();
+    EXPECT_TRUE(!QFileInfo(kept).isDir() || QDir(kept).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        << "the entry landed in " << kept.toStdString();
+    for (const char* made : {"data", "t.txt", "full"}) RemoveEntry(In(QLatin1String(made)));
   }
 }
 

@@ -10,15 +10,16 @@
 namespace ui::qt {
 namespace {
 
-// A warning of the dialog's; the button pressed.
-QMessageBox::StandardButton Warn(QFileDialog& dialog, const QString& text, QMessageBox::StandardButtons buttons,
+// A warning of the dialog's, under title; the button pressed.
+QMessageBox::StandardButton Warn(QFileDialog& dialog, const QString& title, const QString& text,
+                                 QMessageBox::StandardButtons buttons,
                                  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
   QMessageBox::StandardButton pressed = QMessageBox::NoButton;
   {
     WholeNameMessageBox box(&dialog);  // plain text, centred on the dialog
     box.setParent(&dialog, box.windowFlags());  // above the dialog, as Qt's own
     box.setIcon(QMessageBox::Warning);
-    box.setWindowTitle(dialog.windowTitle());
+    box.setWindowTitle(title);
     box.setText(text);
     box.setStandardButtons(buttons);
     if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
@@ -30,6 +31,12 @@ QMessageBox::StandardButton Warn(QFileDialog& dialog, const QString& text, QMess
     field->selectAll();
   }
   return pressed;
+}
+
+// A warning of the dialog's, under the dialog's title.
+QMessageBox::StandardButton Warn(QFileDialog& dialog, const QString& text, QMessageBox::StandardButtons buttons,
+                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
+  return Warn(dialog, dialog.windowTitle(), text, buttons, defaultButton);
 }
 
 }  // namespace
@@ -49,6 +56,13 @@ void SayNoSuchFolder(QFileDialog& dialog, const QString& typed) {
        QFileDialog::tr("%1\nDirectory not found.\nPlease verify the correct directory name was given.").arg(typed),
        QMessageBox::Ok);
 }
+
+bool AskToDelete(QFileDialog& dialog, const QString& question) {
+  return Warn(dialog, QFileDialog::tr("Delete"), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+         QMessageBox::Yes;
+}
+
+void SayNotDeleted(QFileDialog& dialog, const QString& text) { Warn(dialog, text, QMessageBox::Ok); }
 
 void SayNotOneFile(QFileDialog& dialog, const QString& typed) {
   Warn(dialog, QString::fromStdString(NotOneFileMessage(typed.toStdString())), QMessageBox::Ok);

@@ -7,66 +7,25 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QMessageBox>
+#include <QLineEdit>
 #include <QPersistentModelIndex>
 #include <QShortcut>
-#include <QStandardPaths>
-#include <QStorageInfo>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
+#include <optional>
+
+#include "ui/qt/file_dialog_messages.h"
+#include "ui/qt/trash_move.h"
 
 namespace ui::qt {
 namespace {
 
-QByteArray Native(const QString& path) { return QFile::encodeName(path); }
-
-// Whether a trash folder can take an entry of the file system `entry` is
-// on: the folder, or the nearest folder above it that is there, is a
-// folder the user may write to, on that file system.
-bool CanTake(const QString& trash, const QStorageInfo& entry) {
-  QString at = QDir::cleanPath(trash);
+// A real folder (a link to one is a link) with anything in it, hidden
+// entries too.
+bool IsFolderHoldingAnything(const QString& path) {
   struct stat st {};
-  while (::stat(Native(at).constData(), &st) != 0) {
-    if (errno != ENOENT) return false;
-    const QString up = QFileInfo(at).path();
-    if (up == at) return false;
-    at = up;
-  }
-  return S_ISDIR(st.st_mode) && ::access(Native(at).constData(), W_OK | X_OK) == 0 && QStorageInfo(at) == entry;
-}
-
-QString HomeTrash() {
-  return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("Trash"));
-}
-
-// The folders above the home trash that are not there yet are made, for the
-// user alone, as the desktop makes its data folder: QFile::moveToTrash
-// makes the trash folder itself but not the folder it is in.
-void MakeHomeTrashsFolder(const QString& trash) {
-  if (trash != HomeTrash()) return;
-  QStringList missing;
-  for (QString at = QFileInfo(trash).path(); !QFileInfo::exists(at) && QFileInfo(at).path() != at;
-       at = QFileInfo(at).path()) {
-    missing.prepend(at);
-  }
-  for (const QString& folder : missing) ::mkdir(Native(folder).constData(), 0700);
-}
-
-// Qt's words, as its own delete shows them.
-QString Title() { return QFileDialog::tr("Delete"); }
-
-bool AskYes(QWidget* over, const QString& text) {
-  return QMessageBox::warning(over, Title(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-         QMessageBox::Yes;
-}
-
-void Say(QWidget* over, const QString& text) { QMessageBox::warning(over, over->windowTitle(), text); }
-
-// A folder with anything in it (hidden entries too).
-bool HoldsAnything(const QString& folder) {
-  return !QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         !QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
 // Deletes the entry chosen in the dialog's list, after its question.
@@ -93,33 +52,42 @@ class TrashingDelete : public QObject {
   bool DeleteOne(const QPersistentModelIndex& row) {
     const QString name = row.data(QFileSystemModel::FileNameRole).toString();
     const QString path = row.data(QFileSystemModel::FilePathRole).toString();
-    const QFileInfo info(path);
-    const bool folder = info.isDir() && !info.isSymLink();
     // Qt asks first about an entry of a folder the user may not write to.
     const auto permissions = QFile::Permissions(row.parent().data(QFileSystemModel::FilePermissions).toInt());
     if (!(permissions & QFile::WriteUser) &&
-        !AskYes(&dialog_, QFileDialog::tr("'%1' is write protected.\nDo you want to delete it anyway?").arg(name))) {
+        !AskToDelete(dialog_,
+                     QFileDialog::tr("'%1' is write protected.\nDo you want to delete it anyway?").arg(name))) {
       return false;
     }
-    // Where it goes is decided before the question, which says it.
-    const std::optional<QString> trash = TrashThatTakes(path);
-    if (!trash && folder && HoldsAnything(path)) {
-      // Removed for good, a folder goes only when empty, as with Qt's own.
-      Say(&dialog_, QFileDialog::tr("Could not delete directory."));
+    // Where it goes is decided before the question, which says it, and the
+    // delete goes there.
+    const std::optional<Trash> trash = TrashFor(path);
+    if (!trash && IsFolderHoldingAnything(path)) {
+      SayNotDeleted(dialog_, FolderKeptMessage(name));
       return true;
     }
-    if (!AskYes(&dialog_, trash ? TrashQuestion(name) : RemoveForGoodQuestion(name))) return false;
+    if (!AskToDelete(dialog_, trash ? TrashQuestion(name) : RemoveForGoodQuestion(name))) return false;
     // The question ran the event loop: the entry may be gone by now.
     if (!row.isValid() || !(QFileInfo::exists(path) || QFileInfo(path).isSymLink())) return true;
-    if (trash) {
-      MakeHomeTrashsFolder(*trash);
-      if (!QFile::moveToTrash(path)) Say(&dialog_, QStringLiteral("'%1' をゴミ箱に移動できませんでした。").arg(name));
-    } else if (folder) {
-      if (!QDir().rmdir(path)) Say(&dialog_, QFileDialog::tr("Could not delete directory."));
-    } else if (!QFile::remove(path)) {
-      Say(&dialog_, QStringLiteral("'%1' を削除できませんでした。").arg(name));
+    if (!DeleteEntry(path, trash)) {
+      SayNotDeleted(dialog_,
+                    trash ? NotMovedMessage(name) : QStringLiteral("'%1' を削除できませんでした。").arg(name));
+      return true;
     }
+    Forget(row, path);
     return true;
+  }
+
+  // Neither the list (whose row goes only once Qt notices) nor the name
+  // field offers the entry deleted at path any more: Enter would make it
+  // again.
+  void Forget(const QPersistentModelIndex& row, const QString& path) {
+    auto* list = dialog_.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    if (list != nullptr && list->selectionModel() != nullptr && row.isValid())
+      list->selectionModel()->select(row, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    auto* field = dialog_.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (field == nullptr || field->text().isEmpty()) return;
+    if (QDir::cleanPath(dialog_.directory().absoluteFilePath(field->text())) == QDir::cleanPath(path)) field->clear();
   }
 
   QFileDialog& dialog_;
@@ -127,37 +95,18 @@ class TrashingDelete : public QObject {
 
 }  // namespace
 
-std::optional<QString> TrashThatTakes(const QString& path) {
-  const QFileInfo info(path);
-  // A move renames the entry in its folder: the folder's file system.
-  const QStorageInfo entry(info.absolutePath());
-  const QStorageInfo source(info.absoluteFilePath());
-  // An entry whose file system cannot be told (a link that leads nowhere)
-  // has no trash Qt would pick with certainty.
-  if (!source.isValid() || !entry.isValid()) return std::nullopt;
-  if (source != QStorageInfo(QDir::home())) {
-    const QDir top(source.rootPath());
-    const QString uid = QString::number(::getuid());
-    // A shared trash the administrator made: a folder, not a link, with the
-    // sticky bit, holding a trash for each user.
-    const QString shared = top.filePath(QStringLiteral(".Trash"));
-    struct stat st {};
-    if (::lstat(Native(shared).constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) != 0 &&
-        CanTake(shared + QLatin1Char('/') + uid, entry)) {
-      return shared + QLatin1Char('/') + uid;
-    }
-    const QString own = top.filePath(QStringLiteral(".Trash-") + uid);
-    if (CanTake(own, entry)) return own;
-  }
-  const QString home = HomeTrash();
-  if (CanTake(home, entry)) return home;
-  return std::nullopt;
-}
-
 QString TrashQuestion(const QString& name) { return QStringLiteral("'%1' をゴミ箱に移動しますか?").arg(name); }
 
 QString RemoveForGoodQuestion(const QString& name) {
   return QStringLiteral("'%1' はゴミ箱に移動できません。完全に削除しますか?").arg(name);
+}
+
+QString NotMovedMessage(const QString& name) {
+  return QStringLiteral("'%1' をゴミ箱に移動できませんでした。元の場所に残っています。").arg(name);
+}
+
+QString FolderKeptMessage(const QString& name) {
+  return QStringLiteral("'%1' はゴミ箱に移動できません。フォルダは空のときだけ完全に削除できます。").arg(name);
 }
 
 void DeleteToTrash(QFileDialog& dialog) {

@@ -1,0 +1,62 @@
+#pragma once
+// The user's trash, as the desktop's file managers keep it: which trash can
+// take a file or folder, and the move there. One choice serves both the
+// question before a delete and the move after it, so the question says what
+// then happens. No widget is involved.
+//
+// The trash is chosen by the entry itself (a link by the link, never by
+// what it leads to), by its device: a move is a rename, which never leaves
+// a file system, and the same file system is the same device, whatever the
+// mount table says (a root entered with chroot has none for its `/`).
+#include <QString>
+#include <sys/types.h>
+
+#include <optional>
+
+namespace ui::qt {
+
+// A trash that can take one entry (TrashFor), for the move (MoveToTrash).
+struct Trash {
+  enum class Kind {
+    kHome,    // $XDG_DATA_HOME/Trash
+    kShared,  // $topdir/.Trash/$uid, in a shared .Trash with the sticky bit
+    kOwn,     // $topdir/.Trash-$uid
+  };
+  QString folder;  // the trash folder, which holds files/ and info/
+  Kind kind = Kind::kHome;
+  dev_t device = 0;  // the entry's file system, which the trash is on
+};
+
+// The home trash's folder: $XDG_DATA_HOME/Trash, or $HOME/.local/share/Trash
+// when XDG_DATA_HOME is unset, empty or relative (a relative one would put
+// the trash in the working folder, where no desktop looks).
+QString HomeTrashFolder();
+
+// The trash that can take the entry at path; none when no trash can. The
+// home trash for an entry on its device (its nearest folder that is there
+// when it is not made yet); else, on the entry's file system (its top: the
+// highest folder above it on that device), $topdir/.Trash/$uid when .Trash
+// is a real folder (no link) with the sticky bit and $uid in it is a real
+// folder of the user's or can be made; else $topdir/.Trash-$uid, when it is
+// a real folder of the user's with no access for others, or can be made.
+// A trash takes the entry only when it and its files/ and info/ are
+// folders on the entry's device the user may write to, or can be made.
+// Nothing is made here.
+std::optional<Trash> TrashFor(const QString& path);
+
+// Moves the entry at path into trash (as TrashFor chose it): the folders
+// missing are made for the user alone (0700), the entry's note in info/ is
+// made first (exclusively, following no link), with its path escaped as in
+// a URL and the time of the delete, under a name free in both files/ and
+// info/ ("a.txt", else "a.2.txt", "a.3.txt"...); then the entry is renamed
+// into files/ through the folder checked, following no link. False when
+// any step fails: the note goes again and the entry stays where it was.
+// Every step is tried a bounded number of times.
+bool MoveToTrash(const QString& path, const Trash& trash);
+
+// The entry at path deleted by what the question before it said: moved to
+// trash, or, with no trash, removed for good (a link as a link, a folder
+// only when empty). False when that failed, the entry left where it was.
+bool DeleteEntry(const QString& path, const std::optional<Trash>& trash);
+
+}  // namespace ui::qt
