@@ -97,18 +97,8 @@ if [ "${1:-}" = --inside ]; then
   exit
 fi
 
-if [ "$(id -u)" -ne 0 ]; then
-  echo "skipped: making the root (mount, chroot) needs root"
-  exit 77
-fi
-for tool in setpriv unshare setsid chroot mount; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: no $tool here"
-    exit 77
-  fi
-done
-if ! unshare --mount --ipc --uts --propagation private --pid --fork --mount-proc true 2>/dev/null; then
-  echo "skipped: no namespaces of its own can be made here (unshare)"
+if ! missing=$(isolation_available chroot mount); then
+  echo "skipped: $missing"
   exit 77
 fi
 
