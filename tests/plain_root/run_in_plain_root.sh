@@ -7,7 +7,7 @@
 #   run_in_plain_root.sh [--bind TREE]... PROGRAM [ARG...]
 #
 # The root is a plain folder (no mount, nor bound onto itself), made in a
-# fresh folder of the machine's /tmp that only root may enter, and removed
+# fresh temporary folder (mktemp -d) that only root may enter, and removed
 # at the end. It holds read-only binds of the system's /usr, /bin, /sbin,
 # /lib*, /etc and of each TREE (the program's build tree and source tree:
 # its libraries, plugins and fonts load as outside), each at its own path;
