@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # A command run apart from this machine, as scripts/test-in-debian13.sh runs
 # everything that mounts or runs in its root, and the /dev that root gets.
-# Sourced by that script (and its test).
+# Sourced by that script (and its test), and by tests that run a program
+# in a root of their own (tests/plain_root).
 #
 # isolated_start COMMAND [ARG...]: starts COMMAND in the background, in a
 # mount, a process, an IPC and a host-name namespace of its own, in a
@@ -23,6 +24,27 @@ isolated_start() {
     setsid "$BASH" -c 'trap "exit 143" TERM; env --default-signal=INT,QUIT "$@" & wait "$!"' namespace \
     "$@" </dev/null &
   isolated_pid=$!
+}
+
+# isolation_available [TOOL...]: whether isolated_start, and each TOOL
+# named beside it, can be had here; when not, says why on standard output
+# (not root, a tool missing, no namespaces to be made) and fails.
+isolation_available() {
+  local tool
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "making the namespaces needs root"
+    return 1
+  fi
+  for tool in setpriv unshare setsid "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "no $tool here"
+      return 1
+    fi
+  done
+  if ! unshare --mount --ipc --uts --propagation private --pid --fork --mount-proc true 2>/dev/null; then
+    echo "no namespaces of their own can be made here (unshare)"
+    return 1
+  fi
 }
 
 # isolated_stop: ends the namespaces' first process, and so every process

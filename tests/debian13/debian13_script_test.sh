@@ -488,18 +488,10 @@ case "$mode" in
     ;;
   mounts-inside) mount_cases ;;
   isolation)
-    if [ "$(id -u)" -ne 0 ]; then
-      echo "skipped: making the namespaces needs root"
-      exit 77
-    fi
-    for tool in setpriv unshare setsid script timeout; do
-      if ! command -v "$tool" >/dev/null; then
-        echo "skipped: no $tool here"
-        exit 77
-      fi
-    done
-    if ! unshare --mount --ipc --uts --propagation private --pid --fork --mount-proc true 2>/dev/null; then
-      echo "skipped: no namespaces of its own can be made here (unshare)"
+    # shellcheck source=../../scripts/lib/isolate.sh
+    . "$lib/isolate.sh"
+    if ! missing=$(isolation_available script timeout); then
+      echo "skipped: $missing"
       exit 77
     fi
     # script(1) ends with the status of what it ran; its lines end in CR LF.

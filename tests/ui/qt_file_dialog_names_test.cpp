@@ -4,8 +4,9 @@
 // with the text selected in its field; the replace question names a file
 // outside the folder shown by its path; every confirmation asks; after a
 // question, the focus is in the name field; Enter in the list with no entry
-// current is Enter in the field. What the user does is done with real keys
-// and clicks.
+// current is Enter in the field; Enter that ends a folder's new name in the
+// list ends only the name. What the user does is done with real keys and
+// clicks.
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -384,6 +386,91 @@ TEST_F(QtFileDialogNames, BackWithAnEmptyFieldThenEnterOpensTheFolderSelected) {
   EXPECT_EQ(button, QFileDialog::tr("&Open"));
   EXPECT_EQ(shown, Path(QStringLiteral("c")));
   EXPECT_EQ(chosen, InFolder(QStringLiteral("c/kb.txt")));
+}
+
+// The line edit in which the user types an entry's new name in the list or
+// the detail view (F2, or the new-folder button), once one is open there.
+QLineEdit* NameEditor(QFileDialog* dialog, QAbstractItemView* view) {
+  QLineEdit* editor = nullptr;
+  (void)QTest::qWaitFor(
+      [&] {
+        editor = qobject_cast<QLineEdit*>(dialog->focusWidget());
+        return editor != nullptr && editor->parentWidget() == view->viewport();
+      },
+      kWindowWaitMs);
+  return editor != nullptr && editor->parentWidget() == view->viewport() ? editor : nullptr;
+}
+
+// Whether the list comes to name no entry called name.
+bool ComesToDrop(QAbstractItemView* view, const QString& name) {
+  return QTest::qWaitFor(
+      [&] {
+        const QAbstractItemModel& files = *view->model();
+        return files.match(files.index(0, 0, view->rootIndex()), Qt::DisplayRole, name, 1, Qt::MatchExactly).isEmpty();
+      },
+      kWindowWaitMs);
+}
+
+// Enter or the keypad's Enter that ends a folder's new name in the list or
+// the detail view ends only the name, also when another program removes a
+// file of the folder shown while the name is typed (Qt's view then forgets
+// that a name is being typed, and would open the folder by its old name,
+// which is gone): the dialog stays in the folder it shows, with the folder
+// renamed there, and a name typed next is saved in the folder shown.
+TEST_F(QtFileDialogNames, EnterThatEndsAFoldersNameEndsOnlyTheName) {
+  const struct {
+    const char* what;
+    bool newFolder;  // else F2 on a folder that is there
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QFileDialog::ViewMode view;
+  } cases[] = {
+      {"the new-folder button, Enter, the list", true, Qt::Key_Return, Qt::NoModifier, QFileDialog::List},
+      {"the new-folder button, the keypad's Enter, details", true, Qt::Key_Enter, Qt::KeypadModifier,
+       QFileDialog::Detail},
+      {"F2, the keypad's Enter, the list", false, Qt::Key_Enter, Qt::KeypadModifier, QFileDialog::List},
+      {"F2, Enter, details", false, Qt::Key_Return, Qt::NoModifier, QFileDialog::Detail},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++round;
+    const QString gone = QStringLiteral("gone%1.txt").arg(round);
+    const QString renamed = QStringLiteral("renamed%1").arg(round);
+    ASSERT_TRUE(MakeFile(gone));
+    ASSERT_TRUE(c.newFolder || MakeFolder(QStringLiteral("old%1").arg(round)));
+    QString named, shown;
+    const std::string chosen = Run(false, [&](QFileDialog* dialog) {
+      NoQuestion none;
+      dialog->setViewMode(c.view);
+      const Listed file = WhereListed(dialog, gone);
+      ASSERT_NE(file.view, nullptr) << "the dialog does not list " << gone.toStdString();
+      if (c.newFolder) {
+        auto* newFolder = dialog->findChild<QToolButton*>(QStringLiteral("newFolderButton"));
+        ASSERT_NE(newFolder, nullptr);
+        QTest::mouseClick(newFolder, Qt::LeftButton);
+      } else {
+        ASSERT_NE(Select(dialog, QStringLiteral("old%1").arg(round)).view, nullptr);
+        Press(dialog, Qt::Key_F2);
+      }
+      QLineEdit* editor = NameEditor(dialog, file.view);
+      ASSERT_NE(editor, nullptr) << "no name is being typed in the list";
+      named = editor->text();
+      ASSERT_TRUE(QFile::remove(folder.filePath(gone)));
+      ASSERT_TRUE(ComesToDrop(file.view, gone)) << "the list still shows " << gone.toStdString();
+      Press(dialog, Qt::Key_A, Qt::ControlModifier);
+      for (const QChar k : renamed) QTest::keyClick(dialog->windowHandle(), k.toLatin1());
+      Press(dialog, c.key, c.modifiers);
+      (void)QTest::qWaitFor([&] { return QFileInfo(Path(renamed)).isDir(); }, kWindowWaitMs);
+      shown = dialog->directory().absolutePath();
+      TypeAndEnter(dialog, QStringLiteral("inside"));
+      if (dialog->isVisible()) dialog->reject();
+    });
+    EXPECT_EQ(shown, Path(QString())) << "Enter left the folder shown";
+    EXPECT_TRUE(QFileInfo(Path(renamed)).isDir()) << "no folder " << renamed.toStdString();
+    EXPECT_FALSE(named.isEmpty() || QFileInfo::exists(Path(named))) << "the folder " << named.toStdString() << " stayed";
+    EXPECT_EQ(chosen, InFolder(QStringLiteral("inside.txt")));
+  }
 }
 
 // What a start of this program as another run does: set (to the working

@@ -76,7 +76,8 @@ class RuledFileDialog : public QFileDialog {
   // Once the list and the field exist for good (after the list's model is
   // set). Enter in the list with no entry current there (a folder just
   // opened, or left by Back) is Enter in the name field: Qt's list would
-  // take the key and do nothing.
+  // take the key and do nothing. Enter that ends a name typed in the list
+  // ends only the name.
   void FollowWhatTheUserDidLast() {
     whoChoseLast_ = new WhoChoseLast(*this);
     for (const QString& name : {QStringLiteral("listView"), QStringLiteral("treeView")}) {
@@ -150,6 +151,14 @@ class RuledFileDialog : public QFileDialog {
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == acceptButton_ && event->type() == QEvent::EnabledChange) EnableForTooLongName();
+    // The Enter that ends a name typed in the list goes no further than the
+    // editor, which has taken it: the name is saved then. Qt's view would
+    // open the entry under its old name had it forgotten the edit (it does
+    // when the folder loses an entry meanwhile).
+    if (event->type() == QEvent::KeyPress && IsEnterEndingAName(watched, static_cast<QKeyEvent&>(*event))) {
+      event->accept();
+      return true;
+    }
     if (event->type() == QEvent::KeyPress && IsEnterWithNoEntryCurrent(watched, static_cast<QKeyEvent&>(*event))) {
       const auto& key = static_cast<const QKeyEvent&>(*event);
       QKeyEvent enter(QEvent::KeyPress, key.key(), key.modifiers(), key.text());
@@ -162,6 +171,18 @@ class RuledFileDialog : public QFileDialog {
  private:
   QLineEdit* NameField() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
   std::string ShownFolder() const { return directory().absolutePath().toStdString(); }
+
+  // Whether the key is Enter in an editor of the list or the detail view
+  // (the one in which a new name is typed, inside the view's viewport),
+  // passed on to the view.
+  bool IsEnterEndingAName(QObject* watched, const QKeyEvent& key) const {
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) return false;
+    const QWidget* focus = focusWidget();
+    for (const QPointer<QAbstractItemView>& view : listViews_) {
+      if (view != nullptr && watched == view) return focus != nullptr && view->viewport()->isAncestorOf(focus);
+    }
+    return false;
+  }
 
   // Whether the key is Enter in the list or the detail view with no entry
   // of the folder shown current there.
