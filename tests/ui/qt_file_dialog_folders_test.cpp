@@ -747,7 +747,8 @@ std::optional<DialogState> KeptDialogState(const QString& settings) {
 // read a file whose name tells no type; a start whose kept state names
 // files there opens none of them, keeps the folders and the view, and
 // opens in its start folder. The file Qt's dialog kept its settings in
-// before (in the layout of today and of old) is no longer read.
+// before (in the layout of today and of old) is not read while the
+// program keeps a state of its own.
 TEST_F(QtFileDialogFolders, BuildingTheDialogOpensNoFileNamedInItsSettings) {
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
@@ -806,6 +807,65 @@ TEST_F(QtFileDialogFolders, BuildingTheDialogOpensNoFileNamedInItsSettings) {
   EXPECT_TRUE(kept->history.contains(place) && !kept->history.contains(named + QStringLiteral("/h1")))
       << "the history kept: " << kept->history.join(QLatin1Char(' ')).toStdString();
   EXPECT_EQ(kept->view, state->view) << "the view kept";
+}
+
+// What Qt's dialog kept for an earlier version of the program, in
+// QtProject.conf in the program's folder, is what the first dialog shows
+// while the program keeps no state of its own, and what it then keeps: the
+// folders of the sidebar and the history, and the view. What it names that
+// is no folder is not opened, the dialog opens in its start folder, and
+// the file is left as it was.
+TEST_F(QtFileDialogFolders, WhatQtsDialogKeptForAnEarlierVersionIsTakenOnce) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QDir top(root.path());
+  for (const char* name : {"work", "named", "place", "settings/build-planner"}) {
+    ASSERT_TRUE(top.mkpath(QString::fromLatin1(name)));
+  }
+  const QString work = Path(root.filePath(QStringLiteral("work")));
+  const QString named = root.filePath(QStringLiteral("named"));
+  const QString place = Path(root.filePath(QStringLiteral("place")));
+  const QString settings = root.filePath(QStringLiteral("settings"));
+  const auto address = [&](const char* name) { return QUrl::fromLocalFile(root.filePath(QString::fromLatin1(name))); };
+  for (const char* name : {"s1", "h1", "v1"}) {
+    ASSERT_TRUE(WriteFile(named + QLatin1Char('/') + QString::fromLatin1(name), "x\n"));
+  }
+  // The file as Qt's dialog writes it as it goes, with the view a dialog
+  // does not show on its own; then naming files.
+  QFileDialog::ViewMode view = QFileDialog::Detail;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QFileInfo(QtDialogSettingsIn(settings)).path());
+  {
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    view = dialog.viewMode() == QFileDialog::Detail ? QFileDialog::List : QFileDialog::Detail;
+    dialog.setViewMode(view);
+  }
+  qt::TakeQtsSettingsFromNowhere();
+  {
+    QSettings qtSettings(QtDialogSettingsIn(settings), QSettings::IniFormat);
+    ASSERT_TRUE(qtSettings.childGroups().contains(QStringLiteral("FileDialog"))) << "Qt's dialog kept nothing";
+    qtSettings.beginGroup(QStringLiteral("FileDialog"));
+    qtSettings.setValue(QStringLiteral("shortcuts"),
+                        QStringList{address("named/s1").toString(), address("place").toString()});
+    qtSettings.setValue(QStringLiteral("history"),
+                        QStringList{address("named/h1").toString(), address("place").toString()});
+    qtSettings.setValue(QStringLiteral("lastVisited"), address("named/v1").toString());
+  }
+  const FileState before = StateOf(QtDialogSettingsIn(settings));
+  OpenedFiles opened(named);
+  ASSERT_TRUE(opened.Watching()) << std::strerror(errno);
+  const LaterStart start = StartAgain("look-and-cancel", root.path(), settings, work);
+  ASSERT_TRUE(start.passed) << start.output;
+  EXPECT_EQ(start.opened, QStringList{work});
+  EXPECT_EQ(opened.Names(), QStringList()) << "files named in the earlier settings were opened";
+  EXPECT_EQ(StateOf(QtDialogSettingsIn(settings)), before) << "the earlier settings were changed";
+  const std::optional<DialogState> kept = KeptDialogState(settings);
+  ASSERT_TRUE(kept) << "no state of the dialog kept";
+  EXPECT_EQ(kept->sidebar, QList<QUrl>{address("place")})
+      << "the sidebar kept: " << QUrl::toStringList(kept->sidebar).join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(kept->history.contains(place) && !kept->history.contains(named + QStringLiteral("/h1")))
+      << "the history kept: " << kept->history.join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(kept->view, view) << "the view kept";
 }
 
 }  // namespace

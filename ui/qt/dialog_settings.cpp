@@ -1,11 +1,13 @@
 #include "ui/qt/dialog_settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QList>
 #include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <cstdlib>
@@ -45,6 +47,37 @@ bool FolderOrMachine(const QUrl& place) {
   return place.isLocalFile() && (place.toLocalFile().isEmpty() || FolderNow(place.toLocalFile()));
 }
 
+// SetAsideWhatIsNoFolder's work in the group of today.
+void SetAsideInGroup(QSettings& settings, const QString& startFolder) {
+  settings.beginGroup(DialogGroup());
+  for (const char* key : {"shortcuts", "history"}) {
+    const QString name = QString::fromLatin1(key);
+    const QStringList places = settings.value(name).toStringList();
+    QStringList folders;
+    for (const QString& place : places) {
+      if (FolderOrMachine(QUrl(place))) folders << place;
+    }
+    if (folders != places) settings.setValue(name, folders);
+  }
+  settings.setValue(QStringLiteral("lastVisited"), QUrl::fromLocalFile(startFolder).toString());
+}
+
+// Sets aside what Qt's dialog would read in the settings file and look at
+// as it is made, before the program's icon provider is in place, other
+// than folders: the sidebar's places and the history that are no folder
+// now, and the folder it goes to first, which becomes the one it opens in.
+// Qt's settings of old (one value, "Qt/filedialog", read where the group
+// of today is missing) go. A group not there is not made, or Qt would take
+// the rest of its settings as kept (a list view, where it shows details).
+// False when the file could not be read or written.
+bool SetAsideWhatIsNoFolder(const QString& file, const QString& startFolder) {
+  QSettings settings(file, QSettings::IniFormat);
+  settings.remove(QStringLiteral("Qt/filedialog"));
+  if (settings.childGroups().contains(DialogGroup())) SetAsideInGroup(settings, startFolder);
+  settings.sync();
+  return settings.status() == QSettings::NoError;
+}
+
 }  // namespace
 
 QString SettingsFolder() {
@@ -71,6 +104,24 @@ void TakeQtsSettingsFromNowhere() {
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Nowhere());
   QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, Nowhere());
 }
+
+EarlierQtSettings::EarlierQtSettings(const QString& startFolder) {
+  if (KeptSetting(DialogStateKey())) return;
+  const std::optional<QByteArray> text = ReadSettingsFile(SettingsFolder() + QStringLiteral("/QtProject.conf"));
+  if (!text || text->isEmpty()) return;
+  // A folder of the program's alone (made 0700 by mkdtemp), where no lock
+  // of another program's can stand and no name can be swapped.
+  auto copy = std::make_unique<QTemporaryDir>();
+  if (!copy->isValid()) return;
+  QFile file(copy->filePath(QStringLiteral("QtProject.conf")));
+  if (!file.open(QIODevice::WriteOnly) || file.write(*text) != text->size() || !file.flush()) return;
+  file.close();
+  if (!SetAsideWhatIsNoFolder(file.fileName(), startFolder)) return;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, copy->path());
+  copy_ = std::move(copy);
+}
+
+EarlierQtSettings::~EarlierQtSettings() { TakeQtsSettingsFromNowhere(); }
 
 void RestoreDialogState(QFileDialog& dialog, const QString& startFolder) {
   const std::optional<QString> kept = KeptSetting(DialogStateKey());

@@ -19,9 +19,11 @@
 // made, and reads none system-wide; the program hands it its state once
 // the program's icon provider is in place, and keeps it as it closes.
 #include <QString>
+#include <memory>
 #include <optional>
 
 class QFileDialog;
+class QTemporaryDir;
 
 namespace ui::qt {
 
@@ -43,6 +45,26 @@ void KeepSetting(const QString& key, const QString& value);
 // dialog is made, as the dialog reads them then (and writes them as it
 // closes).
 void TakeQtsSettingsFromNowhere();
+
+// What earlier versions of the program let Qt's dialog keep itself, in
+// QtProject.conf in the program's folder, handed to the first dialog made
+// while it stands, once: when the program keeps no state of the dialog's
+// yet. The file is read as every settings file is (ui/qt/settings_file.h);
+// a copy of it, with what Qt would look at before the program's icon
+// provider is in place set aside, is read by Qt from a folder of the
+// program's alone. Made after TakeQtsSettingsFromNowhere and before the
+// dialog; once the dialog is made it goes, and Qt's settings come from
+// nowhere again. The file itself is left as it is.
+class EarlierQtSettings {
+ public:
+  explicit EarlierQtSettings(const QString& startFolder);
+  ~EarlierQtSettings();
+  EarlierQtSettings(const EarlierQtSettings&) = delete;
+  EarlierQtSettings& operator=(const EarlierQtSettings&) = delete;
+
+ private:
+  std::unique_ptr<QTemporaryDir> copy_;
+};
 
 // Hands dialog the state kept of the last one; called once the program's
 // icon provider is in place. The places in the sidebar and in the history

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <unistd.h>
 
+#include <optional>
 #include <vector>
 
 #include "ui/file_dialog.h"
@@ -309,6 +310,7 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QWidg
   // before the dialog; so do the icons, so that they outlive it.
   LastFileFolder lastFileFolder(request.initialDir);
   TakeQtsSettingsFromNowhere();
+  auto earlier = std::make_optional<EarlierQtSettings>(lastFileFolder.StartFolder());
   NameOnlyFileIcons icons;
   // A dialog of the window it belongs to: the window manager keeps it above
   // that window and lists it with it, and Qt centres it there.
@@ -317,6 +319,9 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QWidg
   // Qt's own dialog, which speaks Japanese; the desktop's dialog would speak
   // the user's language.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // Qt's own dialog has read its settings now, as its list was made (as
+  // the dialog was, or with the option above); from now on, nowhere.
+  earlier.reset();
   // Set once Qt's own list exists (the option above) and before the event
   // loop first runs, which is when the list names the entries it found;
   // the state kept comes after it, as Qt looks at each place named there.
