@@ -13,6 +13,8 @@
 
 #include <cerrno>
 
+#include "ui/qt/descriptor.h"
+
 namespace ui::qt {
 namespace {
 
@@ -31,23 +33,6 @@ QByteArray NameOf(const QByteArray& path) { return path.mid(path.lastIndexOf('/'
 QByteArray In(const QByteArray& folder, const QByteArray& name) {
   return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
-
-// A descriptor closed when it goes.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  bool ok() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
 
 bool Writable(const QByteArray& folder) { return ::access(folder.constData(), W_OK | X_OK) == 0; }
 
@@ -141,18 +126,18 @@ std::optional<Trash> TrashOnTop(const QByteArray& top, dev_t device) {
 // Makes the folder name in the folder `in` for the user alone, unless it is
 // there, and opens it, following no link; invalid unless it is a real
 // folder on device.
-Fd MadeFolder(int in, const char* name, dev_t device) {
-  if (::mkdirat(in, name, 0700) != 0 && errno != EEXIST) return Fd();
-  Fd folder(::openat(in, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+Descriptor MadeFolder(int in, const char* name, dev_t device) {
+  if (::mkdirat(in, name, 0700) != 0 && errno != EEXIST) return Descriptor();
+  Descriptor folder(::openat(in, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   struct stat st {};
-  if (!folder.ok() || ::fstat(folder.get(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_dev != device) return Fd();
+  if (!folder.ok() || ::fstat(folder.get(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_dev != device) return Descriptor();
   return folder;
 }
 
 // The trash folder, made where it is missing, and opened: the home trash
 // with the folders above it that are missing (0700, the user's alone);
 // another made in its folder and checked again as TrashFor checked it.
-Fd OpenTrash(const Trash& trash) {
+Descriptor OpenTrash(const Trash& trash) {
   const QByteArray path = Native(trash.folder);
   if (trash.kind == Trash::Kind::kHome) {
     QList<QByteArray> missing;
@@ -160,18 +145,18 @@ Fd OpenTrash(const Trash& trash) {
     for (QByteArray at = path; at != "/" && ::stat(at.constData(), &st) != 0 && errno == ENOENT; at = FolderOf(at))
       missing.prepend(at);
     for (const QByteArray& folder : missing) ::mkdir(folder.constData(), 0700);
-    Fd opened(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!opened.ok() || ::fstat(opened.get(), &st) != 0 || st.st_dev != trash.device) return Fd();
+    Descriptor opened(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!opened.ok() || ::fstat(opened.get(), &st) != 0 || st.st_dev != trash.device) return Descriptor();
     return opened;
   }
   const QByteArray in = FolderOf(path);
-  Fd above(::open(in.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  Descriptor above(::open(in.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   struct stat st {};
-  if (!above.ok() || ::fstat(above.get(), &st) != 0) return Fd();
-  if (trash.kind == Trash::Kind::kShared && (st.st_mode & S_ISVTX) == 0) return Fd();
-  Fd opened = MadeFolder(above.get(), NameOf(path).constData(), trash.device);
-  if (!opened.ok() || ::fstat(opened.get(), &st) != 0 || st.st_uid != ::getuid()) return Fd();
-  if (trash.kind == Trash::Kind::kOwn && (st.st_mode & 077) != 0) return Fd();
+  if (!above.ok() || ::fstat(above.get(), &st) != 0) return Descriptor();
+  if (trash.kind == Trash::Kind::kShared && (st.st_mode & S_ISVTX) == 0) return Descriptor();
+  Descriptor opened = MadeFolder(above.get(), NameOf(path).constData(), trash.device);
+  if (!opened.ok() || ::fstat(opened.get(), &st) != 0 || st.st_uid != ::getuid()) return Descriptor();
+  if (trash.kind == Trash::Kind::kOwn && (st.st_mode & 077) != 0) return Descriptor();
   return opened;
 }
 
@@ -266,16 +251,16 @@ std::optional<Trash> TrashFor(const QString& path) {
 bool MoveToTrash(const QString& path, const Trash& trash) {
   const QByteArray entry = Native(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
   const QByteArray name = NameOf(entry);
-  Fd from(::open(FolderOf(entry).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Descriptor from(::open(FolderOf(entry).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   struct stat st {};
   if (!from.ok() || ::fstatat(from.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
       st.st_dev != trash.device) {
     return false;
   }
-  const Fd folder = OpenTrash(trash);
+  const Descriptor folder = OpenTrash(trash);
   if (!folder.ok()) return false;
-  const Fd files = MadeFolder(folder.get(), "files", trash.device);
-  const Fd info = MadeFolder(folder.get(), "info", trash.device);
+  const Descriptor files = MadeFolder(folder.get(), "files", trash.device);
+  const Descriptor info = MadeFolder(folder.get(), "info", trash.device);
   if (!files.ok() || !info.ok()) return false;
   const QByteArray note = TrashInfo(entry);
   for (int n = 1; n <= kNamesTried; ++n) {
