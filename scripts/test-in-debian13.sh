@@ -10,7 +10,8 @@
 # changes. The root is made in build/debian13/root (git ignores build/),
 # from the Debian archive this machine's apt uses (PLANNER_DEBIAN_MIRROR
 # names another), and removed at the end; PLANNER_KEEP_ROOT=1 keeps it for a
-# look. One run at a time works in build/debian13 (a lock). Needs root
+# look; PLANNER_PLAIN_ROOT=1 makes the root a plain folder, no mount point
+# (see in_namespace). One run at a time works in build/debian13 (a lock). Needs root
 # (debootstrap, which it installs when it is missing, chroot, mount and
 # unshare). Exits with the status of the test run (or 1 when that passed and
 # ./run.sh did not).
@@ -61,10 +62,18 @@ in_namespace() {
   # holds a space (the loader's link in /lib64 is lost, and nothing runs).
   # So it is a mount of its own, as / is on a real system, private, and the
   # tests that make their mounts private in a namespace of their own can.
+  # With PLANNER_PLAIN_ROOT set, the root is a plain folder inside that
+  # mount instead, as a fresh root entered with chroot is (a build root):
+  # its / is no mount point, the mount table names no file system for it,
+  # and the tests that need private mounts skip there, saying why.
   root=$PLANNER_MOUNT_POINT
   mkdir "$work/root"
   mount --bind "$work/root" "$root"
   mount --make-private "$root"
+  if [ -n "${PLANNER_PLAIN_ROOT:-}" ]; then
+    root=$root/plain
+    mkdir "$root"
+  fi
   # A command in the root, without the lock's descriptor.
   inside() { chroot "$root" "${clean_env[@]}" "$@" 9<&-; }
 
