@@ -749,21 +749,50 @@ std::optional<DialogState> KeptDialogState(const QString& settings) {
 // opens in its start folder. The file Qt's dialog kept its settings in
 // before (in the layout of today and of old) is not read while the
 // program keeps a state of its own.
-TEST_F(QtFileDialogFolders, BuildingTheDialogOpensNoFileNamedInItsSettings) {
+// The fixture of a start whose kept settings name places: a working
+// folder, a folder of a place, files in named/ (s1, h1, v1 and s2, h2, v2)
+// that settings name as places, and the settings folder.
+class KeptPlaces : public QtFileDialogFolders {
+ protected:
+  void SetUp() override {
+    QtFileDialogFolders::SetUp();
+    ASSERT_TRUE(root.isValid());
+    const QDir top(root.path());
+    for (const char* name : {"work", "named", "place", "settings/build-planner"}) {
+      ASSERT_TRUE(top.mkpath(QString::fromLatin1(name)));
+    }
+    work = Path(root.filePath(QStringLiteral("work")));
+    named = root.filePath(QStringLiteral("named"));
+    place = Path(root.filePath(QStringLiteral("place")));
+    settings = root.filePath(QStringLiteral("settings"));
+    for (const char* name : {"s1", "h1", "v1", "s2", "h2", "v2"}) {
+      ASSERT_TRUE(WriteFile(named + QLatin1Char('/') + QString::fromLatin1(name), "x\n"));
+    }
+  }
+  QUrl Address(const char* name) const { return QUrl::fromLocalFile(root.filePath(QString::fromLatin1(name))); }
+
+  // A look-and-cancel start opens in the working folder and opens none of
+  // the files named; it then keeps the folders of the sidebar and the
+  // history, and the view.
+  void ExpectStartKeepsFoldersOnly(const LaterStart& start, OpenedFiles& opened, qint32 view) {
+    ASSERT_TRUE(start.passed) << start.output;
+    EXPECT_EQ(start.opened, QStringList{work});
+    EXPECT_EQ(opened.Names(), QStringList()) << "files named in the dialog's settings were opened";
+    const std::optional<DialogState> kept = KeptDialogState(settings);
+    ASSERT_TRUE(kept) << "no state of the dialog kept";
+    EXPECT_EQ(kept->sidebar, QList<QUrl>{Address("place")})
+        << "the sidebar kept: " << QUrl::toStringList(kept->sidebar).join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(kept->history.contains(place) && !kept->history.contains(named + QStringLiteral("/h1")))
+        << "the history kept: " << kept->history.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(kept->view, view) << "the view kept";
+  }
+
   QTemporaryDir root;
-  ASSERT_TRUE(root.isValid());
-  const QDir top(root.path());
-  for (const char* name : {"work", "named", "place", "settings/build-planner"}) {
-    ASSERT_TRUE(top.mkpath(QString::fromLatin1(name)));
-  }
-  const QString work = Path(root.filePath(QStringLiteral("work")));
-  const QString named = root.filePath(QStringLiteral("named"));
-  const QString place = Path(root.filePath(QStringLiteral("place")));
-  const QString settings = root.filePath(QStringLiteral("settings"));
-  const auto address = [&](const char* name) { return QUrl::fromLocalFile(root.filePath(QString::fromLatin1(name))); };
-  for (const char* name : {"s1", "h1", "v1", "s2", "h2", "v2"}) {
-    ASSERT_TRUE(WriteFile(named + QLatin1Char('/') + QString::fromLatin1(name), "x\n"));
-  }
+  QString work, named, place, settings;
+};
+
+TEST_F(KeptPlaces, BuildingTheDialogOpensNoFileNamedInItsSettings) {
+  const auto address = [this](const char* name) { return Address(name); };
   // A state as Qt's dialog gives it, naming files, with the view a dialog
   // does not show on its own.
   std::optional<DialogState> state;
@@ -796,17 +825,8 @@ TEST_F(QtFileDialogFolders, BuildingTheDialogOpensNoFileNamedInItsSettings) {
   OpenedFiles openedInOwn(settings + QStringLiteral("/build-planner"));
   ASSERT_TRUE(openedInOwn.Watching()) << std::strerror(errno);
   const LaterStart start = StartAgain("look-and-cancel", root.path(), settings, work);
-  ASSERT_TRUE(start.passed) << start.output;
-  EXPECT_EQ(start.opened, QStringList{work});
-  EXPECT_EQ(opened.Names(), QStringList()) << "files named in the dialog's settings were opened";
+  ExpectStartKeepsFoldersOnly(start, opened, state->view);
   EXPECT_FALSE(openedInOwn.Names().contains(QStringLiteral("QtProject.conf"))) << "the file of before was read";
-  const std::optional<DialogState> kept = KeptDialogState(settings);
-  ASSERT_TRUE(kept) << "no state of the dialog kept";
-  EXPECT_EQ(kept->sidebar, QList<QUrl>{address("place")})
-      << "the sidebar kept: " << QUrl::toStringList(kept->sidebar).join(QLatin1Char(' ')).toStdString();
-  EXPECT_TRUE(kept->history.contains(place) && !kept->history.contains(named + QStringLiteral("/h1")))
-      << "the history kept: " << kept->history.join(QLatin1Char(' ')).toStdString();
-  EXPECT_EQ(kept->view, state->view) << "the view kept";
 }
 
 // What Qt's dialog kept for an earlier version of the program, in
@@ -815,21 +835,8 @@ TEST_F(QtFileDialogFolders, BuildingTheDialogOpensNoFileNamedInItsSettings) {
 // folders of the sidebar and the history, and the view. What it names that
 // is no folder is not opened, the dialog opens in its start folder, and
 // the file is left as it was.
-TEST_F(QtFileDialogFolders, WhatQtsDialogKeptForAnEarlierVersionIsTakenOnce) {
-  QTemporaryDir root;
-  ASSERT_TRUE(root.isValid());
-  const QDir top(root.path());
-  for (const char* name : {"work", "named", "place", "settings/build-planner"}) {
-    ASSERT_TRUE(top.mkpath(QString::fromLatin1(name)));
-  }
-  const QString work = Path(root.filePath(QStringLiteral("work")));
-  const QString named = root.filePath(QStringLiteral("named"));
-  const QString place = Path(root.filePath(QStringLiteral("place")));
-  const QString settings = root.filePath(QStringLiteral("settings"));
-  const auto address = [&](const char* name) { return QUrl::fromLocalFile(root.filePath(QString::fromLatin1(name))); };
-  for (const char* name : {"s1", "h1", "v1"}) {
-    ASSERT_TRUE(WriteFile(named + QLatin1Char('/') + QString::fromLatin1(name), "x\n"));
-  }
+TEST_F(KeptPlaces, WhatQtsDialogKeptForAnEarlierVersionIsTakenOnce) {
+  const auto address = [this](const char* name) { return Address(name); };
   // The file as Qt's dialog writes it as it goes, with the view a dialog
   // does not show on its own; then naming files.
   QFileDialog::ViewMode view = QFileDialog::Detail;
@@ -855,17 +862,8 @@ TEST_F(QtFileDialogFolders, WhatQtsDialogKeptForAnEarlierVersionIsTakenOnce) {
   OpenedFiles opened(named);
   ASSERT_TRUE(opened.Watching()) << std::strerror(errno);
   const LaterStart start = StartAgain("look-and-cancel", root.path(), settings, work);
-  ASSERT_TRUE(start.passed) << start.output;
-  EXPECT_EQ(start.opened, QStringList{work});
-  EXPECT_EQ(opened.Names(), QStringList()) << "files named in the earlier settings were opened";
+  ExpectStartKeepsFoldersOnly(start, opened, view);
   EXPECT_EQ(StateOf(QtDialogSettingsIn(settings)), before) << "the earlier settings were changed";
-  const std::optional<DialogState> kept = KeptDialogState(settings);
-  ASSERT_TRUE(kept) << "no state of the dialog kept";
-  EXPECT_EQ(kept->sidebar, QList<QUrl>{address("place")})
-      << "the sidebar kept: " << QUrl::toStringList(kept->sidebar).join(QLatin1Char(' ')).toStdString();
-  EXPECT_TRUE(kept->history.contains(place) && !kept->history.contains(named + QStringLiteral("/h1")))
-      << "the history kept: " << kept->history.join(QLatin1Char(' ')).toStdString();
-  EXPECT_EQ(kept->view, view) << "the view kept";
 }
 
 }  // namespace
