@@ -169,28 +169,10 @@ QByteArray EscapedValue(const QString& value) {
   return written.toUtf8();
 }
 
-// The folder and the name of the file at path.
-QByteArray FolderOf(const QString& path) {
-  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-  return QFile::encodeName(slash <= 0 ? QStringLiteral("/") : path.left(slash));
-}
-QByteArray NameOf(const QString& path) { return QFile::encodeName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)); }
-
 // The folder at path, opened to reach the files in it; it is never waited
 // for (O_DIRECTORY refuses a FIFO before it is opened).
 int OpenFolder(const QByteArray& path) {
   return ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-}
-
-// Writes all of bytes to fd.
-bool WriteAll(int fd, const QByteArray& bytes) {
-  for (qsizetype written = 0; written < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    written += n;
-  }
-  return true;
 }
 
 // A new file of the user's alone in the folder fd holds, named after name
@@ -273,9 +255,10 @@ std::optional<QByteArray> ReadOpenedSettings(int fd) {
 
 std::optional<QByteArray> ReadSettingsFile(const QString& path) {
   if (!QDir::isAbsolutePath(path)) return std::nullopt;  // read in whichever folder the program started in
-  const Descriptor folder(OpenFolder(FolderOf(path)));
+  const QByteArray native = QFile::encodeName(path);
+  const Descriptor folder(OpenFolder(FolderOf(native)));
   if (folder.get() < 0) return errno == ENOENT ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
-  const QByteArray name = NameOf(path);
+  const QByteArray name = NameOf(native);
   // What fails the check is not even opened (the open of a device may do
   // something); the open is checked again, for what took its place since.
   struct stat status {};
@@ -289,11 +272,12 @@ std::optional<QByteArray> ReadSettingsFile(const QString& path) {
 }
 
 bool ReplaceSettingsFile(const QString& path, const QByteArray& text) {
-  const QByteArray folderPath = FolderOf(path);
+  const QByteArray native = QFile::encodeName(path);
+  const QByteArray folderPath = FolderOf(native);
   if (!MakeUserFolder(QFile::decodeName(folderPath))) return false;
   const Descriptor folder(OpenFolder(folderPath));
   if (folder.get() < 0) return false;
-  const QByteArray name = NameOf(path);
+  const QByteArray name = NameOf(native);
   QByteArray made;
   Descriptor file(MakeNewFile(folder.get(), name, made));
   if (file.get() < 0) return false;

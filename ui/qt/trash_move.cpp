@@ -24,12 +24,6 @@ constexpr int kNamesTried = 1000;
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
-// The folder a path is in ("/" for an entry of the root), and its name.
-QByteArray FolderOf(const QByteArray& path) {
-  const qsizetype slash = path.lastIndexOf('/');
-  return slash <= 0 ? QByteArray("/") : path.left(slash);
-}
-QByteArray NameOf(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
 QByteArray In(const QByteArray& folder, const QByteArray& name) {
   return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
@@ -193,17 +187,6 @@ QByteArray NameTried(const QByteArray& name, int n) {
   const qsizetype dot = name.lastIndexOf('.');
   const QByteArray number = '.' + QByteArray::number(n);
   return dot <= 0 ? name + number : name.left(dot) + number + name.mid(dot);
-}
-
-// Writes all of text to fd.
-bool WriteAll(int fd, const QByteArray& text) {
-  for (qsizetype done = 0; done < text.size();) {
-    const ssize_t n = ::write(fd, text.constData() + done, static_cast<size_t>(text.size() - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += n;
-  }
-  return true;
 }
 
 // Renames `from` in the folder `in` to `to` in the folder `into`, never over
