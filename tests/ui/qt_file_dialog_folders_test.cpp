@@ -51,8 +51,8 @@
 #include "tests/ui/qt_file_dialog_keys.h"
 #include "ui/file_dialog.h"
 #include "ui/headless/headless_backend.h"
-#include "ui/qt/dialog_settings.h"
-#include "ui/qt/last_file_folder.h"
+#include "ui/qt/file_dialog/dialog_settings.h"
+#include "ui/qt/file_dialog/last_file_folder.h"
 #include <gtest/gtest.h>
 
 namespace ui::testing {

@@ -52,9 +52,9 @@
 #include "ui/dialog.h"
 #include "ui/file_dialog.h"
 #include "ui/headless/headless_backend.h"
-#include "ui/qt/dialog_settings.h"
+#include "ui/qt/file_dialog/dialog_settings.h"
 #include "ui/qt/qt_backend_impl.h"
-#include "ui/qt/trashing_delete.h"
+#include "ui/qt/file_dialog/trashing_delete.h"
 #include <gtest/gtest.h>
 
 namespace ui::testing {

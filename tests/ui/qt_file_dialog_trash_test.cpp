@@ -35,8 +35,8 @@
 #include "tests/ui/qt_file_dialog_user.h"
 #include "ui/file_dialog.h"
 #include "ui/headless/headless_backend.h"
-#include "ui/qt/trash_move.h"
-#include "ui/qt/trashing_delete.h"
+#include "ui/qt/file_dialog/trash_move.h"
+#include "ui/qt/file_dialog/trashing_delete.h"
 #include <gtest/gtest.h>
 
 namespace ui::testing {

@@ -26,7 +26,7 @@
 
 #include "tests/ui/opened_files.h"
 #include "tests/ui/print_qstring.h"
-#include "ui/qt/settings_file.h"
+#include "ui/qt/file_dialog/settings_file.h"
 #include <gtest/gtest.h>
 
 namespace ui::qt {

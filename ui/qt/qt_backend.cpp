@@ -30,7 +30,7 @@
 #include "ui/qt/combo_widget.h"
 #include "ui/qt/dialog_font.h"
 #include "ui/qt/dialog_widget.h"
-#include "ui/qt/file_dialog_widget.h"
+#include "ui/qt/file_dialog/file_dialog_widget.h"
 #include "ui/qt/framed_edit.h"
 #include "ui/qt/japanese_dialogs.h"
 #include "ui/qt/list_widget.h"

@@ -2,7 +2,7 @@
 // Where a file dialog opens, in a run and across runs: the folder of the
 // file last chosen in either dialog. Within a run the dialog layer names
 // that folder itself (FileDialogRequest::initialDir); across runs the
-// program keeps it in its own settings file (ui/qt/dialog_settings.h),
+// program keeps it in its own settings file (ui/qt/file_dialog/dialog_settings.h),
 // written as soon as a file is chosen, so that a run killed afterwards
 // keeps it too. Nothing another program writes moves it, and a cancelled
 // dialog writes nothing. A settings file that fails the check, or cannot

@@ -1,4 +1,4 @@
-#include "ui/qt/name_only_file_icons.h"
+#include "ui/qt/file_dialog/name_only_file_icons.h"
 
 #include <QApplication>
 #include <QFileInfo>

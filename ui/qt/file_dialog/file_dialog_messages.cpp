@@ -1,4 +1,4 @@
-#include "ui/qt/file_dialog_messages.h"
+#include "ui/qt/file_dialog/file_dialog_messages.h"
 
 #include <QFileDialog>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "ui/qt/who_chose_last.h"
+#include "ui/qt/file_dialog/who_chose_last.h"
 
 #include <QAbstractItemView>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "ui/qt/settings_file.h"
+#include "ui/qt/file_dialog/settings_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ui/qt/dialog_settings.h"
+#include "ui/qt/file_dialog/dialog_settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +12,7 @@
 
 #include <cstdlib>
 
-#include "ui/qt/settings_file.h"
+#include "ui/qt/file_dialog/settings_file.h"
 
 namespace ui::qt {
 namespace {

@@ -3,8 +3,8 @@
 // a folder of the program's own, build-planner/ in the user's
 // configuration folder (XDG_CONFIG_HOME when it is a full path, ~/.config
 // else), in one file of the program's own, build-planner.conf, read and
-// written by the program itself (ui/qt/settings_file.h): the folder of the
-// last file chosen (ui/qt/last_file_folder.h) and the state of Qt's file
+// written by the program itself (ui/qt/file_dialog/settings_file.h): the folder of the
+// last file chosen (ui/qt/file_dialog/last_file_folder.h) and the state of Qt's file
 // dialog (its sidebar, history, view and column widths). A file that fails
 // the check there (a FIFO, a device, a folder, a link, a file far larger
 // than any settings) is neither read nor written, and the dialogs work
@@ -49,7 +49,7 @@ void TakeQtsSettingsFromNowhere();
 // What earlier versions of the program let Qt's dialog keep itself, in
 // QtProject.conf in the program's folder, handed to the first dialog made
 // while it stands, once: when the program keeps no state of the dialog's
-// yet. The file is read as every settings file is (ui/qt/settings_file.h);
+// yet. The file is read as every settings file is (ui/qt/file_dialog/settings_file.h);
 // a copy of it, with what Qt would look at before the program's icon
 // provider is in place set aside, is read by Qt from a folder of the
 // program's alone. Made after TakeQtsSettingsFromNowhere and before the

@@ -1,4 +1,4 @@
-#include "ui/qt/trashing_delete.h"
+#include "ui/qt/file_dialog/trashing_delete.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -14,8 +14,8 @@
 
 #include <optional>
 
-#include "ui/qt/file_dialog_messages.h"
-#include "ui/qt/trash_move.h"
+#include "ui/qt/file_dialog/file_dialog_messages.h"
+#include "ui/qt/file_dialog/trash_move.h"
 
 namespace ui::qt {
 namespace {

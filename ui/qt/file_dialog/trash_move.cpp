@@ -1,4 +1,4 @@
-#include "ui/qt/trash_move.h"
+#include "ui/qt/file_dialog/trash_move.h"
 
 #include <QByteArray>
 #include <QDir>

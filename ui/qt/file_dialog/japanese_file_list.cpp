@@ -1,4 +1,4 @@
-#include "ui/qt/japanese_file_list.h"
+#include "ui/qt/file_dialog/japanese_file_list.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>

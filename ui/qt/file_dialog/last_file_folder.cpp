@@ -1,9 +1,9 @@
-#include "ui/qt/last_file_folder.h"
+#include "ui/qt/file_dialog/last_file_folder.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "ui/qt/dialog_settings.h"
+#include "ui/qt/file_dialog/dialog_settings.h"
 
 namespace ui::qt {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/qt/file_dialog_widget.h"
+#include "ui/qt/file_dialog/file_dialog_widget.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "ui/file_dialog.h"
-#include "ui/qt/dialog_settings.h"
-#include "ui/qt/file_dialog_messages.h"
-#include "ui/qt/japanese_file_list.h"
-#include "ui/qt/last_file_folder.h"
-#include "ui/qt/name_only_file_icons.h"
-#include "ui/qt/trashing_delete.h"
-#include "ui/qt/who_chose_last.h"
+#include "ui/qt/file_dialog/dialog_settings.h"
+#include "ui/qt/file_dialog/file_dialog_messages.h"
+#include "ui/qt/file_dialog/japanese_file_list.h"
+#include "ui/qt/file_dialog/last_file_folder.h"
+#include "ui/qt/file_dialog/name_only_file_icons.h"
+#include "ui/qt/file_dialog/trashing_delete.h"
+#include "ui/qt/file_dialog/who_chose_last.h"
 #include "ui/qt/window_placement.h"
 
 namespace ui::qt {
