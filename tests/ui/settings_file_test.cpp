@@ -26,6 +26,7 @@
 
 #include "tests/ui/opened_files.h"
 #include "tests/ui/print_qstring.h"
+#include "ui/qt/file_dialog/folders.h"
 #include "ui/qt/file_dialog/settings_file.h"
 #include <gtest/gtest.h>
 

@@ -10,7 +10,8 @@
 
 #include <cerrno>
 
-#include "ui/qt/descriptor.h"
+#include "ui/descriptor.h"
+#include "ui/qt/file_dialog/folders.h"
 
 namespace ui::qt {
 namespace {
@@ -218,20 +219,6 @@ QString ConfigHome(const char* xdgConfigHome, const QString& home) {
   return QDir::cleanPath(home + QStringLiteral("/.config"));
 }
 
-bool MakeUserFolder(const QString& folder) {
-  const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
-  if (!path.startsWith('/')) return false;
-  struct stat status {};
-  for (qsizetype end = path.indexOf('/', 1);; end = path.indexOf('/', end + 1)) {
-    const QByteArray part = end < 0 ? path : path.left(end);
-    if (::stat(part.constData(), &status) != 0 && ::mkdir(part.constData(), 0700) != 0 && errno != EEXIST) {
-      return false;
-    }
-    if (end < 0) break;
-  }
-  return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
 int OpenSettingsFile(int folder, const char* name) {
   return ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
@@ -283,8 +270,8 @@ bool ReplaceSettingsFile(const QString& path, const QByteArray& text) {
   if (file.get() < 0) return false;
   // Written whole to disk before it takes the settings file's place, so
   // that no crash leaves a part of it there.
-  const bool written = WriteAll(file.get(), text) && ::fsync(file.get()) == 0;
-  if (file.Close() && written && ::renameat(folder.get(), made.constData(), folder.get(), name.constData()) == 0) {
+  const bool written = WriteAll(file.get(), text.constData(), static_cast<size_t>(text.size())) && ::fsync(file.get()) == 0;
+  if (file.Close() == 0 && written && ::renameat(folder.get(), made.constData(), folder.get(), name.constData()) == 0) {
     return true;
   }
   ::unlinkat(folder.get(), made.constData(), 0);

@@ -41,11 +41,6 @@ QByteArray WithIniValue(const QByteArray& text, const QString& group, const QStr
 // folder the program was started in).
 QString ConfigHome(const char* xdgConfigHome, const QString& home);
 
-// Makes folder, and each folder missing on the way to it, for the user
-// alone (0700), as the XDG rules ask; a folder already there is left as it
-// is. False when folder is not there afterwards.
-bool MakeUserFolder(const QString& folder);
-
 // Opens the file name in the folder open on folder to read it, following
 // no link and never waiting (a FIFO with no writer would); -1 when it
 // cannot be opened, with errno set.

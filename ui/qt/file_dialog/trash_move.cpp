@@ -13,7 +13,8 @@
 
 #include <cerrno>
 
-#include "ui/qt/descriptor.h"
+#include "ui/descriptor.h"
+#include "ui/qt/file_dialog/folders.h"
 
 namespace ui::qt {
 namespace {
@@ -134,11 +135,8 @@ Descriptor MadeFolder(int in, const char* name, dev_t device) {
 Descriptor OpenTrash(const Trash& trash) {
   const QByteArray path = Native(trash.folder);
   if (trash.kind == Trash::Kind::kHome) {
-    QList<QByteArray> missing;
+    MakeUserFolder(trash.folder);
     struct stat st {};
-    for (QByteArray at = path; at != "/" && ::stat(at.constData(), &st) != 0 && errno == ENOENT; at = FolderOf(at))
-      missing.prepend(at);
-    for (const QByteArray& folder : missing) ::mkdir(folder.constData(), 0700);
     Descriptor opened(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!opened.ok() || ::fstat(opened.get(), &st) != 0 || st.st_dev != trash.device) return Descriptor();
     return opened;
@@ -255,7 +253,7 @@ bool MoveToTrash(const QString& path, const Trash& trash) {
       if (errno == EEXIST) continue;
       return false;
     }
-    bool written = WriteAll(made, note);
+    bool written = WriteAll(made, note.constData(), static_cast<size_t>(note.size()));
     written = ::close(made) == 0 && written;
     if (written && RenameNoReplace(from.get(), name.constData(), files.get(), tried.constData())) return true;
     const bool taken = written && errno == EEXIST;
