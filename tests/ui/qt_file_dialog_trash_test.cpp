@@ -209,6 +209,101 @@ TEST_F(QtFileDialogTrashTest, KeysAfterTheQuestionGoToTheNameField) {
   }
 }
 
+// After the question, answered either way, nothing is chosen that the user
+// did not choose, also once Qt's list drops the entry moved (it notices
+// that later, and its view would then make the next entry current and
+// choose it): no entry is current or selected, the name field, with the
+// focus, no longer names the entry. Enter alone then loads nothing and
+// asks nothing, a name typed is saved as typed, and a click of the user's
+// in the list chooses as ever.
+TEST_F(QtFileDialogTrashTest, AfterTheQuestionNoOtherEntryIsChosen) {
+  const SetVariable data("XDG_DATA_HOME", Data(true));
+  const QStringList names = {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")};
+  const struct {
+    const char* what;
+    bool open;
+    int deleted;  // of names
+    QFileDialog::ViewMode view;
+    QMessageBox::StandardButton answer;
+  } cases[] = {
+      {"Save, the first, list, はい", false, 0, QFileDialog::List, QMessageBox::Yes},
+      {"Save, the last, details, はい", false, 2, QFileDialog::Detail, QMessageBox::Yes},
+      {"Save, between, list, いいえ", false, 1, QFileDialog::List, QMessageBox::No},
+      {"Load, between, details, はい", true, 1, QFileDialog::Detail, QMessageBox::Yes},
+      {"Load, the last, list, はい", true, 2, QFileDialog::List, QMessageBox::Yes},
+      {"Load, the first, details, いいえ", true, 0, QFileDialog::Detail, QMessageBox::No},
+  };
+  for (const auto& c : cases) {
+    // Enter alone, then (Load) a neighbour clicked and Enter; or (Save) a
+    // name typed and Enter.
+    for (const bool typing : {false, true}) {
+      if (typing && c.open) continue;
+      SCOPED_TRACE(std::string(c.what) + (typing ? ", a name typed" : ", Enter alone"));
+      for (const QString& each : names) {
+        QFile file(Files(each));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(each.toUtf8()) == each.size());
+      }
+      const QString name = names[c.deleted];
+      const QString clicked = names[c.deleted == 0 ? 2 : 0];
+      const bool yes = c.answer == QMessageBox::Yes;
+      Question question;
+      bool stayed = false;
+      const std::string chosen = QtFileDialogFixture::Run(
+          c.open,
+          [&](QFileDialog* dialog) {
+            dialog->setViewMode(c.view);
+            AnswerQuestion(c.answer, &question);
+            DeleteByKey(dialog, name, question);
+            const Listed shown = WhereListed(dialog, names[(c.deleted + 1) % 3]);
+            ASSERT_NE(shown.view, nullptr);
+            if (yes) {
+              // Qt's model drops the row once its watcher notices.
+              const QAbstractItemModel& files = *shown.view->model();
+              ASSERT_TRUE(QTest::qWaitFor(
+                  [&] { return files.rowCount(shown.view->rootIndex()) == names.size() - 1; }, kWindowWaitMs))
+                  << "the list still shows " << name.toStdString();
+            }
+            // Qt may select the folder shown itself (Load selects it for an
+            // empty name), which is no entry of the list.
+            const QModelIndex root = shown.view->rootIndex();
+            for (const QModelIndex& row : shown.view->selectionModel()->selectedRows())
+              EXPECT_NE(row.parent(), root) << "chosen: " << row.data().toString().toStdString();
+            const QModelIndex current = shown.view->currentIndex();
+            EXPECT_TRUE(!current.isValid() || current.parent() != root)
+                << "current: " << current.data().toString().toStdString();
+            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(dialog->focusWidget(), field);
+            EXPECT_EQ(field->text(), QString());
+            {
+              const NoQuestion none;
+              TypeKeysAndEnter(dialog, typing ? QStringLiteral("typed.txt") : QString());
+            }
+            stayed = dialog->isVisible();
+            if (!stayed || typing) return;
+            if (c.open) {
+              const Listed at = Select(dialog, clicked);
+              if (at.view != nullptr) QTest::keyClick(at.view, Qt::Key_Return);
+            }
+            if (dialog->isVisible()) dialog->reject();
+          },
+          Files());
+      EXPECT_EQ(question.text, TrashQuestion(name));
+      EXPECT_TRUE(typing || stayed) << "Enter alone ended the dialog";
+      const QString expected = typing ? Files(QStringLiteral("typed.txt")) : c.open ? Files(clicked) : QString();
+      EXPECT_EQ(chosen, expected.toStdString());
+      EXPECT_EQ(QFile::exists(Files(name)), !yes);
+      for (const QString& each : names) {
+        QFile file(Files(each));
+        if (each == name && yes) continue;
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() == each.toUtf8()) << each.toStdString();
+        file.remove();
+      }
+      QDir(Trash(QString())).removeRecursively();
+    }
+  }
+}
+
 // A trash chosen before the question that can no longer take the file once
 // はい is answered (its info/ made a file meanwhile, or a folder the user
 // may not write to, as a root-owned one is to a user; or the file's own

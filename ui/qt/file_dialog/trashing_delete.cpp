@@ -40,11 +40,17 @@ class TrashingDelete : public QObject {
     // that names one file has one entry chosen at most.
     // Each question runs the event loop, and the list may change meanwhile.
     QList<QPersistentModelIndex> rows;
-    for (const QModelIndex& row : list->selectionModel()->selectedRows())
-      if (row != list->rootIndex()) rows.append(row);
-    for (const QPersistentModelIndex& row : rows) {
-      if (row.isValid() && !DeleteOne(row)) return;
+    QStringList paths;
+    for (const QModelIndex& row : list->selectionModel()->selectedRows()) {
+      if (row == list->rootIndex()) continue;
+      rows.append(row);
+      paths.append(row.data(QFileSystemModel::FilePathRole).toString());
     }
+    if (rows.isEmpty()) return;
+    for (const QPersistentModelIndex& row : rows) {
+      if (row.isValid() && !DeleteOne(row)) break;
+    }
+    ChooseNothing(*list, paths);
   }
 
  private:
@@ -74,20 +80,25 @@ class TrashingDelete : public QObject {
                     trash ? NotMovedMessage(name) : QStringLiteral("'%1' を削除できませんでした。").arg(name));
       return true;
     }
-    Forget(row, path);
     return true;
   }
 
-  // Neither the list (whose row goes only once Qt notices) nor the name
-  // field offers the entry deleted at path any more: Enter would make it
-  // again.
-  void Forget(const QPersistentModelIndex& row, const QString& path) {
-    auto* list = dialog_.findChild<QAbstractItemView*>(QStringLiteral("listView"));
-    if (list != nullptr && list->selectionModel() != nullptr && row.isValid())
-      list->selectionModel()->select(row, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+  // Once the user has answered, either way, nothing is chosen: the entries
+  // at paths were chosen to be deleted, not to be loaded or replaced, and
+  // no other entry is chosen in their stead. The list (and the detail view,
+  // which shares its selection) is left with no entry selected and none
+  // current: when its model drops the current entry, Qt's view makes the
+  // next one current and selects it, and the model drops a deleted entry
+  // only later, once its watcher notices. The name field, which has the
+  // focus, no longer names them: Enter would load one, or make it again.
+  void ChooseNothing(QAbstractItemView& list, const QStringList& paths) {
+    if (list.selectionModel() != nullptr) list.selectionModel()->clear();
     auto* field = dialog_.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (field == nullptr || field->text().isEmpty()) return;
-    if (QDir::cleanPath(dialog_.directory().absoluteFilePath(field->text())) == QDir::cleanPath(path)) field->clear();
+    const QString named = QDir::cleanPath(dialog_.directory().absoluteFilePath(field->text()));
+    for (const QString& path : paths) {
+      if (named == QDir::cleanPath(path)) return field->clear();
+    }
   }
 
   QFileDialog& dialog_;

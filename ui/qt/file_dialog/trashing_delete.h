@@ -22,9 +22,9 @@ QString FolderKeptMessage(const QString& name);
 
 // Makes the dialog's Delete (key and menu) move the chosen entry to the
 // trash (ui/qt/file_dialog/trash_move.h) after its question, the dialog's own
-// (ui/qt/file_dialog/file_dialog_messages.h); the name field then offers no more the
-// name of an entry deleted. Call once Qt's own list exists (the dialog's
-// DontUseNativeDialog option set).
+// (ui/qt/file_dialog/file_dialog_messages.h); answered either way, nothing is
+// chosen then, in the list or as the name field's name. Call once Qt's own
+// list exists (the dialog's DontUseNativeDialog option set).
 void DeleteToTrash(QFileDialog& dialog);
 
 }  // namespace ui::qt
