@@ -67,12 +67,13 @@ class TrashingDelete : public QObject {
     }
     // Where it goes is decided before the question, which says it, and the
     // delete goes there.
-    const std::optional<Trash> trash = TrashFor(path);
+    NoTrash why;
+    const std::optional<Trash> trash = TrashFor(path, &why);
     if (!trash && IsFolderHoldingAnything(path)) {
-      SayNotDeleted(dialog_, FolderKeptMessage(name));
+      SayNotDeleted(dialog_, FolderKeptMessage(name, why));
       return true;
     }
-    if (!AskToDelete(dialog_, trash ? TrashQuestion(name) : RemoveForGoodQuestion(name))) return false;
+    if (!AskToDelete(dialog_, trash ? TrashQuestion(name) : RemoveForGoodQuestion(name, why))) return false;
     // The question ran the event loop: the entry may be gone by now.
     if (!row.isValid() || !(QFileInfo::exists(path) || QFileInfo(path).isSymLink())) return true;
     if (!DeleteEntry(path, trash)) {
@@ -108,16 +109,35 @@ class TrashingDelete : public QObject {
 
 QString TrashQuestion(const QString& name) { return QStringLiteral("'%1' をゴミ箱に移動しますか?").arg(name); }
 
-QString RemoveForGoodQuestion(const QString& name) {
-  return QStringLiteral("'%1' はゴミ箱に移動できません。完全に削除しますか?").arg(name);
+namespace {
+
+// "'name' cannot go to the trash.", and why, as the questions and messages
+// of a delete without one begin.
+QString NoTrashSaid(const QString& name, const NoTrash& why) {
+  const QString first = QStringLiteral("'%1' はゴミ箱に移動できません。").arg(name);
+  switch (why.why) {
+    case NoTrash::Why::kNotWritable:
+      return first + QStringLiteral("ゴミ箱のフォルダ %1 に書き込めません。").arg(why.folder);
+    case NoTrash::Why::kNotUsable:
+      return first + QStringLiteral("ゴミ箱のフォルダ %1 は使えません。").arg(why.folder);
+    case NoTrash::Why::kNoTrashOnDisk:
+      break;
+  }
+  return first + QStringLiteral("このディスクにはゴミ箱がありません。");
+}
+
+}  // namespace
+
+QString RemoveForGoodQuestion(const QString& name, const NoTrash& why) {
+  return NoTrashSaid(name, why) + QStringLiteral("\n完全に削除しますか?");
 }
 
 QString NotMovedMessage(const QString& name) {
   return QStringLiteral("'%1' をゴミ箱に移動できませんでした。元の場所に残っています。").arg(name);
 }
 
-QString FolderKeptMessage(const QString& name) {
-  return QStringLiteral("'%1' はゴミ箱に移動できません。フォルダは空のときだけ完全に削除できます。").arg(name);
+QString FolderKeptMessage(const QString& name, const NoTrash& why) {
+  return NoTrashSaid(name, why) + QStringLiteral("\nフォルダは空のときだけ完全に削除できます。");
 }
 
 void DeleteToTrash(QFileDialog& dialog) {
