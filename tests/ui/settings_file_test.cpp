@@ -28,6 +28,7 @@
 
 #include "tests/ui/opened_files.h"
 #include "tests/ui/print_qstring.h"
+#include "tests/ui/set_variable.h"
 #include "ui/qt/file_dialog/dialog_settings.h"
 #include "ui/qt/file_dialog/folders.h"
 #include "ui/qt/file_dialog/settings_file.h"
@@ -391,23 +392,6 @@ TEST(SettingsFile, OfTwoWritersAtOnceTheLastOnesFileStandsWhole) {
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("build-planner.conf")});
 }
 
-// A variable of the environment set for a test, as it was afterwards.
-class SetVariable {
- public:
-  SetVariable(const char* name, const QString& value) : name_(name) {
-    if (const char* was = ::getenv(name)) was_ = was;
-    ::setenv(name, QFile::encodeName(value).constData(), 1);
-  }
-  ~SetVariable() {
-    if (was_) ::setenv(name_, was_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> was_;
-};
-
 // A settings file near the largest size the program reads, padded by what
 // another program or the user put there, then a folder kept: the file
 // written is one the program reads back, with the folder and the state of
@@ -417,7 +401,7 @@ class SetVariable {
 TEST(SettingsFile, IsNeverWrittenLargerThanItIsRead) {
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
-  const SetVariable config("XDG_CONFIG_HOME", root.path());
+  const testing::SetVariable config("XDG_CONFIG_HOME", root.path());
   ASSERT_TRUE(MakeUserFolder(SettingsFolder()));
   const QString path = ProgramSettingsFile();
   const QString state = QStringLiteral("qtDialogState");
