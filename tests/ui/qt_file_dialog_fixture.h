@@ -2,7 +2,7 @@
 // A test of the Qt file dialog as Save and Load run it, on a folder of its
 // own: the Qt backend started for the test program, and back to the
 // headless one after each test; and a variable of the environment (HOME,
-// XDG_DATA_HOME) set for a test.
+// XDG_DATA_HOME) set for a test (tests/ui/set_variable.h).
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -16,27 +16,11 @@
 
 #include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
+#include "tests/ui/set_variable.h"
 #include "ui/file_dialog.h"
 #include "ui/headless/headless_backend.h"
 
 namespace ui::testing {
-
-// An environment variable set for the test, as it was afterwards.
-class SetVariable {
- public:
-  SetVariable(const char* name, const QString& value) : name_(name) {
-    if (const char* was = ::getenv(name)) was_ = was;
-    ::setenv(name, value.toLocal8Bit().constData(), 1);
-  }
-  ~SetVariable() {
-    if (was_) ::setenv(name_, was_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> was_;
-};
 
 constexpr const char* kFileDialogFilter = "グロームヴェイルミラクスSimファイル(*.txt)|*.txt|";
 

@@ -13,12 +13,17 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QList>
+#include <QListView>
 #include <QSettings>
+#include <QStyle>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeView>
 #include <QUrl>
 #include <fcntl.h>
 #include <sys/inotify.h>
@@ -37,6 +42,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -207,6 +213,46 @@ void LookAndCancel() {
   EXPECT_EQ(loaded, "");
 }
 
+// How a later start says how wide the detail view's name column is, how
+// wide its names need it, and the room beside the other columns (less a
+// scroll bar's, which a longer list shows), a line of its own.
+constexpr const char* kNameColumnMark = "@name-column ";
+
+// A start that looks at the files of the folder Load's dialog opens in, in
+// the view it opens in, then in the detail view, as a click on its button
+// shows it, and says how the name column stands there; it goes back to the
+// view it opened in, as that is kept, and cancels. The folder holds only
+// what the dialog lists.
+void LookInDetailAndCancel() {
+  const std::string loaded = RunDialog(true, [](QFileDialog* dialog) {
+    SayWhereItOpened(dialog);
+    auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* listButton = dialog->findChild<QToolButton*>(QStringLiteral("listModeButton"));
+    auto* detailButton = dialog->findChild<QToolButton*>(QStringLiteral("detailModeButton"));
+    ASSERT_TRUE(list != nullptr && tree != nullptr && listButton != nullptr && detailButton != nullptr);
+    const qsizetype entries = QDir(dialog->directory()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) == entries; }, kWindowWaitMs))
+        << "the folder was not listed";
+    QCoreApplication::processEvents();  // what the listing set going
+    const QFileDialog::ViewMode opened = dialog->viewMode();
+    QTest::mouseClick(detailButton, Qt::LeftButton);
+    QWidget* page = tree->parentWidget();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return tree->isVisible() && page->geometry() == page->parentWidget()->contentsRect(); }, kWindowWaitMs))
+        << "the detail view was not laid out";
+    QCoreApplication::processEvents();  // what its coming up set going
+    QAbstractItemView& items = *tree;  // the measure of a column's items is public there
+    int room = tree->viewport()->width() - tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int column = 1; column < tree->header()->count(); ++column) room -= tree->columnWidth(column);
+    const int names = std::max(items.sizeHintForColumn(0), tree->header()->sectionSizeHint(0));  // and its title
+    std::cout << kNameColumnMark << tree->columnWidth(0) << ' ' << names << ' ' << room << std::endl;
+    QTest::mouseClick(opened == QFileDialog::List ? listButton : detailButton, Qt::LeftButton);
+    dialog->reject();
+  });
+  EXPECT_EQ(loaded, "");
+}
+
 // A file in /proc whose read never waits, opened by Qt's own open before
 // the dialog: a log of opens that lacks it sees none of Qt's.
 constexpr const char* kOpenSeen = "/proc/version";
@@ -243,6 +289,7 @@ class LaterStartStep : public QtFileDialogFolders {
     const QString root = QFile::decodeName(std::getenv(kFolderVariable));
     if (step == "choose-then-browse") return ChooseThenBrowse(root);
     if (step == "look-and-cancel") return LookAndCancel();
+    if (step == "look-in-detail-and-cancel") return LookInDetailAndCancel();
     if (step == "save") return SaveByFullPath(root, QStringLiteral("saved/b"));
     if (step == "save-then-killed") {
       SaveByFullPath(root, QStringLiteral("saved/b"));
@@ -829,41 +876,76 @@ TEST_F(KeptPlaces, BuildingTheDialogOpensNoFileNamedInItsSettings) {
   EXPECT_FALSE(openedInOwn.Names().contains(QStringLiteral("QtProject.conf"))) << "the file of before was read";
 }
 
+// The name column a start's dialog showed in the detail view, from its
+// report: at least as wide as its names, or the room there, and no wider
+// than both, which would push the dates out of sight.
+void ExpectNamesShown(const LaterStart& start) {
+  const size_t mark = start.output.find(kNameColumnMark);
+  ASSERT_NE(mark, std::string::npos) << "no report of the name column\n" << start.output;
+  int width = 0, names = 0, room = 0;
+  std::istringstream(start.output.substr(mark + std::strlen(kNameColumnMark))) >> width >> names >> room;
+  EXPECT_GE(width, std::min(names, room))
+      << "the name column, " << width << " px, cuts its names (" << names << " px) with " << room << " px there";
+  EXPECT_LE(width, std::max(names, room))
+      << "the name column, " << width << " px, wider than its names (" << names << " px) and the room (" << room
+      << " px)";
+}
+
 // What Qt's dialog kept for an earlier version of the program, in
 // QtProject.conf in the program's folder, is what the first dialog shows
 // while the program keeps no state of its own, and what it then keeps: the
-// folders of the sidebar and the history, and the view. What it names that
-// is no folder is not opened, the dialog opens in its start folder, and
-// the file is left as it was.
+// folders of the sidebar and the history, and the view, a list or the
+// details. What it names that is no folder is not opened, the dialog opens
+// in its start folder, and the file is left as it was. The detail view's
+// name column, there and in the next start's dialog in a folder of longer
+// names, is as wide as its names, or the room there: one sized while the
+// detail view stood hidden behind the list, with no room to measure, was
+// cut to the names of the first folder, and stayed so.
 TEST_F(KeptPlaces, WhatQtsDialogKeptForAnEarlierVersionIsTakenOnce) {
   const auto address = [this](const char* name) { return Address(name); };
-  // The file as Qt's dialog writes it as it goes, with the view a dialog
-  // does not show on its own; then naming files.
-  QFileDialog::ViewMode view = QFileDialog::Detail;
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QFileInfo(QtDialogSettingsIn(settings)).path());
-  {
-    QFileDialog dialog;
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    view = dialog.viewMode() == QFileDialog::Detail ? QFileDialog::List : QFileDialog::Detail;
-    dialog.setViewMode(view);
+  ASSERT_TRUE(WriteFile(work + QStringLiteral("/a.txt"), "x\n"));
+  const QString longer = Path(root.filePath(QStringLiteral("longer")));
+  ASSERT_TRUE(QDir().mkpath(longer));
+  for (const char* name : {"a-build-of-a-longer-name.txt", "the-build-with-the-longest-name.txt"}) {
+    ASSERT_TRUE(WriteFile(longer + QLatin1Char('/') + QString::fromLatin1(name), "x\n"));
   }
-  qt::TakeQtsSettingsFromNowhere();
-  {
-    QSettings qtSettings(QtDialogSettingsIn(settings), QSettings::IniFormat);
-    ASSERT_TRUE(qtSettings.childGroups().contains(QStringLiteral("FileDialog"))) << "Qt's dialog kept nothing";
-    qtSettings.beginGroup(QStringLiteral("FileDialog"));
-    qtSettings.setValue(QStringLiteral("shortcuts"),
-                        QStringList{address("named/s1").toString(), address("place").toString()});
-    qtSettings.setValue(QStringLiteral("history"),
-                        QStringList{address("named/h1").toString(), address("place").toString()});
-    qtSettings.setValue(QStringLiteral("lastVisited"), address("named/v1").toString());
+  struct Row {
+    const char* what;
+    QFileDialog::ViewMode view;
+  };
+  for (const Row& row : {Row{"list", QFileDialog::List}, Row{"detail", QFileDialog::Detail}}) {
+    SCOPED_TRACE(std::string("the view kept: ") + row.what);
+    settings = root.filePath(QStringLiteral("settings-") + QString::fromLatin1(row.what));
+    ASSERT_TRUE(QDir().mkpath(settings + QStringLiteral("/build-planner")));
+    // The file as Qt's dialog writes it as it goes; then naming files.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QFileInfo(QtDialogSettingsIn(settings)).path());
+    {
+      QFileDialog dialog;
+      dialog.setOption(QFileDialog::DontUseNativeDialog);
+      dialog.setViewMode(row.view);
+    }
+    qt::TakeQtsSettingsFromNowhere();
+    {
+      QSettings qtSettings(QtDialogSettingsIn(settings), QSettings::IniFormat);
+      ASSERT_TRUE(qtSettings.childGroups().contains(QStringLiteral("FileDialog"))) << "Qt's dialog kept nothing";
+      qtSettings.beginGroup(QStringLiteral("FileDialog"));
+      qtSettings.setValue(QStringLiteral("shortcuts"),
+                          QStringList{address("named/s1").toString(), address("place").toString()});
+      qtSettings.setValue(QStringLiteral("history"),
+                          QStringList{address("named/h1").toString(), address("place").toString()});
+      qtSettings.setValue(QStringLiteral("lastVisited"), address("named/v1").toString());
+    }
+    const FileState before = StateOf(QtDialogSettingsIn(settings));
+    OpenedFiles opened(named);
+    ASSERT_TRUE(opened.Watching()) << std::strerror(errno);
+    const LaterStart start = StartAgain("look-in-detail-and-cancel", root.path(), settings, work);
+    ExpectStartKeepsFoldersOnly(start, opened, row.view);
+    EXPECT_EQ(StateOf(QtDialogSettingsIn(settings)), before) << "the earlier settings were changed";
+    ExpectNamesShown(start);
+    const LaterStart next = StartAgain("look-in-detail-and-cancel", root.path(), settings, longer);
+    ASSERT_TRUE(next.passed) << next.output;
+    ExpectNamesShown(next);
   }
-  const FileState before = StateOf(QtDialogSettingsIn(settings));
-  OpenedFiles opened(named);
-  ASSERT_TRUE(opened.Watching()) << std::strerror(errno);
-  const LaterStart start = StartAgain("look-and-cancel", root.path(), settings, work);
-  ExpectStartKeepsFoldersOnly(start, opened, view);
-  EXPECT_EQ(StateOf(QtDialogSettingsIn(settings)), before) << "the earlier settings were changed";
 }
 
 }  // namespace

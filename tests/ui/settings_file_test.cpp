@@ -2,13 +2,15 @@
 // reads and writes it, both ways; it is read only when it is a regular
 // file of a settings file's size, with nothing else opened or waited for;
 // it is written by a new file renamed into place, never through a link,
-// so that of two writers at once the last one's file stands whole; and its
+// its folder synced then, so that of two writers at once the last one's
+// file stands whole; it is never written larger than it is read; and its
 // folder is found and made as the XDG base directory rules say.
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,9 +28,34 @@
 
 #include "tests/ui/opened_files.h"
 #include "tests/ui/print_qstring.h"
+#include "tests/ui/set_variable.h"
+#include "ui/qt/file_dialog/dialog_settings.h"
 #include "ui/qt/file_dialog/folders.h"
 #include "ui/qt/file_dialog/settings_file.h"
 #include <gtest/gtest.h>
+
+namespace ui::qt {
+namespace {
+
+QByteArray ReadAll(const QString& path);
+
+// The folder syncs the settings file at syncWatched is seen through, each
+// with the bytes it had then; watched while the path is set.
+QString syncWatched;
+std::vector<QByteArray> folderSyncs;
+
+}  // namespace
+}  // namespace ui::qt
+
+// Stands in for the C library's fsync, noting each sync of a folder.
+extern "C" int fsync(int fd) {
+  static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+  struct stat status {};
+  if (!ui::qt::syncWatched.isEmpty() && ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    ui::qt::folderSyncs.push_back(ui::qt::ReadAll(ui::qt::syncWatched));
+  }
+  return real(fd);
+}
 
 namespace ui::qt {
 namespace {
@@ -286,7 +313,8 @@ TEST(SettingsFile, PassesOverAnythingButARegularFileOfASettingsFilesSize) {
 
 // The new text takes the file's place: whatever stood there (a link is
 // replaced, what it leads to left as it was; a FIFO is no wait), a file of
-// the user's alone, and nothing left beside it.
+// the user's alone, and nothing left beside it. The folder is synced once
+// the new file is in place, so that its name lasts a power cut.
 TEST(SettingsFile, IsReplacedByANewFileOfTheUsersAlone) {
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
@@ -310,9 +338,13 @@ TEST(SettingsFile, IsReplacedByANewFileOfTheUsersAlone) {
     const QString path = folder + QStringLiteral("/build-planner.conf");
     ASSERT_TRUE(c.make(path)) << std::strerror(errno);
     const mode_t umask = ::umask(0);
+    folderSyncs.clear();
+    syncWatched = path;
     const bool replaced = ReplaceSettingsFile(path, text);
+    syncWatched.clear();
     ::umask(umask);
     EXPECT_TRUE(replaced);
+    EXPECT_EQ(folderSyncs, std::vector<QByteArray>{text}) << "the folder synced with the new file in place";
     EXPECT_EQ(ModeOf(path), mode_t(0600));
     EXPECT_EQ(ReadSettingsFile(path), text);
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
@@ -322,6 +354,12 @@ TEST(SettingsFile, IsReplacedByANewFileOfTheUsersAlone) {
     }
     ASSERT_TRUE(QFile::remove(path));
   }
+  // A text larger than the program reads is not written.
+  ASSERT_TRUE(ReplaceSettingsFile(folder + QStringLiteral("/build-planner.conf"), text));
+  EXPECT_FALSE(ReplaceSettingsFile(folder + QStringLiteral("/build-planner.conf"),
+                                   "[FileDialog]\nkey=" + QByteArray(kLargestSettingsFile, 'x') + '\n'));
+  EXPECT_EQ(ReadSettingsFile(folder + QStringLiteral("/build-planner.conf")), text);
+  ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/build-planner.conf")));
   // A folder in its place is not replaced; nothing is left beside it.
   ASSERT_TRUE(QDir().mkdir(folder + QStringLiteral("/build-planner.conf")));
   EXPECT_FALSE(ReplaceSettingsFile(folder + QStringLiteral("/build-planner.conf"), text));
@@ -352,6 +390,67 @@ TEST(SettingsFile, OfTwoWritersAtOnceTheLastOnesFileStandsWhole) {
   ASSERT_TRUE(ReplaceSettingsFile(path, second));
   EXPECT_EQ(ReadSettingsFile(path), second);
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("build-planner.conf")});
+}
+
+// A settings file near the largest size the program reads, padded by what
+// another program or the user put there, then a folder kept: the file
+// written is one the program reads back, with the folder and the state of
+// Qt's dialog. What else is there stays while the whole fits, and goes
+// first when it would not; when even the program's own keys would not fit,
+// the file is left as it was.
+TEST(SettingsFile, IsNeverWrittenLargerThanItIsRead) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const testing::SetVariable config("XDG_CONFIG_HOME", root.path());
+  ASSERT_TRUE(MakeUserFolder(SettingsFolder()));
+  const QString path = ProgramSettingsFile();
+  const QString state = QStringLiteral("qtDialogState");
+  const QString folder = QStringLiteral("/home/user/builds/new");
+  const QByteArray own = "[FileDialog]\nlastFileFolder=/old\nqtDialogState=c3RhdGU=\n";
+  const QByteArray ownAfter = "[FileDialog]\nlastFileFolder=/home/user/builds/new\nqtDialogState=c3RhdGU=\n";
+  // A file of text padded so that, with the folder set in it, it is `over`
+  // bytes past the largest size.
+  struct Row {
+    const char* what;
+    QByteArray before, after;  // the text around the padding
+    long over;
+    bool foreignKept;
+    bool written;
+  };
+  const Row rows[] = {
+      {"another group, the whole at the limit", own + "\n[Other]\npadding=", "\n", 0, true, true},
+      {"another group, a byte over", own + "\n[Other]\npadding=", "\n", 1, false, true},
+      {"another key in the program's group", own + "other=", "\n", 1, false, true},
+      {"a comment and blank lines", "; " , "\n\n\n" + own, 1, false, true},
+      {"the program's own keys, a byte over", "[FileDialog]\nlastFileFolder=/old\nqtDialogState=", "\n", 1, false,
+       false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const auto padded = [&row](long fill) { return row.before + QByteArray(fill, 'x') + row.after; };
+    const auto kept = [&](const QByteArray& text) {
+      return WithIniValue(text, QStringLiteral("FileDialog"), LastFileFolderKey(), folder);
+    };
+    const long fill = kLargestSettingsFile + row.over - kept(padded(0)).size();
+    const QByteArray text = padded(fill);
+    ASSERT_LE(text.size(), kLargestSettingsFile) << "the file as it stands is read";
+    ASSERT_TRUE(WriteFile(path, text));
+    const std::optional<QString> stateBefore = KeptSetting(state);
+    KeepSetting(LastFileFolderKey(), folder);
+    const std::optional<QByteArray> read = ReadSettingsFile(path);
+    ASSERT_TRUE(read) << "the file written is not read back: " << QFileInfo(path).size() << " bytes";
+    // The head of a text, for a failure to show.
+    const auto head = [](const QByteArray& bytes) { return bytes.left(120).toStdString(); };
+    if (!row.written) {
+      EXPECT_TRUE(*read == text) << "the file changed: " << read->size() << " bytes\n" << head(*read);
+      continue;
+    }
+    EXPECT_EQ(KeptSetting(LastFileFolderKey()), folder);
+    EXPECT_EQ(KeptSetting(state), stateBefore) << "the state of Qt's dialog";
+    const QByteArray expected = row.foreignKept ? kept(text) : ownAfter;
+    EXPECT_TRUE(*read == expected) << read->size() << " bytes, not " << expected.size() << "\n"
+                                   << head(*read) << "\nnot\n" << head(expected);
+  }
 }
 
 }  // namespace

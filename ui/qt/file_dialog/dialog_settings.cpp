@@ -86,6 +86,11 @@ QString SettingsFolder() {
 
 QString ProgramSettingsFile() { return SettingsFolder() + QStringLiteral("/build-planner.conf"); }
 
+const QString& LastFileFolderKey() {
+  static const QString key = QStringLiteral("lastFileFolder");
+  return key;
+}
+
 std::optional<QString> KeptSetting(const QString& key) {
   const std::optional<QByteArray> text = ReadSettingsFile(ProgramSettingsFile());
   if (!text) return std::nullopt;
@@ -96,8 +101,9 @@ void KeepSetting(const QString& key, const QString& value) {
   const QString file = ProgramSettingsFile();
   const std::optional<QByteArray> text = ReadSettingsFile(file);
   if (!text) return;
-  const QByteArray changed = WithIniValue(*text, DialogGroup(), key, value);
-  if (changed != *text) ReplaceSettingsFile(file, changed);
+  const std::optional<QByteArray> changed =
+      WithIniValueWithinLimit(*text, DialogGroup(), key, value, {LastFileFolderKey(), DialogStateKey()});
+  if (changed && *changed != *text) ReplaceSettingsFile(file, *changed);
 }
 
 void TakeQtsSettingsFromNowhere() {

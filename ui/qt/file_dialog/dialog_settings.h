@@ -31,6 +31,11 @@ namespace ui::qt {
 QString SettingsFolder();
 QString ProgramSettingsFile();
 
+// The key the folder of the last file chosen is kept under
+// (ui/qt/file_dialog/last_file_folder.h); the state of Qt's dialog is the
+// program's other.
+const QString& LastFileFolderKey();
+
 // The plain text kept under key in the program's settings file (in its
 // group of the file dialogs' settings, [FileDialog]); none when nothing is
 // kept there, or the file is passed over.
@@ -38,7 +43,9 @@ std::optional<QString> KeptSetting(const QString& key);
 
 // Keeps value under key in the program's settings file, the rest of it as
 // it was; a file passed over is left as it is, and a write that fails says
-// nothing.
+// nothing. A file that would grow past the size the program reads keeps
+// the program's own keys alone, what else is there dropped; when even
+// they would be too large, the file is left as it is.
 void KeepSetting(const QString& key, const QString& value);
 
 // Gives Qt's file dialog its settings from nowhere; called before each

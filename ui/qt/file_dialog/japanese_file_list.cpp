@@ -1,5 +1,6 @@
 #include "ui/qt/file_dialog/japanese_file_list.h"
 
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -45,10 +46,15 @@ class JapaneseFileList : public QIdentityProxyModel {
 // Qt sizes the columns for English samples ("128.88 GB", "mp3Folder"), so
 // a Japanese size, type or date would be cut; each of those columns widens
 // to what it shows, and a column the user made wider keeps its width. The
-// name column gives up the room its names do not need, so that the dates
-// show without scrolling. The type column keeps a full-width character's
-// room after its longest word ("平文テキストドキュメント"), which would
-// otherwise run into the date beside it.
+// name column takes the room the others leave, no more than its names
+// need, so that the dates show without scrolling, and no less than its
+// names or that room: it grows again for longer names or more room. The
+// type column keeps a full-width character's room after its longest word
+// ("平文テキストドキュメント"), which would otherwise run into the date
+// beside it. The name column is fitted only while the detail view is
+// shown, and again as it comes up: hidden behind the list, its viewport is
+// no measure of the room (one never laid out is a hundred pixels wide),
+// and a column fitted to it would come back cut to the names listed then.
 void FitColumns(QTreeView& view) {
   QAbstractItemView& items = view;  // the measure of a column's items is public there
   const int typeGap = view.fontMetrics().horizontalAdvance(QChar(0x3000));  // "　"
@@ -61,14 +67,32 @@ void FitColumns(QTreeView& view) {
     if (view.columnWidth(column) < needed(column)) view.setColumnWidth(column, needed(column));
     others += view.columnWidth(column);
   }
+  if (!view.isVisible()) return;
   // Room is kept for a vertical scroll bar, which Qt shows only a little later.
   QScrollBar* scrollBar = view.verticalScrollBar();
   const int room = view.viewport()->width() - others -
                    (scrollBar->isVisible() ? 0 : view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollBar));
+  const int names = needed(kNameColumn);
   if (view.columnWidth(kNameColumn) > room) {
-    view.setColumnWidth(kNameColumn, std::max(room, needed(kNameColumn)));
+    view.setColumnWidth(kNameColumn, std::max(room, names));
+  } else if (view.columnWidth(kNameColumn) < std::min(room, names)) {
+    view.setColumnWidth(kNameColumn, std::min(room, names));
   }
 }
+
+// Fits the columns as the detail view comes up in place of the list, which
+// is when its room is known.
+class FitWhenShown : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      auto* view = static_cast<QTreeView*>(watched);
+      QMetaObject::invokeMethod(view, [view] { FitColumns(*view); }, Qt::QueuedConnection);
+    }
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -82,6 +106,7 @@ void ShowFileListInJapanese(QFileDialog& dialog) {
   const auto fit = [view] { FitColumns(*view); };
   QObject::connect(files, &QFileSystemModel::directoryLoaded, view, fit, Qt::QueuedConnection);
   QObject::connect(list, &QAbstractItemModel::rowsInserted, view, fit, Qt::QueuedConnection);
+  view->installEventFilter(new FitWhenShown(view));
 }
 
 }  // namespace ui::qt

@@ -8,12 +8,6 @@
 namespace ui::qt {
 namespace {
 
-// Where the folder is kept in the program's settings file.
-const QString& LastFileFolderKey() {
-  static const QString key = QStringLiteral("lastFileFolder");
-  return key;
-}
-
 // The value kept, when there is one and the program's settings file may be
 // read.
 QVariant ValueKept() {

@@ -213,6 +213,21 @@ QByteArray WithIniValue(const QByteArray& text, const QString& group, const QStr
   return lines.join('\n') + '\n';
 }
 
+std::optional<QByteArray> WithIniValueWithinLimit(const QByteArray& text, const QString& group, const QString& key,
+                                                  const QString& value, const QStringList& own) {
+  const QByteArray changed = WithIniValue(text, group, key, value);
+  if (changed.size() <= kLargestSettingsFile) return changed;
+  const QList<QByteArray> lines = Lines(text);
+  QByteArray kept = '[' + group.toUtf8() + "]\n";
+  for (const QString& name : own) {
+    const Found found = Find(lines, group.toUtf8(), name.toUtf8());
+    if (found.keyLine >= 0) kept += lines[found.keyLine] + '\n';
+  }
+  const QByteArray ownOnly = WithIniValue(kept, group, key, value);
+  if (ownOnly.size() > kLargestSettingsFile) return std::nullopt;
+  return ownOnly;
+}
+
 QString ConfigHome(const char* xdgConfigHome, const QString& home) {
   const QString given = xdgConfigHome != nullptr ? QFile::decodeName(xdgConfigHome) : QString();
   if (QDir::isAbsolutePath(given)) return given;
@@ -259,6 +274,7 @@ std::optional<QByteArray> ReadSettingsFile(const QString& path) {
 }
 
 bool ReplaceSettingsFile(const QString& path, const QByteArray& text) {
+  if (text.size() > kLargestSettingsFile) return false;
   const QByteArray native = QFile::encodeName(path);
   const QByteArray folderPath = FolderOf(native);
   if (!MakeUserFolder(QFile::decodeName(folderPath))) return false;
@@ -272,6 +288,10 @@ bool ReplaceSettingsFile(const QString& path, const QByteArray& text) {
   // that no crash leaves a part of it there.
   const bool written = WriteAll(file.get(), text.constData(), static_cast<size_t>(text.size())) && ::fsync(file.get()) == 0;
   if (file.Close() == 0 && written && ::renameat(folder.get(), made.constData(), folder.get(), name.constData()) == 0) {
+    // The new name lasts a power cut only once the folder is synced. The
+    // file is in place, whole, either way: a failure here changes nothing
+    // (a file system that cannot sync a folder has nothing to do).
+    ::fsync(folder.get());
     return true;
   }
   ::unlinkat(folder.get(), made.constData(), 0);

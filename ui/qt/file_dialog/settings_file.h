@@ -13,17 +13,20 @@
 // would), and checked with fstat before a byte is read: only a regular
 // file of a settings file's size is read; anything else is passed over in
 // silence. Written: a new file of the user's alone, made beside it, filled,
-// and renamed into its place: no lock, no wait, no write through a link,
-// and of two runs that save at once the last one's file stands, whole.
+// and renamed into its place, its folder then synced: no lock, no wait, no
+// write through a link, and of two runs that save at once the last one's
+// file stands, whole; never one larger than is read.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace ui::qt {
 
 // Far larger than any settings file the program writes (a few kilobytes:
 // a folder's path and the state of Qt's dialog), and small enough to be
-// read at once.
+// read at once. The program never writes a larger one, which it would not
+// read back.
 constexpr long kLargestSettingsFile = 256 * 1024;
 
 // The plain text value of key in group of the settings text; none when the
@@ -34,6 +37,14 @@ std::optional<QString> IniValue(const QByteArray& text, const QString& group, co
 
 // The settings text with key in group set to value, all else as it was.
 QByteArray WithIniValue(const QByteArray& text, const QString& group, const QString& key, const QString& value);
+
+// The settings text with key in group set to value (WithIniValue), when
+// it is of a settings file's size; when it would be larger, the same with
+// only the keys of group named in own kept of the rest, as they stand in
+// text: the program's own, while what else is there (another program's,
+// the user's) goes first. None when even that would be larger.
+std::optional<QByteArray> WithIniValueWithinLimit(const QByteArray& text, const QString& group, const QString& key,
+                                                  const QString& value, const QStringList& own);
 
 // The folder the user's settings go under: XDG_CONFIG_HOME (xdgConfigHome,
 // null when unset) when it is a full path; else home's .config, as the XDG
@@ -57,8 +68,10 @@ std::optional<QByteArray> ReadOpenedSettings(int fd);
 std::optional<QByteArray> ReadSettingsFile(const QString& path);
 
 // Puts text in place of the settings file at path, by a new file (mode
-// 0600) renamed over it; its folder is made when missing (MakeUserFolder).
-// False when that could not be done; the file is then as it was.
+// 0600) renamed over it, the folder synced after the rename so that the
+// new name lasts a power cut; its folder is made when missing
+// (MakeUserFolder). False when that could not be done, or text is larger
+// than a settings file may be; the file is then as it was.
 bool ReplaceSettingsFile(const QString& path, const QByteArray& text);
 
 }  // namespace ui::qt
