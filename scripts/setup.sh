@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, if any is missing.
-# With --tests also what the tests alone need: a private X server, a window
-# manager and the tools that drive and read its windows. Those serve the
-# window-manager test (and the X server one case of the start-up test)
-# alone: when they cannot be installed, a warning says so and those are
-# skipped. With --fuzz (for scripts/fuzz-build-file.sh) also clang and the
+# With --tests also what the tests alone need: mkfs.ext4 and GLib's gio,
+# for the trash tests' disk image and the desktop's own trash to compare
+# with; a private X server, a window manager and the tools that drive and
+# read its windows. Those last serve the window-manager test (and the X
+# server one case of the start-up test) alone: when they cannot be
+# installed, a warning says so and those are skipped. With --fuzz (for scripts/fuzz-build-file.sh) also clang and the
 # sanitizer and libFuzzer runtime built for that clang. When the packages
 # the build needs cannot be installed (neither root nor sudo, or apt-get
 # fails), the script names them and the command that installs them, and
@@ -20,7 +21,7 @@ packages=(
 window_manager_tools=()
 fuzz=false
 case "${1:-}" in
-  --tests) window_manager_tools=(xvfb openbox xdotool x11-utils xauth) ;;
+  --tests) packages+=(e2fsprogs libglib2.0-bin); window_manager_tools=(xvfb openbox xdotool x11-utils xauth) ;;
   --fuzz) fuzz=true; packages+=(clang) ;;
 esac
 
