@@ -88,6 +88,11 @@ class QtFileDialogTrashTest : public QtFileDialogFixture {
     // A data folder whose trash can take nothing: its Trash is a file.
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("nodata")));
     ASSERT_TRUE(MakeFile(QStringLiteral("nodata/Trash")));
+    onlyAwaited.emplace();
+  }
+  void TearDown() override {
+    onlyAwaited.reset();
+    QtFileDialogFixture::TearDown();
   }
 
   // The folder is the home; the dialog's files are in its files/.
@@ -110,6 +115,7 @@ class QtFileDialogTrashTest : public QtFileDialogFixture {
   }
 
   SetVariable homeVariable{"HOME", folder.path()};
+  std::optional<OnlyQuestionsAwaited> onlyAwaited;  // a message unawaited fails at once
 };
 
 // The Delete key on a file: to the trash on はい, with a note of where it
