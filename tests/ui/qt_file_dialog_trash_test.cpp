@@ -7,10 +7,12 @@
 // device, whatever the mount table says, and on a second file system (a
 // tmpfs root mounts for the test) by the rules of a shared disk.
 #include <QAbstractItemView>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -18,8 +20,10 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -42,7 +46,9 @@
 namespace ui::testing {
 namespace {
 
+using qt::ChangedMessage;
 using qt::DeleteEntry;
+using qt::Deleted;
 using qt::FolderKeptMessage;
 using qt::MoveToTrash;
 using qt::NotMovedMessage;
@@ -219,8 +225,8 @@ TEST_F(QtFileDialogTrashTest, KeysAfterTheQuestionGoToTheNameField) {
 // はい is answered (its info/ made a file meanwhile, or a folder the user
 // may not write to, as a root-owned one is to a user; or the file's own
 // folder one the user may not write to): the file stays where it was, the
-// message says so, nothing of the trash's goes, no note is left, and the
-// dialog answers at once. Root may write anywhere: as root the case runs as
+// message says so and why, nothing of the trash's goes, no note is left,
+// and the dialog answers at once. Root may write anywhere: as root the case runs as
 // the user nobody.
 TEST_F(QtFileDialogTrashTest, AMoveThatFailsKeepsTheFileAndSaysSo) {
   if (::geteuid() == 0) return as_nobody::RunThisTestAgainAsNobody();
@@ -230,11 +236,13 @@ TEST_F(QtFileDialogTrashTest, AMoveThatFailsKeepsTheFileAndSaysSo) {
   const struct {
     const char* what;
     std::function<bool()> spoil;
+    int cause;  // the errno the message names
   } cases[] = {
-      {"info a file", [&] { return QDir(info).removeRecursively() && MakeFileAt(info); }},
-      {"info the user may not write to", [&] { return ::chmod(QFile::encodeName(info).constData(), 0555) == 0; }},
+      {"info a file", [&] { return QDir(info).removeRecursively() && MakeFileAt(info); }, ENOTDIR},
+      {"info the user may not write to", [&] { return ::chmod(QFile::encodeName(info).constData(), 0555) == 0; },
+       EACCES},
       {"the file's folder the user may not write to",
-       [&] { return ::chmod(QFile::encodeName(Files()).constData(), 0555) == 0; }},
+       [&] { return ::chmod(QFile::encodeName(Files()).constData(), 0555) == 0; }, EACCES},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -251,7 +259,8 @@ TEST_F(QtFileDialogTrashTest, AMoveThatFailsKeepsTheFileAndSaysSo) {
       dialog->reject();
     });
     EXPECT_EQ(question.text, TrashQuestion(name));
-    EXPECT_EQ(message.text, NotMovedMessage(name));
+    EXPECT_EQ(message.text, NotMovedMessage(name, c.cause));
+    EXPECT_TRUE(message.text.endsWith(QLatin1Char('\n') + qt::CauseOf(c.cause))) << "no cause on a line of its own";
     EXPECT_TRUE(QFile::exists(Files(name))) << "the file is gone";
     EXPECT_TRUE(QDir(Trash(QStringLiteral("files"))).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     EXPECT_TRUE(There(info)) << "the trash's info went";
@@ -260,6 +269,67 @@ TEST_F(QtFileDialogTrashTest, AMoveThatFailsKeepsTheFileAndSaysSo) {
     ::chmod(QFile::encodeName(Files()).constData(), 0755);
     QDir(Trash(QString())).removeRecursively();
     QFile::remove(info);
+  }
+}
+
+// An entry that another took the place of while its question was up (a
+// link, a folder, an editor's save that renames a new file over it) is not
+// deleted, to the trash or for good, and the message says it changed. The
+// same file renamed away and back is the entry asked about, and goes; one
+// removed meanwhile needs no word.
+TEST_F(QtFileDialogTrashTest, AnEntryReplacedDuringTheQuestionIsKeptAndSaid) {
+  const QString name = QStringLiteral("a.txt");
+  const QByteArray entry = QFile::encodeName(Files(name));
+  const QByteArray aside = QFile::encodeName(Files(QStringLiteral("a.saved")));
+  const auto savedOver = [&] {
+    return MakeFileAt(QFile::decodeName(aside)) && ::rename(aside.constData(), entry.constData()) == 0;
+  };
+  enum End { kKept, kMoved, kGone };
+  const struct {
+    const char* what;
+    bool trash;
+    std::function<bool()> meanwhile;
+    End end;
+  } cases[] = {
+      {"a link in its place", true, [&] { return QFile::remove(Files(name)) && QFile::link("b.txt", Files(name)); },
+       kKept},
+      {"an editor's save: a new file renamed over it", true, savedOver, kKept},
+      {"an editor's save, no trash", false, savedOver, kKept},
+      {"a folder in its place, no trash", false,
+       [&] { return QFile::remove(Files(name)) && QDir(Files()).mkdir(name); }, kKept},
+      {"renamed away and back", true,
+       [&] {
+         return ::rename(entry.constData(), aside.constData()) == 0 && ::rename(aside.constData(), entry.constData()) == 0;
+       },
+       kMoved},
+      {"removed", true, [&] { return QFile::remove(Files(name)); }, kGone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(MakeFile(QStringLiteral("files/") + name));
+    const SetVariable data("XDG_DATA_HOME", Data(c.trash));
+    Question question, message;
+    std::optional<qt::Entry> replacement;
+    Run([&](QFileDialog* dialog) {
+      AnswerQuestion(QMessageBox::Yes, &question, [&] {
+        EXPECT_TRUE(c.meanwhile());
+        replacement = qt::EntryAt(Files(name));
+        if (c.end == kKept) AnswerQuestion(QMessageBox::Ok, &message);  // any other fails at once
+      });
+      DeleteByKey(dialog, name, question);
+      if (c.end == kKept) WaitUntilAnswered(message);
+      dialog->reject();
+    });
+    EXPECT_EQ(question.text, c.trash ? TrashQuestion(name) : RemoveForGoodQuestion(name));
+    EXPECT_EQ(message.text, c.end == kKept ? ChangedMessage(name) : QString());
+    if (c.end == kKept) {
+      EXPECT_TRUE(replacement && qt::EntryAt(Files(name)) == replacement) << "what took its place went";
+    } else {
+      EXPECT_FALSE(There(Files(name)));
+    }
+    EXPECT_EQ(There(Trash(QStringLiteral("files/") + name)), c.end == kMoved);
+    RemoveEntry(Files(name));
+    QDir(Trash(QString())).removeRecursively();
   }
 }
 
@@ -328,39 +398,106 @@ TEST_F(TrashInHome, IsTheHomeTrashWhereItCanTakeTheEntry) {
   }
 }
 
+// A time zone (TZ) for as long as it lives, which the C library reads again
+// (localtime_r may read TZ once only).
+class SetTimeZone {
+ public:
+  explicit SetTimeZone(const QString& zone) : zone_(std::in_place, "TZ", zone) { ::tzset(); }
+  ~SetTimeZone() {
+    zone_.reset();
+    ::tzset();
+  }
+
+ private:
+  std::optional<SetVariable> zone_;
+};
+
+// The entries of a folder, hidden ones too.
+QStringList EntriesOf(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
 // The note of each entry moved names where it was, escaped as in a URL so
 // that it reads back as that path whatever the name holds ("%", a space, a
-// line break, Japanese), with the time of the delete; a name the trash
-// already holds gets one of its own.
+// line break, Japanese: no byte above 0x7F), with the time of the delete in
+// local time (here a zone nine hours east of UTC, the time the zone string
+// sets with no zone files). Each entry is kept under a name free in both
+// files/ and info/, and what the trash held stays as it was: an entry there
+// without its note, a note without its entry, the notes of earlier entries
+// of the same name. A name taken is numbered; one too long for its note is
+// cut to fit, on a character's boundary; where the thousand numbered names
+// are taken, a random number stands in their place.
 TEST_F(TrashInHome, TheNoteReadsBackAsThePath) {
   const SetVariable data("XDG_DATA_HOME", In(QStringLiteral("data")));
+  const SetTimeZone zone(QStringLiteral("JST-9"));
   const QString trash = In(QStringLiteral("data/Trash"));
+  const auto exactly = [](const QString& name) { return QRegularExpression::escape(name); };
+  const QString longName = QString(251, QLatin1Char('a')) + QStringLiteral(".txt");  // 255 bytes
+  const QString longJapanese = QString(83, QChar(u'あ')) + QStringLiteral(".txt");   // 253 bytes
+  QStringList thousand;  // c.txt, c.2.txt ... c.1000.txt, each in files/ or in info/
+  for (int n = 1; n <= 1000; ++n) {
+    const QString name = n == 1 ? QStringLiteral("c.txt") : QStringLiteral("c.%1.txt").arg(n);
+    thousand << (n % 2 == 1 ? QStringLiteral("info/") + name + QStringLiteral(".trashinfo")
+                            : QStringLiteral("files/") + name);
+  }
   const struct {
     QString name;
-    QString inTrash;  // the name in the trash
+    QString inTrash;      // the name in the trash, a pattern
+    QStringList already;  // what the trash holds besides, in files/ and info/
   } cases[] = {
-      {QStringLiteral("50%.txt"), QStringLiteral("50%.txt")},
-      {QStringLiteral("b%41 x.txt"), QStringLiteral("b%41 x.txt")},
-      {QStringLiteral("line\nbreak.txt"), QStringLiteral("line\nbreak.txt")},
-      {QStringLiteral("日本語 の名前.txt"), QStringLiteral("日本語 の名前.txt")},
-      {QStringLiteral("50%.txt"), QStringLiteral("50%.2.txt")},
-      {QStringLiteral("50%.txt"), QStringLiteral("50%.3.txt")},
-      {QStringLiteral(".hidden"), QStringLiteral(".hidden")},
-      {QStringLiteral(".hidden"), QStringLiteral(".hidden.2")},
+      {QStringLiteral("50%.txt"), exactly(QStringLiteral("50%.txt")), {}},
+      {QStringLiteral("b%41 x.txt"), exactly(QStringLiteral("b%41 x.txt")), {}},
+      {QStringLiteral("line\nbreak.txt"), exactly(QStringLiteral("line\nbreak.txt")), {}},
+      {QStringLiteral("日本語 の名前.txt"), exactly(QStringLiteral("日本語 の名前.txt")), {}},
+      {QStringLiteral("50%.txt"), exactly(QStringLiteral("50%.2.txt")), {}},
+      {QStringLiteral("50%.txt"), exactly(QStringLiteral("50%.3.txt")), {}},
+      {QStringLiteral(".hidden"), exactly(QStringLiteral(".hidden")), {}},
+      {QStringLiteral(".hidden"), exactly(QStringLiteral(".hidden.2")), {}},
+      {QStringLiteral("b.txt"), exactly(QStringLiteral("b.2.txt")), {QStringLiteral("files/b.txt")}},
+      {QStringLiteral("e.txt"), exactly(QStringLiteral("e.2.txt")), {QStringLiteral("info/e.txt.trashinfo")}},
+      {longName, exactly(QString(241, QLatin1Char('a')) + QStringLiteral(".txt")), {}},
+      {longName, exactly(QString(239, QLatin1Char('a')) + QStringLiteral(".2.txt")), {}},
+      {longJapanese, exactly(QString(80, QChar(u'あ')) + QStringLiteral(".txt")), {}},
+      {QStringLiteral("c.txt"), QStringLiteral("c\\.[0-9a-f]+\\.txt"), thousand},
   };
   const QRegularExpression date(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$"));
+  // The time there, give or take a second (time() may read a coarser clock
+  // than Qt, a moment behind).
+  const auto eastern = [](int give) {
+    return QDateTime::currentDateTimeUtc().addSecs(9 * 3600 + give).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+  };
+  ASSERT_TRUE(QDir().mkpath(trash + QStringLiteral("/files")) && QDir().mkpath(trash + QStringLiteral("/info")));
+  QMap<QString, QByteArray> kept;  // in the trash: what each entry there holds
+  const auto read = [&](const QString& inTrash) {
+    QFile file(trash + QLatin1Char('/') + inTrash);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(gone)");
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.inTrash.toStdString());
+    for (const QString& entry : c.already) {
+      ASSERT_TRUE(MakeFileAt(trash + QLatin1Char('/') + entry));
+      kept[entry] = read(entry);
+    }
     const QString file = In(c.name);
     ASSERT_TRUE(MakeFileAt(file));
     const std::optional<Trash> chosen = TrashFor(file);
     ASSERT_EQ(FolderOf(chosen), trash);
+    const QStringList before = EntriesOf(trash + QStringLiteral("/files"));
+    const QString from = eastern(-1);
     ASSERT_TRUE(MoveToTrash(file, *chosen));
+    const QString to = eastern(0);
     EXPECT_FALSE(There(file));
-    EXPECT_TRUE(There(trash + QStringLiteral("/files/") + c.inTrash));
-    QFile note(trash + QStringLiteral("/info/") + c.inTrash + QStringLiteral(".trashinfo"));
-    ASSERT_TRUE(note.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = note.readAll().split('\n');
+    QStringList made = EntriesOf(trash + QStringLiteral("/files"));
+    for (const QString& was : before) made.removeOne(was);
+    ASSERT_EQ(made.size(), 1) << "not one entry more in files/";
+    const QString inTrash = made.front();
+    EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(c.inTrash)).match(inTrash).hasMatch())
+        << inTrash.toStdString();
+    for (auto was = kept.cbegin(); was != kept.cend(); ++was)
+      EXPECT_EQ(read(was.key()), was.value()) << "changed in the trash: " << was.key().toStdString();
+    const QString noteName = QStringLiteral("info/") + inTrash + QStringLiteral(".trashinfo");
+    const QList<QByteArray> lines = read(noteName).split('\n');
+    kept[noteName] = read(noteName);
     ASSERT_EQ(lines.size(), 4) << "a line break of the name broke the note";
     EXPECT_EQ(lines[0], "[Trash Info]");
     ASSERT_TRUE(lines[1].startsWith("Path="));
@@ -368,8 +505,13 @@ TEST_F(TrashInHome, TheNoteReadsBackAsThePath) {
     EXPECT_EQ(QFile::decodeName(QByteArray::fromPercentEncoding(path)), file);
     EXPECT_FALSE(path.contains(' ')) << "a space is left as it is";
     EXPECT_FALSE(path.contains("%41")) << "\"%\" is left as it is";
+    EXPECT_TRUE(std::all_of(path.begin(), path.end(), [](char b) { return b > ' ' && b < 0x7F; }))
+        << "a byte not escaped: " << path.toStdString();
     ASSERT_TRUE(lines[2].startsWith("DeletionDate="));
-    EXPECT_TRUE(date.match(QString::fromLatin1(lines[2].mid(13))).hasMatch()) << lines[2].toStdString();
+    const QString deleted = QString::fromLatin1(lines[2].mid(13));
+    EXPECT_TRUE(date.match(deleted).hasMatch()) << lines[2].toStdString();
+    EXPECT_TRUE(from <= deleted && deleted <= to) << "not the local time: " << deleted.toStdString() << ", not "
+                                                  << from.toStdString() << " to " << to.toStdString();
     EXPECT_EQ(lines[3], "");
   }
 }

@@ -5,13 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
 #include <QShortcut>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "ui/qt/file_dialog/file_dialog_messages.h"
@@ -60,21 +61,32 @@ class TrashingDelete : public QObject {
       return false;
     }
     // Where it goes is decided before the question, which says it, and the
-    // delete goes there.
+    // delete goes there, only for the entry asked about.
+    const std::optional<Entry> asked = EntryAt(path);
     const std::optional<Trash> trash = TrashFor(path);
     if (!trash && IsFolderHoldingAnything(path)) {
       SayNotDeleted(dialog_, FolderKeptMessage(name));
       return true;
     }
     if (!AskToDelete(dialog_, trash ? TrashQuestion(name) : RemoveForGoodQuestion(name))) return false;
-    // The question ran the event loop: the entry may be gone by now.
-    if (!row.isValid() || !(QFileInfo::exists(path) || QFileInfo(path).isSymLink())) return true;
-    if (!DeleteEntry(path, trash)) {
-      SayNotDeleted(dialog_,
-                    trash ? NotMovedMessage(name) : QStringLiteral("'%1' を削除できませんでした。").arg(name));
-      return true;
+    // The question ran the event loop: the entry may be gone by now, or
+    // another in its place.
+    if (!asked) return true;
+    const Deleted deleted = DeleteEntry(path, trash, asked);
+    switch (deleted.outcome) {
+      case Deleted::Outcome::kDone:
+        Forget(row, path);
+        break;
+      case Deleted::Outcome::kGone:
+        break;
+      case Deleted::Outcome::kChanged:
+        SayNotDeleted(dialog_, ChangedMessage(name));
+        break;
+      case Deleted::Outcome::kFailed:
+        SayNotDeleted(dialog_, trash ? NotMovedMessage(name, deleted.error)
+                                     : QStringLiteral("'%1' を削除できませんでした。").arg(name));
+        break;
     }
-    Forget(row, path);
     return true;
   }
 
@@ -101,12 +113,44 @@ QString RemoveForGoodQuestion(const QString& name) {
   return QStringLiteral("'%1' はゴミ箱に移動できません。完全に削除しますか?").arg(name);
 }
 
-QString NotMovedMessage(const QString& name) {
-  return QStringLiteral("'%1' をゴミ箱に移動できませんでした。元の場所に残っています。").arg(name);
+QString NotMovedMessage(const QString& name, int error) {
+  const QString cause = CauseOf(error);
+  return QStringLiteral("'%1' をゴミ箱に移動できませんでした。元の場所に残っています。").arg(name) +
+         (cause.isEmpty() ? QString() : QLatin1Char('\n') + cause);
 }
 
 QString FolderKeptMessage(const QString& name) {
   return QStringLiteral("'%1' はゴミ箱に移動できません。フォルダは空のときだけ完全に削除できます。").arg(name);
+}
+
+QString ChangedMessage(const QString& name) {
+  return QStringLiteral("'%1' は確認の後に変更されたため、削除しませんでした。").arg(name);
+}
+
+QString CauseOf(int error) {
+  switch (error) {
+    case 0:
+      return QString();
+    case EACCES:
+      return QStringLiteral("アクセスが拒否されました。");
+    case EPERM:
+      return QStringLiteral("この操作は許可されていません。");
+    case EROFS:
+      return QStringLiteral("ディスクは読み取り専用です。");
+    case ENOSPC:
+    case EDQUOT:
+      return QStringLiteral("ディスクがいっぱいです。");
+    case EXDEV:
+      return QStringLiteral("ゴミ箱とは別のディスクにあります。");
+    case ENAMETOOLONG:
+      return QStringLiteral("名前が長すぎます。");
+    case EBUSY:
+      return QStringLiteral("使用中です。");
+    case ENOTDIR:  // a folder of the trash is a file, or a link, which the move never follows
+      return QStringLiteral("ゴミ箱のフォルダがフォルダではないか、リンクです。");
+    default:
+      return QString::fromLocal8Bit(std::strerror(error));
+  }
 }
 
 void DeleteToTrash(QFileDialog& dialog) {
