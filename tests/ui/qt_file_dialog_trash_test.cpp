@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -68,6 +69,9 @@ int Mode(const QString& path) {
   struct stat st {};
   return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
 }
+
+// Makes the folder at path one the user may read but not write to.
+bool ReadOnly(const QString& path) { return ::chmod(QFile::encodeName(path).constData(), 0555) == 0; }
 
 bool MakeFileAt(const QString& path) {
   QFile file(path);
@@ -346,7 +350,7 @@ class TrashInHome : public ::testing::Test {
 // On the home's file system the home trash, when it can take the entry:
 // there, or to be made (its folders made for the user alone); never a
 // relative data folder; none when its files/ or info/ are no folders the
-// user may write to. Root may write anywhere: as root the case runs as the
+// user may write to, or are to be made where the user may not write. Root may write anywhere: as root the case runs as the
 // user nobody.
 TEST_F(TrashInHome, IsTheHomeTrashWhereItCanTakeTheEntry) {
   if (::geteuid() == 0) return as_nobody::RunThisTestAgainAsNobody();
@@ -377,6 +381,12 @@ TEST_F(TrashInHome, IsTheHomeTrashWhereItCanTakeTheEntry) {
                 QFile::link(In(QStringLiteral("elsewhere")), In(QStringLiteral("data/Trash/files")));
        },
        QString()},
+      {"a trash to make in a folder the user may not write to", In(QStringLiteral("locked/data")),
+       [&] { return QDir().mkpath(In(QStringLiteral("locked"))) && ReadOnly(In(QStringLiteral("locked"))); },
+       QString()},
+      {"files and info to make in a trash the user may not write to", In(QStringLiteral("data")),
+       [&] { return QDir().mkpath(In(QStringLiteral("data/Trash"))) && ReadOnly(In(QStringLiteral("data/Trash"))); },
+       QString()},
   };
   const QString file = In(QStringLiteral("a.txt"));
   for (const auto& c : cases) {
@@ -394,7 +404,8 @@ TEST_F(TrashInHome, IsTheHomeTrashWhereItCanTakeTheEntry) {
         EXPECT_EQ(Mode(made), 0700) << made.toStdString();
       for (const char* sub : {"/files", "/info"}) EXPECT_EQ(Mode(c.trash + QLatin1String(sub)), 0700) << sub;
     }
-    for (const char* made : {"not", ".local", "data", "elsewhere"}) RemoveEntry(In(QLatin1String(made)));
+    for (const char* made : {"locked", "data/Trash"}) ::chmod(QFile::encodeName(In(QLatin1String(made))).constData(), 0700);
+    for (const char* made : {"not", ".local", "data", "elsewhere", "locked"}) RemoveEntry(In(QLatin1String(made)));
   }
 }
 
@@ -563,6 +574,100 @@ class SecondDisk {
   bool mounted_ = false;
 };
 
+// Another user, as the second file system's folders name him.
+constexpr uid_t kOtherUser = 4242;
+
+// Makes the folder at path with mode, of owner (as root).
+bool FolderOfOwner(const QString& path, mode_t mode, uid_t owner = 0) {
+  const QByteArray native = QFile::encodeName(path);
+  return ::mkdir(native.constData(), mode) == 0 && ::chmod(native.constData(), mode) == 0 &&
+         ::chown(native.constData(), owner, 0) == 0;
+}
+
+// Makes a link at `at` that leads to `to`.
+bool LinkTo(const QString& to, const QString& at) {
+  return ::symlink(QFile::encodeName(to).constData(), QFile::encodeName(at).constData()) == 0;
+}
+
+// Fills the file system the folder is on, until no byte more fits.
+bool FillUp(const QString& folder) {
+  const int fd = ::open(QFile::encodeName(folder + QStringLiteral("/filler")).constData(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  static const char block[4096] = {};
+  while (::write(fd, block, sizeof block) > 0) {
+  }
+  const bool full = errno == ENOSPC;
+  return ::close(fd) == 0 && full;
+}
+
+// A trash on a file system other than the home's, chosen before the
+// question, that can no longer take the entry once はい is answered: a
+// folder of the trash made meanwhile by another user or open to others,
+// or a link planted in its place (its owner and mode are checked again as
+// it is opened for the move), a shared .Trash without its sticky bit now;
+// or the disk full, so that the note cannot be written. The entry stays
+// where it was, nothing lands in what was planted, no note is left, and
+// the move names the system's cause.
+TEST_F(TrashInHome, AMoveOnAnotherFileSystemChecksItsTrashAgain) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may mount the second file system the cases need";
+  if (std::getenv(kOwnMountsVariable) == nullptr) return RunThisTestAgainWithMountsOfItsOwn();
+  if (const std::string why = OwnMounts(); !why.empty()) GTEST_SKIP() << why;
+  QTemporaryDir place;
+  ASSERT_TRUE(place.isValid());
+  using Maker = std::function<bool(const QString& d)>;
+  const Maker nothing = [](auto) { return true; };
+  const Maker sharedTrash = [](auto d) { return FolderOfOwner(d + "/.Trash", 01777); };
+  const struct {
+    const char* what;
+    Trash::Kind kind;
+    Maker before;     // on the disk d, before the trash is chosen
+    Maker meanwhile;  // once it is chosen, before the move
+    int error;        // the cause the move gives
+    QString kept;     // what stays empty, on the disk
+  } cases[] = {
+      {".Trash-0 made by another user", Trash::Kind::kOwn, nothing,
+       [](auto d) { return FolderOfOwner(d + "/.Trash-0", 0700, kOtherUser); }, EPERM, "/.Trash-0"},
+      {".Trash-0 made open to others", Trash::Kind::kOwn, nothing,
+       [](auto d) { return FolderOfOwner(d + "/.Trash-0", 0777); }, EPERM, "/.Trash-0"},
+      {".Trash-0 a link to another user's folder", Trash::Kind::kOwn, nothing,
+       [](auto d) { return FolderOfOwner(d + "/theirs", 0777, kOtherUser) && LinkTo(d + "/theirs", d + "/.Trash-0"); },
+       ENOTDIR, "/theirs"},
+      {".Trash without its sticky bit now", Trash::Kind::kShared, sharedTrash,
+       [](auto d) { return ::chmod(QFile::encodeName(d + "/.Trash").constData(), 0777) == 0; }, EPERM, "/.Trash"},
+      {".Trash/0 made by another user", Trash::Kind::kShared, sharedTrash,
+       [](auto d) { return FolderOfOwner(d + "/.Trash/0", 0700, kOtherUser); }, EPERM, "/.Trash/0"},
+      {"the disk full", Trash::Kind::kOwn,
+       [](auto d) {
+         return FolderOfOwner(d + "/.Trash-0", 0700) && FolderOfOwner(d + "/.Trash-0/files", 0700) &&
+                FolderOfOwner(d + "/.Trash-0/info", 0700);
+       },
+       [](auto d) { return FillUp(d); }, ENOSPC, "/.Trash-0/info"},
+  };
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString d = place.filePath(QString::number(++number));
+    const SecondDisk disk(d);
+    ASSERT_TRUE(disk.mounted()) << std::strerror(errno);
+    const QString entry = d + QStringLiteral("/a.txt");
+    ASSERT_TRUE(MakeFileAt(entry) && c.before(d));
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(entry).constData(), &st), 0);
+    Trash trash;  // as the choice before the question made it
+    trash.kind = c.kind;
+    trash.folder = d + (c.kind == Trash::Kind::kOwn ? QStringLiteral("/.Trash-0") : QStringLiteral("/.Trash/0"));
+    trash.device = st.st_dev;
+    ASSERT_TRUE(c.meanwhile(d));
+    const Deleted moved = MoveToTrash(entry, trash);
+    EXPECT_EQ(moved.outcome, Deleted::Outcome::kFailed);
+    EXPECT_EQ(moved.error, c.error) << std::strerror(moved.error);
+    EXPECT_TRUE(There(entry)) << "the entry is gone";
+    EXPECT_TRUE(There(d + c.kept));
+    EXPECT_TRUE(EntriesOf(d + c.kept).isEmpty()) << "the entry landed in " << c.kept.toStdString();
+  }
+}
+
 // An entry on a file system other than the home's: the trash of that file
 // system, by the rules of a shared disk, never one another user planted
 // there; an entry that is a link by the link, whatever it leads to. Each
@@ -574,17 +679,10 @@ TEST_F(TrashInHome, OnAnotherFileSystemIsThatFileSystemsOwn) {
   if (std::getenv(kOwnMountsVariable) == nullptr) return RunThisTestAgainWithMountsOfItsOwn();
   if (const std::string why = OwnMounts(); !why.empty()) GTEST_SKIP() << why;
   const SetVariable data("XDG_DATA_HOME", In(QStringLiteral("data")));
-  constexpr uid_t kOtherUser = 4242;
   QTemporaryDir place;
   ASSERT_TRUE(place.isValid());
-  const auto folderOf = [](const QString& path, mode_t mode, uid_t owner = 0) {
-    const QByteArray native = QFile::encodeName(path);
-    return ::mkdir(native.constData(), mode) == 0 && ::chmod(native.constData(), mode) == 0 &&
-           ::chown(native.constData(), owner, 0) == 0;
-  };
-  const auto link = [](const QString& to, const QString& at) {
-    return ::symlink(QFile::encodeName(to).constData(), QFile::encodeName(at).constData()) == 0;
-  };
+  const auto folderOf = [](const QString& path, mode_t mode, uid_t owner = 0) { return FolderOfOwner(path, mode, owner); };
+  const auto link = &LinkTo;
   // Each case on a disk of its own: d is its top, h the home.
   using Maker = std::function<bool(const QString& d, const QString& h)>;
   const struct {
