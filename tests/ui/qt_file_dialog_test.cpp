@@ -523,8 +523,10 @@ TEST_F(QtFileDialogTest, QtsDeleteQuestionShowsTheNameAsItIs) {
       dialog->reject();
     });
     EXPECT_EQ(chosen, "");
-    EXPECT_TRUE(question.text == qt::TrashQuestion(kMarkupName) || question.text == qt::RemoveForGoodQuestion(kMarkupName))
-        << question.text.toStdString();
+    qt::NoTrash why;
+    const bool trash = qt::TrashFor(folder.filePath(kMarkupName), &why).has_value();
+    EXPECT_EQ(question.text.toStdString(),
+              (trash ? qt::TrashQuestion(kMarkupName) : qt::RemoveForGoodQuestion(kMarkupName, why)).toStdString());
     EXPECT_TRUE(question.plain) << "the name is read as markup";
     EXPECT_EQ(question.title, QFileDialog::tr("Delete"));
     EXPECT_EQ(question.icon, QMessageBox::Warning);

@@ -4,8 +4,10 @@
 // and it is. いいえ keeps it. The home and its data folder are the test's
 // own: the trash is $XDG_DATA_HOME/Trash, or none when that is a place no
 // trash can take anything (its Trash a plain file). The trash is chosen by
-// device, whatever the mount table says, and on a second file system (a
-// tmpfs root mounts for the test) by the rules of a shared disk.
+// mount: the home trash on its own, a disk's on a mount the mount table
+// names there and the desktop shows (root mounts a tmpfs, a disk image and
+// a bind for the cases, in mount namespaces of their own), by the rules of
+// a shared disk.
 #include <QAbstractItemView>
 #include <QDateTime>
 #include <QDir>
@@ -18,7 +20,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
+#include <linux/loop.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -38,6 +42,7 @@
 #include "tests/ui/qt_file_dialog_fixture.h"
 #include "tests/ui/qt_file_dialog_questions.h"
 #include "tests/ui/qt_file_dialog_user.h"
+#include "ui/descriptor.h"
 #include "ui/file_dialog.h"
 #include "ui/headless/headless_backend.h"
 #include "ui/qt/file_dialog/trash_move.h"
@@ -51,7 +56,10 @@ using qt::ChangedMessage;
 using qt::DeleteEntry;
 using qt::Deleted;
 using qt::FolderKeptMessage;
+using qt::DesktopKeepsATrashOn;
+using qt::HomeTrashFolder;
 using qt::MoveToTrash;
+using qt::NoTrash;
 using qt::NotMovedMessage;
 using qt::RemoveForGoodQuestion;
 using qt::Trash;
@@ -153,7 +161,10 @@ TEST_F(QtFileDialogTrashTest, TheDeleteKeyMovesAFileToTheTrashAfterItsQuestion) 
       DeleteByKey(dialog, name, question);
       dialog->reject();
     });
-    EXPECT_EQ(question.text, c.trash ? TrashQuestion(name) : RemoveForGoodQuestion(name));
+    // No trash: its Trash is a file, and the question names it.
+    const NoTrash why{NoTrash::Why::kNotUsable, Data(false) + QStringLiteral("/Trash")};
+    EXPECT_EQ(question.text, c.trash ? TrashQuestion(name) : RemoveForGoodQuestion(name, why));
+    EXPECT_TRUE(c.trash || question.text.contains(why.folder)) << question.text.toStdString();
     EXPECT_EQ(question.title, QFileDialog::tr("Delete"));
     EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_TRUE(question.noIsDefault);
@@ -185,7 +196,8 @@ TEST_F(QtFileDialogTrashTest, TheMenusDeleteMovesAFolderToTheTrashWhole) {
       }
       dialog->reject();
     });
-    EXPECT_EQ(box.text, trash ? TrashQuestion(name) : FolderKeptMessage(name));
+    const NoTrash why{NoTrash::Why::kNotUsable, Data(false) + QStringLiteral("/Trash")};
+    EXPECT_EQ(box.text, trash ? TrashQuestion(name) : FolderKeptMessage(name, why));
     EXPECT_EQ(QFile::exists(Files(name + QStringLiteral("/b.txt"))), !trash);
     EXPECT_EQ(QFile::exists(Trash(QStringLiteral("files/") + name + QStringLiteral("/b.txt"))), trash);
   }
@@ -222,6 +234,101 @@ TEST_F(QtFileDialogTrashTest, KeysAfterTheQuestionGoToTheNameField) {
     EXPECT_EQ(chosen, c.chosen.isEmpty() ? std::string() : Files(c.chosen).toStdString());
     EXPECT_EQ(QFile::exists(Files(name)), c.answer == QMessageBox::No);
     QFile::remove(Files(name));
+  }
+}
+
+// After the question, answered either way, nothing is chosen that the user
+// did not choose, also once Qt's list drops the entry moved (it notices
+// that later, and its view would then make the next entry current and
+// choose it): no entry is current or selected, the name field, with the
+// focus, no longer names the entry. Enter alone then loads nothing and
+// asks nothing, a name typed is saved as typed, and a click of the user's
+// in the list chooses as ever.
+TEST_F(QtFileDialogTrashTest, AfterTheQuestionNoOtherEntryIsChosen) {
+  const SetVariable data("XDG_DATA_HOME", Data(true));
+  const QStringList names = {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")};
+  const struct {
+    const char* what;
+    bool open;
+    int deleted;  // of names
+    QFileDialog::ViewMode view;
+    QMessageBox::StandardButton answer;
+  } cases[] = {
+      {"Save, the first, list, はい", false, 0, QFileDialog::List, QMessageBox::Yes},
+      {"Save, the last, details, はい", false, 2, QFileDialog::Detail, QMessageBox::Yes},
+      {"Save, between, list, いいえ", false, 1, QFileDialog::List, QMessageBox::No},
+      {"Load, between, details, はい", true, 1, QFileDialog::Detail, QMessageBox::Yes},
+      {"Load, the last, list, はい", true, 2, QFileDialog::List, QMessageBox::Yes},
+      {"Load, the first, details, いいえ", true, 0, QFileDialog::Detail, QMessageBox::No},
+  };
+  for (const auto& c : cases) {
+    // Enter alone, then (Load) a neighbour clicked and Enter; or (Save) a
+    // name typed and Enter.
+    for (const bool typing : {false, true}) {
+      if (typing && c.open) continue;
+      SCOPED_TRACE(std::string(c.what) + (typing ? ", a name typed" : ", Enter alone"));
+      for (const QString& each : names) {
+        QFile file(Files(each));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(each.toUtf8()) == each.size());
+      }
+      const QString name = names[c.deleted];
+      const QString clicked = names[c.deleted == 0 ? 2 : 0];
+      const bool yes = c.answer == QMessageBox::Yes;
+      Question question;
+      bool stayed = false;
+      const std::string chosen = QtFileDialogFixture::Run(
+          c.open,
+          [&](QFileDialog* dialog) {
+            dialog->setViewMode(c.view);
+            AnswerQuestion(c.answer, &question);
+            DeleteByKey(dialog, name, question);
+            const Listed shown = WhereListed(dialog, names[(c.deleted + 1) % 3]);
+            ASSERT_NE(shown.view, nullptr);
+            if (yes) {
+              // Qt's model drops the row once its watcher notices.
+              const QAbstractItemModel& files = *shown.view->model();
+              ASSERT_TRUE(QTest::qWaitFor(
+                  [&] { return files.rowCount(shown.view->rootIndex()) == names.size() - 1; }, kWindowWaitMs))
+                  << "the list still shows " << name.toStdString();
+            }
+            // Qt may select the folder shown itself (Load selects it for an
+            // empty name), which is no entry of the list.
+            const QModelIndex root = shown.view->rootIndex();
+            for (const QModelIndex& row : shown.view->selectionModel()->selectedRows())
+              EXPECT_NE(row.parent(), root) << "chosen: " << row.data().toString().toStdString();
+            const QModelIndex current = shown.view->currentIndex();
+            EXPECT_TRUE(!current.isValid() || current.parent() != root)
+                << "current: " << current.data().toString().toStdString();
+            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(dialog->focusWidget(), field);
+            EXPECT_EQ(field->text(), QString());
+            {
+              const NoQuestion none;
+              TypeKeysAndEnter(dialog, typing ? QStringLiteral("typed.txt") : QString());
+            }
+            stayed = dialog->isVisible();
+            if (!stayed || typing) return;
+            if (c.open) {
+              const Listed at = Select(dialog, clicked);
+              if (at.view != nullptr) QTest::keyClick(at.view, Qt::Key_Return);
+            }
+            if (dialog->isVisible()) dialog->reject();
+          },
+          Files());
+      EXPECT_EQ(question.text, TrashQuestion(name));
+      EXPECT_TRUE(typing || stayed) << "Enter alone ended the dialog";
+      const QString expected = typing ? Files(QStringLiteral("typed.txt")) : c.open ? Files(clicked) : QString();
+      EXPECT_EQ(chosen, expected.toStdString());
+      EXPECT_EQ(QFile::exists(Files(name)), !yes);
+      for (const QString& each : names) {
+        QFile file(Files(each));
+        if (each == name && yes) continue;
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() == each.toUtf8()) << each.toStdString();
+        file.remove();
+      }
+      QDir(Trash(QString())).removeRecursively();
+    }
   }
 }
 
@@ -324,7 +431,8 @@ TEST_F(QtFileDialogTrashTest, AnEntryReplacedDuringTheQuestionIsKeptAndSaid) {
       if (c.end == kKept) WaitUntilAnswered(message);
       dialog->reject();
     });
-    EXPECT_EQ(question.text, c.trash ? TrashQuestion(name) : RemoveForGoodQuestion(name));
+    const NoTrash why{NoTrash::Why::kNotUsable, Data(false) + QStringLiteral("/Trash")};  // its Trash a file
+    EXPECT_EQ(question.text, c.trash ? TrashQuestion(name) : RemoveForGoodQuestion(name, why));
     EXPECT_EQ(message.text, c.end == kKept ? ChangedMessage(name) : QString());
     if (c.end == kKept) {
       EXPECT_TRUE(replacement && qt::EntryAt(Files(name)) == replacement) << "what took its place went";
@@ -359,34 +467,39 @@ TEST_F(TrashInHome, IsTheHomeTrashWhereItCanTakeTheEntry) {
     QString data;                // XDG_DATA_HOME
     std::function<bool()> make;  // what is there besides the file
     QString trash;               // the trash chosen; empty for none
+    NoTrash::Why why = NoTrash::Why::kNoTrashOnDisk;  // with none: why, and the folder named
+    QString named;
   } cases[] = {
       {"a trash to make", In(QStringLiteral("not/yet/data")), [] { return true; },
-       In(QStringLiteral("not/yet/data/Trash"))},
+       In(QStringLiteral("not/yet/data/Trash")), {}, {}},
       {"a relative data folder", QStringLiteral("reldata"), [] { return true; },
-       In(QStringLiteral(".local/share/Trash"))},
+       In(QStringLiteral(".local/share/Trash")), {}, {}},
       {"info a file", In(QStringLiteral("data")),
        [&] {
          return QDir().mkpath(In(QStringLiteral("data/Trash"))) && MakeFileAt(In(QStringLiteral("data/Trash/info")));
        },
-       QString()},
+       QString(), NoTrash::Why::kNotUsable, In(QStringLiteral("data/Trash/info"))},
       {"info the user may not write to", In(QStringLiteral("data")),
        [&] {
          return QDir().mkpath(In(QStringLiteral("data/Trash/info"))) &&
                 ::chmod(QFile::encodeName(In(QStringLiteral("data/Trash/info"))).constData(), 0555) == 0;
        },
-       QString()},
+       QString(), NoTrash::Why::kNotWritable, In(QStringLiteral("data/Trash/info"))},
+      {"a trash to make in a folder the user may not write to", In(QStringLiteral("data")),
+       [&] {
+         return QDir().mkpath(In(QStringLiteral("data"))) &&
+                ::chmod(QFile::encodeName(In(QStringLiteral("data"))).constData(), 0555) == 0;
+       },
+       QString(), NoTrash::Why::kNotWritable, In(QStringLiteral("data"))},
+      {"files and info to make in a trash the user may not write to", In(QStringLiteral("data")),
+       [&] { return QDir().mkpath(In(QStringLiteral("data/Trash"))) && ReadOnly(In(QStringLiteral("data/Trash"))); },
+       QString(), NoTrash::Why::kNotWritable, In(QStringLiteral("data/Trash"))},
       {"files a link to a folder", In(QStringLiteral("data")),
        [&] {
          return QDir().mkpath(In(QStringLiteral("data/Trash"))) && QDir().mkpath(In(QStringLiteral("elsewhere"))) &&
                 QFile::link(In(QStringLiteral("elsewhere")), In(QStringLiteral("data/Trash/files")));
        },
-       QString()},
-      {"a trash to make in a folder the user may not write to", In(QStringLiteral("locked/data")),
-       [&] { return QDir().mkpath(In(QStringLiteral("locked"))) && ReadOnly(In(QStringLiteral("locked"))); },
-       QString()},
-      {"files and info to make in a trash the user may not write to", In(QStringLiteral("data")),
-       [&] { return QDir().mkpath(In(QStringLiteral("data/Trash"))) && ReadOnly(In(QStringLiteral("data/Trash"))); },
-       QString()},
+       QString(), NoTrash::Why::kNotUsable, In(QStringLiteral("data/Trash/files"))},
   };
   const QString file = In(QStringLiteral("a.txt"));
   for (const auto& c : cases) {
@@ -394,8 +507,13 @@ TEST_F(TrashInHome, IsTheHomeTrashWhereItCanTakeTheEntry) {
     ASSERT_TRUE(MakeFileAt(file));
     const SetVariable data("XDG_DATA_HOME", c.data);
     ASSERT_TRUE(c.make());
-    const std::optional<Trash> trash = TrashFor(file);
+    NoTrash why;
+    const std::optional<Trash> trash = TrashFor(file, &why);
     EXPECT_EQ(FolderOf(trash), c.trash);
+    if (!trash) {
+      EXPECT_EQ(static_cast<int>(why.why), static_cast<int>(c.why));
+      EXPECT_EQ(why.folder, c.named);
+    }
     if (trash && !c.trash.isEmpty() && trash->folder == c.trash) {  // a wrong trash is left alone
       ASSERT_TRUE(MoveToTrash(file, *trash));
       EXPECT_TRUE(There(c.trash + QStringLiteral("/files/a.txt")));
@@ -404,8 +522,85 @@ TEST_F(TrashInHome, IsTheHomeTrashWhereItCanTakeTheEntry) {
         EXPECT_EQ(Mode(made), 0700) << made.toStdString();
       for (const char* sub : {"/files", "/info"}) EXPECT_EQ(Mode(c.trash + QLatin1String(sub)), 0700) << sub;
     }
-    for (const char* made : {"locked", "data/Trash"}) ::chmod(QFile::encodeName(In(QLatin1String(made))).constData(), 0700);
-    for (const char* made : {"not", ".local", "data", "elsewhere", "locked"}) RemoveEntry(In(QLatin1String(made)));
+    for (const char* made : {"data", "data/Trash"}) ::chmod(QFile::encodeName(In(QLatin1String(made))).constData(), 0755);
+    for (const char* made : {"not", ".local", "data", "elsewhere"}) RemoveEntry(In(QLatin1String(made)));
+  }
+}
+
+// A relative HOME, with no full XDG_DATA_HOME beside it, names no home
+// trash: it would be a folder of whichever folder the program started in.
+TEST_F(TrashInHome, IsNoneForARelativeHome) {
+  const QString file = In(QStringLiteral("a.txt"));
+  ASSERT_TRUE(MakeFileAt(file));
+  const SetVariable relativeHome("HOME", QStringLiteral("relhome"));
+  for (const QString& data : {QString(), QStringLiteral("reldata")}) {
+    SCOPED_TRACE(data.toStdString());
+    const SetVariable dataVariable("XDG_DATA_HOME", data);
+    EXPECT_EQ(HomeTrashFolder(), QString());
+    const std::optional<Trash> trash = TrashFor(file);
+    EXPECT_TRUE(!trash || trash->kind != Trash::Kind::kHome) << trash->folder.toStdString();
+  }
+  const SetVariable fullData("XDG_DATA_HOME", In(QStringLiteral("data")));
+  EXPECT_EQ(HomeTrashFolder(), In(QStringLiteral("data/Trash")));
+  EXPECT_EQ(FolderOf(TrashFor(file)), In(QStringLiteral("data/Trash")));
+}
+
+// Which mounts of the mount table (/proc/self/mountinfo) the desktop keeps
+// a trash at the top of: a whole disk it shows, as GLib's trash rules it.
+TEST(DesktopsTrash, IsKeptOnlyOnAMountTheDesktopShows) {
+  const auto line = [](const char* point, const char* type = "ext4", const char* source = "/dev/sdb1",
+                       const char* root = "/", const char* options = "rw,nosuid,nodev", const char* super = "rw") {
+    return QByteArray("36 35 8:17 ") + root + ' ' + point + ' ' + options + " shared:1 - " + type + ' ' + source +
+           ' ' + super;
+  };
+  const struct {
+    const char* what;
+    QByteArray line;
+    bool kept;
+  } cases[] = {
+      {"a disk the desktop mounted", line("/media/u/DISK", "vfat"), true},
+      {"under /run/media", line("/run/media/u/DISK"), true},
+      {"a folder of the user's", line("/home/u/disk"), true},
+      {"a folder in /tmp", line("/tmp/x/disk"), true},
+      {"a name with a space", line("/media/u/My\040Disk"), true},
+      {"no tags", "36 35 8:17 / /mnt/data rw - ext4 /dev/sdb1 rw", true},
+      {"a FUSE disk", line("/home/u/remote", "fuse.sshfs", "u@host:"), true},
+      {"a loop device", line("/srv/image", "ext4", "/dev/loop0"), true},
+      {"x-gvfs-show", line("/srv/data", "ext4", "/dev/sdb1", "/", "rw,x-gvfs-show"), true},
+      {"tmpfs", line("/media/u/DISK", "tmpfs", "tmpfs"), false},
+      {"proc", line("/srv/proc", "proc", "proc"), false},
+      {"sysfs", line("/srv/sys", "sysfs", "sysfs"), false},
+      {"devpts", line("/srv/pts", "devpts", "devpts"), false},
+      {"autofs", line("/srv/auto", "autofs", "systemd-1"), false},
+      {"cgroup2", line("/srv/cg", "cgroup2", "cgroup2"), false},
+      {"overlay", line("/srv/ov", "overlay", "overlay"), false},
+      {"the desktop's own FUSE", line("/srv/gvfs", "fuse.gvfsd-fuse", "gvfsd-fuse"), false},
+      {"source none", line("/srv/data", "ext4", "none"), false},
+      {"/", line("/"), false},
+      {"/tmp", line("/tmp"), false},
+      {"/var/tmp", line("/var/tmp"), false},
+      {"/home", line("/home"), false},
+      {"/usr", line("/usr"), false},
+      {"/boot", line("/boot"), false},
+      {"/var", line("/var"), false},
+      {"/run", line("/run"), false},
+      {"/opt", line("/opt"), false},
+      {"/mnt", line("/mnt"), false},
+      {"/media", line("/media"), false},
+      {"under /dev", line("/dev/shm"), false},
+      {"under /proc", line("/proc/fs/x"), false},
+      {"under /sys", line("/sys/fs/x"), false},
+      {"a .gvfs", line("/home/u/.gvfs", "fuse", "gvfs"), false},
+      {"x-gvfs-notrash", line("/srv/data", "ext4", "/dev/sdb1", "/", "rw,x-gvfs-notrash"), false},
+      {"x-gvfs-notrash of the file system", line("/srv/data", "ext4", "/dev/sdb1", "/", "rw", "rw,x-gvfs-notrash"),
+       false},
+      {"a folder of a disk bound", line("/srv/data", "ext4", "/dev/sdb1", "/data"), false},
+      {"no line", "", false},
+      {"no type", "36 35 8:17 / /srv/data rw shared:1 -", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(DesktopKeepsATrashOn(c.line), c.kept) << c.line.toStdString();
   }
 }
 
@@ -557,6 +752,24 @@ std::string OwnMounts() {
   return {};
 }
 
+// Starts a test that mounts: here when this is the copy with a mount
+// namespace of its own (here set); else it runs again in such a copy,
+// whose result is the test's, or it is skipped with the reason (not root,
+// no namespace to be had).
+void StartWithMountsOfItsOwn(bool& here) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may mount what the cases need";
+  if (std::getenv(kOwnMountsVariable) == nullptr) return RunThisTestAgainWithMountsOfItsOwn();
+  if (const std::string why = OwnMounts(); !why.empty()) GTEST_SKIP() << why;
+  here = true;
+}
+
+// Whether the rest of a test that mounts runs here (StartWithMountsOfItsOwn).
+bool MountsOfItsOwn() {
+  bool here = false;
+  StartWithMountsOfItsOwn(here);
+  return here;
+}
+
 // A small tmpfs mounted at a folder for as long as it lives.
 class SecondDisk {
  public:
@@ -573,6 +786,206 @@ class SecondDisk {
   QByteArray at_;
   bool mounted_ = false;
 };
+
+// A disk image of the ext4 file system, attached to a free loop device and
+// mounted at a folder for as long as it lives; the loop device goes when
+// it is unmounted (autoclear). Empty why when mounted.
+class LoopDisk {
+ public:
+  LoopDisk(const QString& image, const QString& at) : at_(QFile::encodeName(at)) {
+    const Descriptor control(::open("/dev/loop-control", O_RDWR | O_CLOEXEC));
+    const Descriptor file(::open(QFile::encodeName(image).constData(), O_RDWR | O_CLOEXEC));
+    if (!control.ok() || !file.ok()) {
+      why_ = std::string("no loop devices to be had: ") + std::strerror(errno);
+      return;
+    }
+    // Another program may take the free device first: a few are tried.
+    for (int tried = 0; tried < 10 && !loop_.ok(); ++tried) {
+      const int number = ::ioctl(control.get(), LOOP_CTL_GET_FREE);
+      if (number < 0) break;
+      Descriptor loop(::open(("/dev/loop" + std::to_string(number)).c_str(), O_RDWR | O_CLOEXEC));
+      loop_config config {};
+      config.fd = static_cast<__u32>(file.get());
+      config.info.lo_flags = LO_FLAGS_AUTOCLEAR;
+      if (loop.ok() && ::ioctl(loop.get(), LOOP_CONFIGURE, &config) == 0) {
+        loop_ = std::move(loop);
+        device_ = "/dev/loop" + std::to_string(number);
+      }
+    }
+    if (!loop_.ok()) {
+      why_ = std::string("no loop device could be set up: ") + std::strerror(errno);
+    } else if (!QDir().mkpath(at) ||
+               ::mount(device_.c_str(), at_.constData(), "ext4", MS_NOSUID | MS_NODEV, nullptr) != 0) {
+      why_ = std::string("the image could not be mounted: ") + std::strerror(errno);
+    } else {
+      mounted_ = true;
+    }
+  }
+  ~LoopDisk() {
+    if (mounted_) ::umount2(at_.constData(), MNT_DETACH);
+  }
+  const std::string& why() const { return why_; }
+
+ private:
+  QByteArray at_;
+  std::string device_;
+  Descriptor loop_;
+  bool mounted_ = false;
+  std::string why_;
+};
+
+// A line of a mount table of the test's own for the mount the folder at is
+// on, named mounted at at, of type, with root (the folder of its file
+// system mounted) and options as given.
+QByteArray MountLineFor(const QString& at, const char* type, const char* root = "/", const char* options = "rw") {
+  struct statx got {};
+  if (::statx(AT_FDCWD, QFile::encodeName(at).constData(), 0, STATX_MNT_ID, &got) != 0) return {};
+  return QByteArray::number(static_cast<qulonglong>(got.stx_mnt_id)) + " 1 " + QByteArray::number(got.stx_dev_major) +
+         ':' + QByteArray::number(got.stx_dev_minor) + ' ' + root + ' ' + QFile::encodeName(at) + ' ' + options +
+         " - " + type + " /dev/sdz1 rw\n";
+}
+
+// Where GLib's own trash (gio trash, where installed) puts the entry at
+// path: true when it was moved; none when there is no gio here.
+std::optional<bool> TrashedByGio(const QString& path) {
+  const std::string gio = as_nobody::Program("gio");
+  if (gio.empty()) return std::nullopt;
+  const as_nobody::Spawned run =
+      as_nobody::SpawnAndWait({gio, "trash", "--", QFile::encodeName(path).toStdString()}, environ, "/",
+                              std::chrono::seconds(30));
+  return run.error == 0 && run.ended && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
+}
+
+// On a mount the desktop keeps no trash on, no trash at its top: the
+// question is the one for good, which says the disk keeps none, and no
+// .Trash-0 is made. A real tmpfs with the system's mount table, then with
+// tables of the test's own, which the choice reads in place of it: the
+// tmpfs named an ext4 disk has its trash there; named with no line, as a
+// folder of a disk bound there, or with x-gvfs-notrash, none. GLib's own
+// trash, where installed, refuses the tmpfs too.
+TEST_F(TrashInHome, OnADiskIsThereOnlyWhereTheMountTableKeepsOne) {
+  if (!MountsOfItsOwn()) return;
+  const SetVariable data("XDG_DATA_HOME", In(QStringLiteral("data")));
+  QTemporaryDir place;
+  ASSERT_TRUE(place.isValid());
+  const QString d = place.filePath(QStringLiteral("disk"));
+  const SecondDisk disk(d);
+  ASSERT_TRUE(disk.mounted()) << std::strerror(errno);
+  const QString name = QStringLiteral("a.txt");
+  const QString entry = d + QStringLiteral("/") + name;
+  const QString own = d + QStringLiteral("/.Trash-0");
+  const struct {
+    const char* what;
+    std::optional<QByteArray> table;  // none: the system's
+    bool trash;
+  } cases[] = {
+      {"the system's table: tmpfs", std::nullopt, false},
+      {"named an ext4 disk", MountLineFor(d, "ext4"), true},
+      {"no line", QByteArray(), false},
+      {"a folder of a disk bound", MountLineFor(d, "ext4", "/folder"), false},
+      {"x-gvfs-notrash", MountLineFor(d, "ext4", "/", "rw,x-gvfs-notrash"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(MakeFileAt(entry));
+    NoTrash why;
+    const std::optional<Trash> trash = TrashFor(entry, &why, c.table);
+    ASSERT_EQ(FolderOf(trash), c.trash ? own : QString());
+    if (!trash) {
+      EXPECT_EQ(static_cast<int>(why.why), static_cast<int>(NoTrash::Why::kNoTrashOnDisk));
+      EXPECT_EQ(RemoveForGoodQuestion(name, why),
+                QStringLiteral("'a.txt' はゴミ箱に移動できません。このディスクにはゴミ箱がありません。\n完全に削除しますか?"));
+    }
+    EXPECT_TRUE(DeleteEntry(entry, trash));
+    EXPECT_FALSE(There(entry));
+    EXPECT_EQ(There(own), c.trash) << "a trash where the desktop shows none";
+    RemoveEntry(own);
+  }
+  ASSERT_TRUE(MakeFileAt(entry));
+  if (const std::optional<bool> moved = TrashedByGio(entry)) {
+    EXPECT_FALSE(*moved) << "GLib keeps a trash on the tmpfs";
+    EXPECT_FALSE(There(own));
+  }
+}
+
+// An entry in a folder of the home's file system bound elsewhere is on
+// another mount than the home trash, which no rename leaves: the home
+// trash is not offered, nor a trash at the top of the bound folder (no
+// whole disk is mounted there); the question is the one for good, and the
+// delete does what it said.
+TEST_F(TrashInHome, InAFolderOfTheHomesDiskBoundElsewhereIsNone) {
+  if (!MountsOfItsOwn()) return;
+  const SetVariable data("XDG_DATA_HOME", In(QStringLiteral("data")));
+  QTemporaryDir place;
+  ASSERT_TRUE(place.isValid());
+  const QString bound = place.filePath(QStringLiteral("bound"));
+  ASSERT_TRUE(QDir().mkpath(In(QStringLiteral("folder"))) && QDir().mkpath(bound));
+  ASSERT_EQ(::mount(QFile::encodeName(In(QStringLiteral("folder"))).constData(), QFile::encodeName(bound).constData(),
+                    nullptr, MS_BIND, nullptr),
+            0)
+      << std::strerror(errno);
+  struct Unbound {
+    QByteArray at;
+    ~Unbound() { ::umount2(at.constData(), MNT_DETACH); }
+  } unbound{QFile::encodeName(bound)};
+  // The same folder through the home's own mount has the home trash.
+  ASSERT_TRUE(MakeFileAt(In(QStringLiteral("folder/a.txt"))));
+  EXPECT_EQ(FolderOf(TrashFor(In(QStringLiteral("folder/a.txt")))), In(QStringLiteral("data/Trash")));
+  const QString entry = bound + QStringLiteral("/a.txt");
+  NoTrash why;
+  const std::optional<Trash> trash = TrashFor(entry, &why);
+  EXPECT_EQ(FolderOf(trash), QString());
+  EXPECT_EQ(static_cast<int>(why.why), static_cast<int>(NoTrash::Why::kNoTrashOnDisk));
+  EXPECT_TRUE(DeleteEntry(entry, trash)) << "the delete the question promised failed";
+  EXPECT_FALSE(There(entry));
+  EXPECT_FALSE(There(In(QStringLiteral("data/Trash/files/a.txt"))));
+}
+
+// A disk the desktop shows (an ext4 image, loop-mounted in a folder of the
+// test's own): the entry goes into its .Trash-0, and its note gives its
+// path from the disk's top, escaped, as GLib's own trash (where installed)
+// writes it for an entry beside it.
+TEST_F(TrashInHome, OnALoopMountedDiskIsItsOwnWithPathsFromItsTop) {
+  if (!MountsOfItsOwn()) return;
+  std::string mkfs = as_nobody::Program("mkfs.ext4");
+  for (const char* at : {"/usr/sbin/mkfs.ext4", "/sbin/mkfs.ext4"})
+    if (mkfs.empty() && ::access(at, X_OK) == 0) mkfs = at;
+  if (mkfs.empty()) GTEST_SKIP() << "no mkfs.ext4 to make the disk (Debian's e2fsprogs)";
+  const SetVariable data("XDG_DATA_HOME", In(QStringLiteral("data")));
+  QTemporaryDir place;
+  ASSERT_TRUE(place.isValid());
+  const QString image = place.filePath(QStringLiteral("disk.img"));
+  {
+    QFile file(image);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(16 * 1024 * 1024));
+  }
+  const as_nobody::Spawned made =
+      as_nobody::SpawnAndWait({mkfs, "-q", "-F", QFile::encodeName(image).toStdString()}, environ, "/",
+                              std::chrono::seconds(30));
+  ASSERT_TRUE(made.error == 0 && made.ended && WIFEXITED(made.status) && WEXITSTATUS(made.status) == 0)
+      << made.output;
+  const QString d = place.filePath(QStringLiteral("disk"));
+  const LoopDisk disk(image, d);
+  if (!disk.why().empty()) GTEST_SKIP() << disk.why();
+  ASSERT_TRUE(QDir().mkpath(d + QStringLiteral("/sub dir")));
+  const QString entry = d + QStringLiteral("/sub dir/a b.txt");
+  ASSERT_TRUE(MakeFileAt(entry));
+  const std::optional<Trash> trash = TrashFor(entry);
+  ASSERT_EQ(FolderOf(trash), d + QStringLiteral("/.Trash-0"));
+  ASSERT_TRUE(MoveToTrash(entry, *trash));
+  EXPECT_TRUE(There(d + QStringLiteral("/.Trash-0/files/a b.txt")));
+  const auto pathLine = [&](const QString& name) {
+    QFile note(d + QStringLiteral("/.Trash-0/info/") + name + QStringLiteral(".trashinfo"));
+    return note.open(QIODevice::ReadOnly) ? note.readAll().split('\n').value(1) : QByteArray();
+  };
+  EXPECT_EQ(pathLine(QStringLiteral("a b.txt")), "Path=sub%20dir/a%20b.txt");
+  const QString beside = d + QStringLiteral("/sub dir/c d.txt");
+  ASSERT_TRUE(MakeFileAt(beside));
+  if (const std::optional<bool> moved = TrashedByGio(beside)) {
+    ASSERT_TRUE(*moved) << "GLib keeps no trash on the disk";
+    EXPECT_EQ(pathLine(QStringLiteral("c d.txt")), "Path=sub%20dir/c%20d.txt");
+  }
+}
 
 // Another user, as the second file system's folders name him.
 constexpr uid_t kOtherUser = 4242;
@@ -610,9 +1023,7 @@ bool FillUp(const QString& folder) {
 // where it was, nothing lands in what was planted, no note is left, and
 // the move names the system's cause.
 TEST_F(TrashInHome, AMoveOnAnotherFileSystemChecksItsTrashAgain) {
-  if (::geteuid() != 0) GTEST_SKIP() << "only root may mount the second file system the cases need";
-  if (std::getenv(kOwnMountsVariable) == nullptr) return RunThisTestAgainWithMountsOfItsOwn();
-  if (const std::string why = OwnMounts(); !why.empty()) GTEST_SKIP() << why;
+  if (!MountsOfItsOwn()) return;
   QTemporaryDir place;
   ASSERT_TRUE(place.isValid());
   using Maker = std::function<bool(const QString& d)>;
@@ -658,6 +1069,7 @@ TEST_F(TrashInHome, AMoveOnAnotherFileSystemChecksItsTrashAgain) {
     trash.kind = c.kind;
     trash.folder = d + (c.kind == Trash::Kind::kOwn ? QStringLiteral("/.Trash-0") : QStringLiteral("/.Trash/0"));
     trash.device = st.st_dev;
+    trash.top = d;
     ASSERT_TRUE(c.meanwhile(d));
     const Deleted moved = MoveToTrash(entry, trash);
     EXPECT_EQ(moved.outcome, Deleted::Outcome::kFailed);
@@ -675,9 +1087,7 @@ TEST_F(TrashInHome, AMoveOnAnotherFileSystemChecksItsTrashAgain) {
 // with none, removed for good (a link as a link, what it leads to left
 // alone).
 TEST_F(TrashInHome, OnAnotherFileSystemIsThatFileSystemsOwn) {
-  if (::geteuid() != 0) GTEST_SKIP() << "only root may mount the second file system the cases need";
-  if (std::getenv(kOwnMountsVariable) == nullptr) return RunThisTestAgainWithMountsOfItsOwn();
-  if (const std::string why = OwnMounts(); !why.empty()) GTEST_SKIP() << why;
+  if (!MountsOfItsOwn()) return;
   const SetVariable data("XDG_DATA_HOME", In(QStringLiteral("data")));
   QTemporaryDir place;
   ASSERT_TRUE(place.isValid());
@@ -738,7 +1148,9 @@ TEST_F(TrashInHome, OnAnotherFileSystemIsThatFileSystemsOwn) {
     if (!There(entry)) {
       ASSERT_TRUE(MakeFileAt(entry));
     }
-    const std::optional<Trash> trash = TrashFor(entry);
+    // The tmpfs named a disk the desktop shows, as the cases are about
+    // the trash at a disk's top.
+    const std::optional<Trash> trash = TrashFor(entry, nullptr, MountLineFor(d, "ext4"));
     // A wrong trash is left alone: it may be anywhere.
     ASSERT_EQ(FolderOf(trash), c.trash.isEmpty() ? QString() : at(c.trash));
     EXPECT_TRUE(DeleteEntry(entry, trash));

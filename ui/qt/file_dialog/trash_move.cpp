@@ -10,10 +10,15 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <iterator>
+#include <string_view>
+#include <utility>
 
 #include "ui/descriptor.h"
 #include "ui/qt/file_dialog/folders.h"
@@ -38,55 +43,194 @@ QByteArray In(const QByteArray& folder, const QByteArray& name) {
 
 bool Writable(const QByteArray& folder) { return ::access(folder.constData(), W_OK | X_OK) == 0; }
 
-// Whether the folder at path, as lstat gives it, is a real folder on
-// device that the user may write to.
-bool WritableFolderOn(const QByteArray& path, const struct stat& st, dev_t device) {
-  return S_ISDIR(st.st_mode) && st.st_dev == device && Writable(path);
+// What the choice needs of an entry, as statx gives it (a link itself where
+// followLink is false): its mount's id where the kernel gives one.
+struct Status {
+  mode_t mode = 0;
+  uid_t owner = 0;
+  dev_t device = 0;
+  std::optional<quint64> mount;
+};
+
+std::optional<Status> StatusOf(const QByteArray& path, bool followLink) {
+  struct statx got {};
+  if (::statx(AT_FDCWD, path.constData(), followLink ? 0 : AT_SYMLINK_NOFOLLOW,
+              STATX_TYPE | STATX_MODE | STATX_UID | STATX_MNT_ID, &got) != 0) {
+    return std::nullopt;
+  }
+  Status status{got.stx_mode, got.stx_uid, makedev(got.stx_dev_major, got.stx_dev_minor), std::nullopt};
+  if ((got.stx_mask & STATX_MNT_ID) != 0) status.mount = got.stx_mnt_id;
+  return status;
+}
+
+// Whether two entries are on one mount, which a rename never leaves: the
+// same mount id, or the same device where the kernel gives no mount id.
+bool SameMount(const Status& a, const Status& b) {
+  return a.mount && b.mount ? *a.mount == *b.mount : a.device == b.device;
+}
+
+// Says in why why no trash can take the entry; always false.
+bool Refuse(NoTrash& why, NoTrash::Why reason, const QByteArray& folder) {
+  why = NoTrash{reason, QFile::decodeName(folder)};
+  return false;
+}
+
+// Whether the folder at path, as given, is a real folder on the entry's
+// (at) mount that the user may write to; else why not.
+bool UsableFolder(const QByteArray& path, const Status& folder, const Status& at, NoTrash& why) {
+  if (!S_ISDIR(folder.mode) || !SameMount(folder, at)) return Refuse(why, NoTrash::Why::kNotUsable, path);
+  if (!Writable(path)) return Refuse(why, NoTrash::Why::kNotWritable, path);
+  return true;
 }
 
 // Whether files/ and info/ of a trash folder that is there are real folders
-// on device the user may write to, or are missing (the trash folder, which
-// the user may write to, takes them).
-bool SubfoldersCanTake(const QByteArray& trash, dev_t device) {
+// on the entry's mount the user may write to, or are missing (the trash
+// folder, which the user may write to, takes them).
+bool SubfoldersCanTake(const QByteArray& trash, const Status& at, NoTrash& why) {
   for (const char* name : {"files", "info"}) {
     const QByteArray sub = In(trash, name);
-    struct stat st {};
-    if (::lstat(sub.constData(), &st) != 0) {
-      if (errno != ENOENT) return false;
-    } else if (!WritableFolderOn(sub, st, device)) {
-      return false;
-    }
+    const std::optional<Status> there = StatusOf(sub, false);
+    if (!there && errno != ENOENT) return Refuse(why, NoTrash::Why::kNotUsable, sub);
+    if (there && !UsableFolder(sub, *there, at, why)) return false;
   }
   return true;
 }
 
-// The home trash, when it can take an entry of device: the trash folder
-// (a link the user made there followed) is a folder on device the user may
-// write to, with its files/ and info/; or, when it is not there yet, its
-// nearest folder that is there is.
-bool HomeTrashCanTake(const QByteArray& trash, dev_t device) {
-  struct stat st {};
-  if (::stat(trash.constData(), &st) == 0) {
-    return S_ISDIR(st.st_mode) && st.st_dev == device && Writable(trash) && SubfoldersCanTake(trash, device);
-  }
-  for (QByteArray at = FolderOf(trash);; at = FolderOf(at)) {
-    if (::stat(at.constData(), &st) == 0) return S_ISDIR(st.st_mode) && st.st_dev == device && Writable(at);
-    if (errno != ENOENT || at == "/") return false;
-  }
-}
-
-// The device of the home trash, or of its nearest folder that is there.
-std::optional<dev_t> HomeTrashDevice(const QByteArray& trash) {
-  struct stat st {};
-  for (QByteArray at = trash;; at = FolderOf(at)) {
-    if (::stat(at.constData(), &st) == 0) return st.st_dev;
+// The status of path (links followed), or of its nearest folder that is
+// there; with the path it is of.
+std::optional<std::pair<QByteArray, Status>> NearestThere(const QByteArray& path) {
+  for (QByteArray at = path;; at = FolderOf(at)) {
+    if (const std::optional<Status> there = StatusOf(at, true)) return std::make_pair(at, *there);
     if (errno != ENOENT || at == "/") return std::nullopt;
   }
 }
 
+// The home trash, when it can take an entry on the mount of at: the trash
+// folder (a link the user made there followed) is a folder on that mount
+// the user may write to, with its files/ and info/; or, when it is not
+// there yet, its nearest folder that is there is.
+std::optional<Trash> HomeTrash(const QByteArray& trash, const Status& at, NoTrash& why) {
+  const auto there = NearestThere(trash);
+  if (!there) {
+    Refuse(why, NoTrash::Why::kNotUsable, trash);
+    return std::nullopt;
+  }
+  if (!UsableFolder(there->first, there->second, at, why) ||
+      (there->first == trash && !SubfoldersCanTake(trash, at, why))) {
+    return std::nullopt;
+  }
+  return Trash{QFile::decodeName(trash), Trash::Kind::kHome, at.device, QString()};
+}
+
+// The mount table's own form of a path: a space, a tab, a line break and
+// "\" written as "\040", "\011", "\012" and "\134".
+QByteArray Unescaped(const QByteArray& field) {
+  QByteArray bytes;
+  for (qsizetype i = 0; i < field.size(); ++i) {
+    const auto octal = [&](qsizetype at) { return at < field.size() && field[at] >= '0' && field[at] <= '7'; };
+    if (field[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+      bytes += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+      i += 3;
+    } else {
+      bytes += field[i];
+    }
+  }
+  return bytes;
+}
+
+// One line of the mount table: "ID PARENT MAJOR:MINOR ROOT MOUNT-POINT
+// OPTIONS [TAGS...] - TYPE SOURCE SUPER-OPTIONS".
+struct Mount {
+  quint64 id = 0;
+  dev_t device = 0;
+  QByteArray root, point, options, type, source;  // options: the mount's and its file system's
+};
+
+std::optional<Mount> ParsedMount(const QByteArray& line) {
+  const QList<QByteArray> fields = line.trimmed().split(' ');
+  const qsizetype dash = fields.indexOf("-", 6);
+  if (fields.size() < 6 || dash < 0 || dash + 3 >= fields.size()) return std::nullopt;
+  Mount mount;
+  bool ok = false;
+  mount.id = fields[0].toULongLong(&ok);
+  const QList<QByteArray> numbers = fields[2].split(':');
+  bool majorOk = false, minorOk = false;
+  if (!ok || numbers.size() != 2) return std::nullopt;
+  mount.device = makedev(numbers[0].toUInt(&majorOk), numbers[1].toUInt(&minorOk));
+  if (!majorOk || !minorOk) return std::nullopt;
+  mount.root = Unescaped(fields[3]);
+  mount.point = Unescaped(fields[4]);
+  mount.options = fields[5] + ',' + fields[dash + 3];
+  mount.type = Unescaped(fields[dash + 1]);
+  mount.source = Unescaped(fields[dash + 2]);
+  return mount;
+}
+
+// Names GLib's trash takes for the system's own mounts, each list sorted.
+// File system types:
+constexpr std::string_view kSystemTypes[] = {
+    "adfs", "afs", "auto", "autofs", "autofs4", "cgroup", "cgroup2", "configfs", "cxfs", "debugfs", "devfs",
+    "devpts", "devtmpfs", "ecryptfs", "fdescfs", "fuse.gvfsd-fuse", "fuse.portal", "fusectl", "gfs", "gfs2",
+    "gpfs", "hugetlbfs", "kernfs", "linprocfs", "linsysfs", "lustre", "lustre_lite", "mfs", "mqueue", "ncpfs",
+    "nfsd", "nullfs", "ocfs2", "overlay", "proc", "procfs", "pstore", "ptyfs", "rootfs", "rpc_pipefs",
+    "securityfs", "selinuxfs", "sysfs", "tmpfs", "usbfs",
+};
+// Sources (a device, or the name a mount without one gives):
+constexpr std::string_view kSystemSources[] = {"/dev/loop", "/dev/vn", "devpts", "nfsd", "none", "sunrpc"};
+// Mount points, the system's local state and run-time folders (/var, /run)
+// among them; anything under /dev, /proc and /sys is the system's too.
+constexpr std::string_view kSystemMountPoints[] = {
+    "/", "/bin", "/boot", "/compat/linux/proc", "/compat/linux/sys", "/dev", "/etc", "/home", "/lib", "/lib64",
+    "/libexec", "/live/cow", "/live/image", "/media", "/mnt", "/net", "/opt", "/proc", "/rescue", "/root",
+    "/run", "/sbin", "/srv", "/sys", "/tmp", "/usr", "/usr/X11R6", "/usr/local", "/usr/obj", "/usr/ports",
+    "/usr/src", "/usr/xobj", "/var", "/var/crash", "/var/local", "/var/log", "/var/log/audit", "/var/mail",
+    "/var/run", "/var/tmp",
+};
+
+template <size_t n>
+constexpr bool Sorted(const std::string_view (&list)[n]) {
+  for (size_t i = 1; i < n; ++i) {
+    if (!(list[i - 1] < list[i])) return false;
+  }
+  return true;
+}
+static_assert(Sorted(kSystemTypes) && Sorted(kSystemSources) && Sorted(kSystemMountPoints),
+              "Listed looks names up by halves");
+
+template <size_t n>
+bool Listed(const std::string_view (&list)[n], const QByteArray& name) {
+  return std::binary_search(std::begin(list), std::end(list), std::string_view(name.constData(), name.size()));
+}
+
+bool SystemMountPoint(const QByteArray& point) {
+  return Listed(kSystemMountPoints, point) || point.startsWith("/dev/") || point.startsWith("/proc/") ||
+         point.startsWith("/sys/") || point.endsWith("/.gvfs");
+}
+
+// The largest mount table read: far more mounts than a desktop has.
+constexpr qsizetype kLargestMountTable = 16 * 1024 * 1024;
+
+// The text of /proc/self/mountinfo, a kernel file that never blocks a read;
+// none when it cannot be read whole.
+std::optional<QByteArray> SystemMountTable() {
+  const Descriptor table(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  struct stat st {};
+  if (!table.ok() || ::fstat(table.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  QByteArray text;
+  char buffer[16 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(table.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || text.size() + n > kLargestMountTable) return std::nullopt;
+    if (n == 0) return text;
+    text.append(buffer, n);
+  }
+}
+
 // The highest folder above folder (a path without links) on device: the
-// top of the file system the entry is on.
-QByteArray TopOf(QByteArray folder, dev_t device) {
+// top of the file system the entry is on, where the kernel gives no mount
+// id.
+QByteArray TopByDevice(QByteArray folder, dev_t device) {
   struct stat st {};
   while (folder != "/") {
     const QByteArray up = FolderOf(folder);
@@ -96,33 +240,75 @@ QByteArray TopOf(QByteArray folder, dev_t device) {
   return folder;
 }
 
-// The trash folder `name` under `in` (a real folder on device the user may
-// write to), when it can take an entry: a real folder of the user's on
-// device, no access for others where privateOnly, with files/ and info/
-// that can take it; or missing, to be made in `in`.
-bool UsersTrashCanTake(const QByteArray& in, const QByteArray& name, dev_t device, bool privateOnly) {
-  const QByteArray trash = In(in, name);
-  struct stat st {};
-  if (::lstat(trash.constData(), &st) != 0) return errno == ENOENT && Writable(in);
-  return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (!privateOnly || (st.st_mode & 077) == 0) &&
-         WritableFolderOn(trash, st, device) && SubfoldersCanTake(trash, device);
+// The top of the disk the entry (at, in folder, a path without links) is
+// on, where the desktop keeps a trash: the mount point of its mount as the
+// mount table names it (found by its mount id, else by its device and
+// top), which must lead to that mount still. None where the table names
+// no such mount, or the desktop keeps no trash there.
+std::optional<QByteArray> TopOf(const QByteArray& folder, const Status& at, const QByteArray& table) {
+  const QByteArray byDevice = at.mount ? QByteArray() : TopByDevice(folder, at.device);
+  std::optional<Mount> mount;
+  QByteArray line;
+  for (const QByteArray& each : table.split('\n')) {
+    const std::optional<Mount> read = ParsedMount(each);
+    if (read && (at.mount ? read->id == *at.mount : read->device == at.device && read->point == byDevice)) {
+      mount = read;
+      line = each;
+    }
+  }
+  if (!mount || !DesktopKeepsATrashOn(line)) return std::nullopt;
+  const std::optional<Status> top = StatusOf(mount->point, false);
+  if (!top || !S_ISDIR(top->mode) || !SameMount(*top, at)) return std::nullopt;
+  if (folder != mount->point && !folder.startsWith(In(mount->point, ""))) return std::nullopt;
+  return mount->point;
 }
 
-// A trash on the file system whose top is `top` (of device) that can take
-// an entry there.
-std::optional<Trash> TrashOnTop(const QByteArray& top, dev_t device) {
+// The trash folder `name` under `in` (a real folder on the entry's mount
+// the user may write to), when it can take the entry: a real folder of the
+// user's on that mount, no access for others where privateOnly, with
+// files/ and info/ that can take it; or missing, to be made in `in`.
+bool UsersTrashCanTake(const QByteArray& in, const QByteArray& name, const Status& at, bool privateOnly,
+                       NoTrash& why) {
+  const QByteArray trash = In(in, name);
+  const std::optional<Status> there = StatusOf(trash, false);
+  if (!there) {
+    if (errno != ENOENT) return Refuse(why, NoTrash::Why::kNotUsable, trash);
+    if (!Writable(in)) return Refuse(why, NoTrash::Why::kNotWritable, in);
+    return true;
+  }
+  if (there->owner != ::getuid() || (privateOnly && (there->mode & 077) != 0))
+    return Refuse(why, NoTrash::Why::kNotUsable, trash);
+  return UsableFolder(trash, *there, at, why) && SubfoldersCanTake(trash, at, why);
+}
+
+// A trash at the top of the disk the entry (at) is on that can take it.
+std::optional<Trash> TrashOnTop(const QByteArray& top, const Status& at, NoTrash& why) {
   const QByteArray uid = QByteArray::number(static_cast<qulonglong>(::getuid()));
   const QByteArray shared = In(top, ".Trash");
-  struct stat st {};
-  if (::lstat(shared.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) != 0 &&
-      st.st_dev == device && UsersTrashCanTake(shared, uid, device, false)) {
-    return Trash{QFile::decodeName(In(shared, uid)), Trash::Kind::kShared, device};
+  const std::optional<Status> there = StatusOf(shared, false);
+  if (there && S_ISDIR(there->mode) && (there->mode & S_ISVTX) != 0 && SameMount(*there, at) &&
+      UsersTrashCanTake(shared, uid, at, false, why)) {
+    return Trash{QFile::decodeName(In(shared, uid)), Trash::Kind::kShared, at.device, QFile::decodeName(top)};
   }
   const QByteArray own = ".Trash-" + uid;
-  if (UsersTrashCanTake(top, own, device, true)) {
-    return Trash{QFile::decodeName(In(top, own)), Trash::Kind::kOwn, device};
+  if (UsersTrashCanTake(top, own, at, true, why)) {
+    return Trash{QFile::decodeName(In(top, own)), Trash::Kind::kOwn, at.device, QFile::decodeName(top)};
   }
   return std::nullopt;
+}
+
+// The path the entry's note gives: in the home trash its full path; in a
+// trash at the top of a disk its path from that top (its folder's links
+// resolved), so that the disk mounted elsewhere gives it back there, else
+// (a folder no longer under the top) its full path.
+QByteArray NotePath(const QByteArray& entry, const Trash& trash) {
+  if (trash.top.isEmpty()) return entry;
+  char* real = ::realpath(FolderOf(entry).constData(), nullptr);
+  if (real == nullptr) return entry;
+  const QByteArray path = In(QByteArray(real), NameOf(entry));
+  ::free(real);
+  const QByteArray top = In(Native(trash.top), "");
+  return path.startsWith(top) ? path.mid(top.size()) : entry;
 }
 
 // Makes the folder name in the folder `in` for the user alone, unless it is
@@ -301,30 +487,45 @@ Deleted Renamed(const Descriptor& from, const QByteArray& name, const std::optio
 
 }  // namespace
 
-QString HomeTrashFolder() {
-  const QString data = qEnvironmentVariable("XDG_DATA_HOME");
-  const QString folder = QDir::isAbsolutePath(data) ? data : QDir::homePath() + QStringLiteral("/.local/share");
-  return QDir::cleanPath(folder + QStringLiteral("/Trash"));
+bool DesktopKeepsATrashOn(const QByteArray& mountInfoLine) {
+  const std::optional<Mount> mount = ParsedMount(mountInfoLine);
+  return mount && mount->root == "/" && !Listed(kSystemTypes, mount->type) &&
+         !Listed(kSystemSources, mount->source) && !SystemMountPoint(mount->point) &&
+         !mount->options.split(',').contains("x-gvfs-notrash");
 }
 
-std::optional<Trash> TrashFor(const QString& path) {
+QString HomeTrashFolder() {
+  const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+  const QString home = QDir::homePath();
+  if (QDir::isAbsolutePath(data)) return QDir::cleanPath(data + QStringLiteral("/Trash"));
+  if (!QDir::isAbsolutePath(home)) return QString();
+  return QDir::cleanPath(home + QStringLiteral("/.local/share/Trash"));
+}
+
+std::optional<Trash> TrashFor(const QString& path, NoTrash* why, const std::optional<QByteArray>& mountTable) {
+  NoTrash ignored;
+  NoTrash& said = why != nullptr ? *why : ignored;
+  said = NoTrash();
   const QByteArray entry = Native(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-  struct stat st {};
-  if (entry == "/" || ::lstat(entry.constData(), &st) != 0) return std::nullopt;
-  const dev_t device = st.st_dev;
+  const std::optional<Status> at = StatusOf(entry, false);
+  if (entry == "/" || !at) return std::nullopt;
   const QByteArray home = Native(HomeTrashFolder());
-  if (HomeTrashDevice(home) == device) {
-    if (HomeTrashCanTake(home, device)) return Trash{QFile::decodeName(home), Trash::Kind::kHome, device};
-    return std::nullopt;
+  if (!home.isEmpty()) {
+    const auto there = NearestThere(home);
+    if (there && SameMount(there->second, *at)) return HomeTrash(home, *at, said);
   }
   // The entry's folder without links, for its top; a folder on another
-  // device holds a mount point, which no rename moves.
+  // mount holds a mount point, which no rename moves.
   char* real = ::realpath(FolderOf(entry).constData(), nullptr);
   if (real == nullptr) return std::nullopt;
   const QByteArray folder(real);
   ::free(real);
-  if (::stat(folder.constData(), &st) != 0 || st.st_dev != device) return std::nullopt;
-  return TrashOnTop(TopOf(folder, device), device);
+  const std::optional<Status> in = StatusOf(folder, true);
+  if (!in || !SameMount(*in, *at)) return std::nullopt;
+  const std::optional<QByteArray> table = mountTable ? mountTable : SystemMountTable();
+  const std::optional<QByteArray> top = table ? TopOf(folder, *at, *table) : std::nullopt;
+  if (!top) return std::nullopt;
+  return TrashOnTop(*top, *at, said);
 }
 
 bool operator==(const Entry& a, const Entry& b) {
@@ -350,7 +551,7 @@ Deleted MoveToTrash(const QString& path, const Trash& trash, const std::optional
   if (!files.ok()) return Failed(errno);
   const Descriptor info = MadeFolder(folder.get(), "info", trash.device);
   if (!info.ok()) return Failed(errno);
-  const QByteArray note = TrashInfo(entry);
+  const QByteArray note = TrashInfo(NotePath(entry, trash));
   const qsizetype longest = LongestName(files.get(), info.get());
   for (int n = 1; n <= kNamesNumbered + kNamesRandom; ++n) {
     const QByteArray tried = NameTried(name, n, longest);

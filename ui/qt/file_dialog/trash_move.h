@@ -5,9 +5,14 @@
 // then happens. No widget is involved.
 //
 // The trash is chosen by the entry itself (a link by the link, never by
-// what it leads to), by its device: a move is a rename, which never leaves
-// a file system, and the same file system is the same device, whatever the
-// mount table says (a root entered with chroot has none for its `/`).
+// what it leads to), by its mount: a move is a rename, which never leaves
+// a mount (the kernel's mount id, statx's STATX_MNT_ID; the device where
+// the kernel gives none). A trash at the top of a disk is kept only where
+// the desktop keeps one: on a mount the mount table names at that top and
+// no system-internal one (see DesktopKeepsATrashOn). A root entered with
+// chroot, whose mount table names no mount for its own folders, has the
+// home trash alone.
+#include <QByteArray>
 #include <QString>
 #include <sys/types.h>
 
@@ -25,24 +30,54 @@ struct Trash {
   QString folder;  // the trash folder, which holds files/ and info/
   Kind kind = Kind::kHome;
   dev_t device = 0;  // the entry's file system, which the trash is on
+  // The top of the disk (its mount point) for a trash there, which the
+  // note's path is relative to; empty for the home trash.
+  QString top;
 };
 
+// Why no trash can take an entry, as the question before a delete for good
+// says it.
+struct NoTrash {
+  enum class Why {
+    kNoTrashOnDisk,  // the entry's disk keeps no trash the desktop shows
+    kNotWritable,    // folder is one the user may not write to
+    kNotUsable,      // folder is no trash folder of the user's: a file, a
+                     // link, another user's, open to others, on another disk
+  };
+  Why why = Why::kNoTrashOnDisk;
+  QString folder;  // for kNotWritable and kNotUsable
+};
+
+// Whether the desktop keeps a trash at the top of the mount a line of the
+// mount table (/proc/self/mountinfo) describes: the whole file system is
+// mounted there (its root "/", no folder of it bound), and it is no mount
+// of the system's own, by its type (tmpfs, proc, sysfs, devpts, autofs,
+// cgroup, overlay...), its source (none, sunrpc...) or its mount point
+// ("/", /tmp, /var/tmp, /home, /usr, /boot, /var, /run... and anything under
+// /dev, /proc and /sys), as GLib's trash rules them out; and it has no
+// x-gvfs-notrash option. False for a line that is no mount table's line.
+bool DesktopKeepsATrashOn(const QByteArray& mountInfoLine);
+
 // The home trash's folder: $XDG_DATA_HOME/Trash, or $HOME/.local/share/Trash
-// when XDG_DATA_HOME is unset, empty or relative (a relative one would put
-// the trash in the working folder, where no desktop looks).
+// when XDG_DATA_HOME is unset, empty or relative; empty (no home trash)
+// when that is relative too (a relative one would put the trash in the
+// working folder, where no desktop looks).
 QString HomeTrashFolder();
 
-// The trash that can take the entry at path; none when no trash can. The
-// home trash for an entry on its device (its nearest folder that is there
-// when it is not made yet); else, on the entry's file system (its top: the
-// highest folder above it on that device), $topdir/.Trash/$uid when .Trash
-// is a real folder (no link) with the sticky bit and $uid in it is a real
-// folder of the user's or can be made; else $topdir/.Trash-$uid, when it is
-// a real folder of the user's with no access for others, or can be made.
-// A trash takes the entry only when it and its files/ and info/ are
-// folders on the entry's device the user may write to, or can be made.
-// Nothing is made here.
-std::optional<Trash> TrashFor(const QString& path);
+// The trash that can take the entry at path; none when no trash can, and
+// then why in *why (when given). The home trash for an entry on its mount
+// (its nearest folder that is there when it is not made yet); else, on the
+// entry's mount, when the mount table (mountTable, the text of
+// /proc/self/mountinfo, read when not given) names it and the desktop keeps
+// a trash there (DesktopKeepsATrashOn), at its mount point (the top):
+// $topdir/.Trash/$uid when .Trash is a real folder (no link) with the sticky
+// bit and $uid in it is a real folder of the user's or can be made; else
+// $topdir/.Trash-$uid, when it is a real folder of the user's with no
+// access for others, or can be made. A trash takes the entry only when it
+// and its files/ and info/ are folders on the entry's mount the user may
+// write to, or can be made. Nothing is made here.
+std::optional<Trash> TrashFor(const QString& path, NoTrash* why = nullptr,
+                              const std::optional<QByteArray>& mountTable = std::nullopt);
 
 // Which entry a question before a delete was about: the file, folder or
 // link at its path then, as the system knows it. The same entry is the same
@@ -76,8 +111,8 @@ struct Deleted {
 // still the entry asked about (without one, the entry there now): the
 // folders missing are made for the user alone (0700), the entry's note in
 // info/ is made first (exclusively, following no link), with its path
-// escaped as in a URL and the time of the delete, under a name free in both
-// files/ and info/; then the entry is renamed into files/ under that name
+// (from the disk's top in a trash there) escaped as in a URL and the time
+// of the delete, under a name free in both files/ and info/; then the entry is renamed into files/ under that name
 // through the folder checked, following no link and never over an entry
 // there. The name in the trash is the entry's ("a.txt"), else numbered
 // ("a.2.txt", "a.3.txt"... up to a thousand), then a random number in

@@ -41,11 +41,17 @@ class TrashingDelete : public QObject {
     // that names one file has one entry chosen at most.
     // Each question runs the event loop, and the list may change meanwhile.
     QList<QPersistentModelIndex> rows;
-    for (const QModelIndex& row : list->selectionModel()->selectedRows())
-      if (row != list->rootIndex()) rows.append(row);
-    for (const QPersistentModelIndex& row : rows) {
-      if (row.isValid() && !DeleteOne(row)) return;
+    QStringList paths;
+    for (const QModelIndex& row : list->selectionModel()->selectedRows()) {
+      if (row == list->rootIndex()) continue;
+      rows.append(row);
+      paths.append(row.data(QFileSystemModel::FilePathRole).toString());
     }
+    if (rows.isEmpty()) return;
+    for (const QPersistentModelIndex& row : rows) {
+      if (row.isValid() && !DeleteOne(row)) break;
+    }
+    ChooseNothing(*list, paths);
   }
 
  private:
@@ -63,20 +69,19 @@ class TrashingDelete : public QObject {
     // Where it goes is decided before the question, which says it, and the
     // delete goes there, only for the entry asked about.
     const std::optional<Entry> asked = EntryAt(path);
-    const std::optional<Trash> trash = TrashFor(path);
+    NoTrash why;
+    const std::optional<Trash> trash = TrashFor(path, &why);
     if (!trash && IsFolderHoldingAnything(path)) {
-      SayNotDeleted(dialog_, FolderKeptMessage(name));
+      SayNotDeleted(dialog_, FolderKeptMessage(name, why));
       return true;
     }
-    if (!AskToDelete(dialog_, trash ? TrashQuestion(name) : RemoveForGoodQuestion(name))) return false;
+    if (!AskToDelete(dialog_, trash ? TrashQuestion(name) : RemoveForGoodQuestion(name, why))) return false;
     // The question ran the event loop: the entry may be gone by now, or
     // another in its place.
     if (!asked) return true;
     const Deleted deleted = DeleteEntry(path, trash, asked);
     switch (deleted.outcome) {
       case Deleted::Outcome::kDone:
-        Forget(row, path);
-        break;
       case Deleted::Outcome::kGone:
         break;
       case Deleted::Outcome::kChanged:
@@ -90,16 +95,22 @@ class TrashingDelete : public QObject {
     return true;
   }
 
-  // Neither the list (whose row goes only once Qt notices) nor the name
-  // field offers the entry deleted at path any more: Enter would make it
-  // again.
-  void Forget(const QPersistentModelIndex& row, const QString& path) {
-    auto* list = dialog_.findChild<QAbstractItemView*>(QStringLiteral("listView"));
-    if (list != nullptr && list->selectionModel() != nullptr && row.isValid())
-      list->selectionModel()->select(row, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+  // Once the user has answered, either way, nothing is chosen: the entries
+  // at paths were chosen to be deleted, not to be loaded or replaced, and
+  // no other entry is chosen in their stead. The list (and the detail view,
+  // which shares its selection) is left with no entry selected and none
+  // current: when its model drops the current entry, Qt's view makes the
+  // next one current and selects it, and the model drops a deleted entry
+  // only later, once its watcher notices. The name field, which has the
+  // focus, no longer names them: Enter would load one, or make it again.
+  void ChooseNothing(QAbstractItemView& list, const QStringList& paths) {
+    if (list.selectionModel() != nullptr) list.selectionModel()->clear();
     auto* field = dialog_.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (field == nullptr || field->text().isEmpty()) return;
-    if (QDir::cleanPath(dialog_.directory().absoluteFilePath(field->text())) == QDir::cleanPath(path)) field->clear();
+    const QString named = QDir::cleanPath(dialog_.directory().absoluteFilePath(field->text()));
+    for (const QString& path : paths) {
+      if (named == QDir::cleanPath(path)) return field->clear();
+    }
   }
 
   QFileDialog& dialog_;
@@ -109,8 +120,27 @@ class TrashingDelete : public QObject {
 
 QString TrashQuestion(const QString& name) { return QStringLiteral("'%1' をゴミ箱に移動しますか?").arg(name); }
 
-QString RemoveForGoodQuestion(const QString& name) {
-  return QStringLiteral("'%1' はゴミ箱に移動できません。完全に削除しますか?").arg(name);
+namespace {
+
+// "'name' cannot go to the trash.", and why, as the questions and messages
+// of a delete without one begin.
+QString NoTrashSaid(const QString& name, const NoTrash& why) {
+  const QString first = QStringLiteral("'%1' はゴミ箱に移動できません。").arg(name);
+  switch (why.why) {
+    case NoTrash::Why::kNotWritable:
+      return first + QStringLiteral("ゴミ箱のフォルダ %1 に書き込めません。").arg(why.folder);
+    case NoTrash::Why::kNotUsable:
+      return first + QStringLiteral("ゴミ箱のフォルダ %1 は使えません。").arg(why.folder);
+    case NoTrash::Why::kNoTrashOnDisk:
+      break;
+  }
+  return first + QStringLiteral("このディスクにはゴミ箱がありません。");
+}
+
+}  // namespace
+
+QString RemoveForGoodQuestion(const QString& name, const NoTrash& why) {
+  return NoTrashSaid(name, why) + QStringLiteral("\n完全に削除しますか?");
 }
 
 QString NotMovedMessage(const QString& name, int error) {
@@ -119,8 +149,8 @@ QString NotMovedMessage(const QString& name, int error) {
          (cause.isEmpty() ? QString() : QLatin1Char('\n') + cause);
 }
 
-QString FolderKeptMessage(const QString& name) {
-  return QStringLiteral("'%1' はゴミ箱に移動できません。フォルダは空のときだけ完全に削除できます。").arg(name);
+QString FolderKeptMessage(const QString& name, const NoTrash& why) {
+  return NoTrashSaid(name, why) + QStringLiteral("\nフォルダは空のときだけ完全に削除できます。");
 }
 
 QString ChangedMessage(const QString& name) {

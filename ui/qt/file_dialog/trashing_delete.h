@@ -2,25 +2,29 @@
 // The file dialog's Delete (the Delete key in its list, 削除 in the list's
 // menu) moves the file or folder to the user's trash, as the desktop's file
 // managers do, where Qt's own would remove it for good. Where no trash can
-// take it, the question says it will be removed for good, and it is.
+// take it, the question says why and that it will be removed for good, and
+// it is.
 #include <QString>
+
+#include "ui/qt/file_dialog/trash_move.h"
 
 class QFileDialog;
 
 namespace ui::qt {
 
 // The questions before a file or folder named `name` is deleted: to the
-// trash, or for good where no trash can take it.
+// trash, or for good where no trash can take it, saying why (as TrashFor
+// found it).
 QString TrashQuestion(const QString& name);
-QString RemoveForGoodQuestion(const QString& name);
+QString RemoveForGoodQuestion(const QString& name, const NoTrash& why);
 
 // What is said when a move to the trash failed (the entry stays where it
 // was), with the system's cause (an errno) on a line of its own; of a
-// folder with anything in it that no trash can take: it is kept, for a
-// folder is removed for good only when empty; and of an entry that another
-// took the place of while its question was up: it is not deleted.
+// folder with anything in it that no trash can take (why): it is kept, for
+// a folder is removed for good only when empty; and of an entry that
+// another took the place of while its question was up: it is not deleted.
 QString NotMovedMessage(const QString& name, int error);
-QString FolderKeptMessage(const QString& name);
+QString FolderKeptMessage(const QString& name, const NoTrash& why);
 QString ChangedMessage(const QString& name);
 
 // Why a step on a file failed, as the system's error (an errno) says it, in
@@ -29,9 +33,9 @@ QString CauseOf(int error);
 
 // Makes the dialog's Delete (key and menu) move the chosen entry to the
 // trash (ui/qt/file_dialog/trash_move.h) after its question, the dialog's own
-// (ui/qt/file_dialog/file_dialog_messages.h); the name field then offers no more the
-// name of an entry deleted. Call once Qt's own list exists (the dialog's
-// DontUseNativeDialog option set).
+// (ui/qt/file_dialog/file_dialog_messages.h); answered either way, nothing is
+// chosen then, in the list or as the name field's name. Call once Qt's own
+// list exists (the dialog's DontUseNativeDialog option set).
 void DeleteToTrash(QFileDialog& dialog);
 
 }  // namespace ui::qt
