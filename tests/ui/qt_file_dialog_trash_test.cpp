@@ -908,6 +908,39 @@ TEST_F(TrashInHome, OnADiskIsThereOnlyWhereTheMountTableKeepsOne) {
   }
 }
 
+// Set for the run as nobody of a test that mounts: the top of the disk
+// root mounted for it.
+constexpr const char* kDiskTopVariable = "PLANNER_TEST_DISK_TOP";
+
+// A trash to make at the top of a disk the desktop shows, where the user
+// may not write (a disk whose top is root's, as a user): none, and why
+// names that folder; nothing is made there. Root mounts the disk, in a
+// namespace of its own, and the choice runs as nobody.
+TEST_F(TrashInHome, AtTheTopOfADiskTheUserMayNotWriteToIsNone) {
+  if (const char* top = std::getenv(kDiskTopVariable)) {  // the run as nobody
+    const QString d = QFile::decodeName(top);
+    NoTrash why;
+    const std::optional<Trash> trash = TrashFor(d + QStringLiteral("/a.txt"), &why, MountLineFor(d, "ext4"));
+    EXPECT_EQ(FolderOf(trash), QString());
+    EXPECT_EQ(static_cast<int>(why.why), static_cast<int>(NoTrash::Why::kNotWritable));
+    EXPECT_EQ(why.folder, d);
+    return;
+  }
+  if (!MountsOfItsOwn()) return;
+  QTemporaryDir place;
+  ASSERT_TRUE(place.isValid());
+  ASSERT_EQ(::chmod(QFile::encodeName(place.path()).constData(), 0755), 0);  // for nobody to reach the disk
+  const QString d = place.filePath(QStringLiteral("disk"));
+  const SecondDisk disk(d);
+  ASSERT_TRUE(disk.mounted()) << std::strerror(errno);
+  ASSERT_TRUE(MakeFileAt(d + QStringLiteral("/a.txt")));
+  {
+    const SetVariable top(kDiskTopVariable, d);
+    as_nobody::RunThisTestAgainAsNobody();
+  }
+  EXPECT_EQ(EntriesOf(d), QStringList{QStringLiteral("a.txt")}) << "a trash made where the user may not write";
+}
+
 // An entry in a folder of the home's file system bound elsewhere is on
 // another mount than the home trash, which no rename leaves: the home
 // trash is not offered, nor a trash at the top of the bound folder (no
