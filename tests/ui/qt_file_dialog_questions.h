@@ -31,11 +31,19 @@ struct Question {
   bool answered = false;  // the answer was given
 };
 
+// How many questions AnswerQuestion awaits now.
+inline int& QuestionsAwaited() {
+  static int awaited = 0;
+  return awaited;
+}
+
 // Answers the next question with answer, after meanwhile has run while it
 // is up; what it showed goes to seen. A box without that button fails the
 // test and is closed.
 inline void AnswerQuestion(QMessageBox::StandardButton answer, Question* seen, std::function<void()> meanwhile = {}) {
+  ++QuestionsAwaited();
   WhenShown<QMessageBox>([=](QMessageBox* box) {
+    --QuestionsAwaited();
     auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     ASSERT_NE(label, nullptr);
     seen->title = box->windowTitle();
@@ -69,6 +77,27 @@ inline void WaitUntilAnswered(const Question& question) {
       [&question] { return question.answered || ::testing::Test::HasFatalFailure(); }, kWindowWaitMs + 1000);
   if (!over) ADD_FAILURE() << "no question came up and was answered within " << kWindowWaitMs << " ms";
 }
+
+// Fails the test at once on a message box that comes up while it lives and
+// no AnswerQuestion awaits one (a fatal failure, which closes it and ends
+// the dialog's run: tests/qt_fail_fast.cpp), where the box would otherwise
+// wait for an answer until the test's time limit. Make it once Qt runs.
+class OnlyQuestionsAwaited {
+ public:
+  OnlyQuestionsAwaited() {
+    QuestionsAwaited() = 0;  // none left over from an earlier test
+    QObject::connect(&watch_, &QTimer::timeout, [] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || QuestionsAwaited() > 0) return;
+      if (::testing::Test::HasFatalFailure()) return box->reject();  // after the failure that ended the runs
+      FAIL() << "a message box came up that the test did not await: " << box->text().toStdString();
+    });
+    watch_.start(10);
+  }
+
+ private:
+  QTimer watch_;
+};
 
 // Fails on any question that comes up while it lives, and closes it.
 class NoQuestion {

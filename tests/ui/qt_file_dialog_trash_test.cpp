@@ -9,21 +9,26 @@
 // a bind for the cases, in mount namespaces of their own), by the rules of
 // a shared disk.
 #include <QAbstractItemView>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
 #include <linux/loop.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -47,7 +52,9 @@
 namespace ui::testing {
 namespace {
 
+using qt::ChangedMessage;
 using qt::DeleteEntry;
+using qt::Deleted;
 using qt::FolderKeptMessage;
 using qt::DesktopKeepsATrashOn;
 using qt::HomeTrashFolder;
@@ -70,6 +77,9 @@ int Mode(const QString& path) {
   struct stat st {};
   return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
 }
+
+// Makes the folder at path one the user may read but not write to.
+bool ReadOnly(const QString& path) { return ::chmod(QFile::encodeName(path).constData(), 0555) == 0; }
 
 bool MakeFileAt(const QString& path) {
   QFile file(path);
@@ -96,6 +106,11 @@ class QtFileDialogTrashTest : public QtFileDialogFixture {
     // A data folder whose trash can take nothing: its Trash is a file.
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("nodata")));
     ASSERT_TRUE(MakeFile(QStringLiteral("nodata/Trash")));
+    onlyAwaited.emplace();
+  }
+  void TearDown() override {
+    onlyAwaited.reset();
+    QtFileDialogFixture::TearDown();
   }
 
   // The folder is the home; the dialog's files are in its files/.
@@ -118,6 +133,7 @@ class QtFileDialogTrashTest : public QtFileDialogFixture {
   }
 
   SetVariable homeVariable{"HOME", folder.path()};
+  std::optional<OnlyQuestionsAwaited> onlyAwaited;  // a message unawaited fails at once
 };
 
 // The Delete key on a file: to the trash on はい, with a note of where it
@@ -320,8 +336,8 @@ TEST_F(QtFileDialogTrashTest, AfterTheQuestionNoOtherEntryIsChosen) {
 // はい is answered (its info/ made a file meanwhile, or a folder the user
 // may not write to, as a root-owned one is to a user; or the file's own
 // folder one the user may not write to): the file stays where it was, the
-// message says so, nothing of the trash's goes, no note is left, and the
-// dialog answers at once. Root may write anywhere: as root the case runs as
+// message says so and why, nothing of the trash's goes, no note is left,
+// and the dialog answers at once. Root may write anywhere: as root the case runs as
 // the user nobody.
 TEST_F(QtFileDialogTrashTest, AMoveThatFailsKeepsTheFileAndSaysSo) {
   if (::geteuid() == 0) return as_nobody::RunThisTestAgainAsNobody();
@@ -331,11 +347,13 @@ TEST_F(QtFileDialogTrashTest, AMoveThatFailsKeepsTheFileAndSaysSo) {
   const struct {
     const char* what;
     std::function<bool()> spoil;
+    int cause;  // the errno the message names
   } cases[] = {
-      {"info a file", [&] { return QDir(info).removeRecursively() && MakeFileAt(info); }},
-      {"info the user may not write to", [&] { return ::chmod(QFile::encodeName(info).constData(), 0555) == 0; }},
+      {"info a file", [&] { return QDir(info).removeRecursively() && MakeFileAt(info); }, ENOTDIR},
+      {"info the user may not write to", [&] { return ::chmod(QFile::encodeName(info).constData(), 0555) == 0; },
+       EACCES},
       {"the file's folder the user may not write to",
-       [&] { return ::chmod(QFile::encodeName(Files()).constData(), 0555) == 0; }},
+       [&] { return ::chmod(QFile::encodeName(Files()).constData(), 0555) == 0; }, EACCES},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -352,7 +370,8 @@ TEST_F(QtFileDialogTrashTest, AMoveThatFailsKeepsTheFileAndSaysSo) {
       dialog->reject();
     });
     EXPECT_EQ(question.text, TrashQuestion(name));
-    EXPECT_EQ(message.text, NotMovedMessage(name));
+    EXPECT_EQ(message.text, NotMovedMessage(name, c.cause));
+    EXPECT_TRUE(message.text.endsWith(QLatin1Char('\n') + qt::CauseOf(c.cause))) << "no cause on a line of its own";
     EXPECT_TRUE(QFile::exists(Files(name))) << "the file is gone";
     EXPECT_TRUE(QDir(Trash(QStringLiteral("files"))).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     EXPECT_TRUE(There(info)) << "the trash's info went";
@@ -361,6 +380,68 @@ TEST_F(QtFileDialogTrashTest, AMoveThatFailsKeepsTheFileAndSaysSo) {
     ::chmod(QFile::encodeName(Files()).constData(), 0755);
     QDir(Trash(QString())).removeRecursively();
     QFile::remove(info);
+  }
+}
+
+// An entry that another took the place of while its question was up (a
+// link, a folder, an editor's save that renames a new file over it) is not
+// deleted, to the trash or for good, and the message says it changed. The
+// same file renamed away and back is the entry asked about, and goes; one
+// removed meanwhile needs no word.
+TEST_F(QtFileDialogTrashTest, AnEntryReplacedDuringTheQuestionIsKeptAndSaid) {
+  const QString name = QStringLiteral("a.txt");
+  const QByteArray entry = QFile::encodeName(Files(name));
+  const QByteArray aside = QFile::encodeName(Files(QStringLiteral("a.saved")));
+  const auto savedOver = [&] {
+    return MakeFileAt(QFile::decodeName(aside)) && ::rename(aside.constData(), entry.constData()) == 0;
+  };
+  enum End { kKept, kMoved, kGone };
+  const struct {
+    const char* what;
+    bool trash;
+    std::function<bool()> meanwhile;
+    End end;
+  } cases[] = {
+      {"a link in its place", true, [&] { return QFile::remove(Files(name)) && QFile::link("b.txt", Files(name)); },
+       kKept},
+      {"an editor's save: a new file renamed over it", true, savedOver, kKept},
+      {"an editor's save, no trash", false, savedOver, kKept},
+      {"a folder in its place, no trash", false,
+       [&] { return QFile::remove(Files(name)) && QDir(Files()).mkdir(name); }, kKept},
+      {"renamed away and back", true,
+       [&] {
+         return ::rename(entry.constData(), aside.constData()) == 0 && ::rename(aside.constData(), entry.constData()) == 0;
+       },
+       kMoved},
+      {"removed", true, [&] { return QFile::remove(Files(name)); }, kGone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(MakeFile(QStringLiteral("files/") + name));
+    const SetVariable data("XDG_DATA_HOME", Data(c.trash));
+    Question question, message;
+    std::optional<qt::Entry> replacement;
+    Run([&](QFileDialog* dialog) {
+      AnswerQuestion(QMessageBox::Yes, &question, [&] {
+        EXPECT_TRUE(c.meanwhile());
+        replacement = qt::EntryAt(Files(name));
+        if (c.end == kKept) AnswerQuestion(QMessageBox::Ok, &message);  // any other fails at once
+      });
+      DeleteByKey(dialog, name, question);
+      if (c.end == kKept) WaitUntilAnswered(message);
+      dialog->reject();
+    });
+    const NoTrash why{NoTrash::Why::kNotUsable, Data(false) + QStringLiteral("/Trash")};  // its Trash a file
+    EXPECT_EQ(question.text, c.trash ? TrashQuestion(name) : RemoveForGoodQuestion(name, why));
+    EXPECT_EQ(message.text, c.end == kKept ? ChangedMessage(name) : QString());
+    if (c.end == kKept) {
+      EXPECT_TRUE(replacement && qt::EntryAt(Files(name)) == replacement) << "what took its place went";
+    } else {
+      EXPECT_FALSE(There(Files(name)));
+    }
+    EXPECT_EQ(There(Trash(QStringLiteral("files/") + name)), c.end == kMoved);
+    RemoveEntry(Files(name));
+    QDir(Trash(QString())).removeRecursively();
   }
 }
 
@@ -377,7 +458,7 @@ class TrashInHome : public ::testing::Test {
 // On the home's file system the home trash, when it can take the entry:
 // there, or to be made (its folders made for the user alone); never a
 // relative data folder; none when its files/ or info/ are no folders the
-// user may write to. Root may write anywhere: as root the case runs as the
+// user may write to, or are to be made where the user may not write. Root may write anywhere: as root the case runs as the
 // user nobody.
 TEST_F(TrashInHome, IsTheHomeTrashWhereItCanTakeTheEntry) {
   if (::geteuid() == 0) return as_nobody::RunThisTestAgainAsNobody();
@@ -410,6 +491,9 @@ TEST_F(TrashInHome, IsTheHomeTrashWhereItCanTakeTheEntry) {
                 ::chmod(QFile::encodeName(In(QStringLiteral("data"))).constData(), 0555) == 0;
        },
        QString(), NoTrash::Why::kNotWritable, In(QStringLiteral("data"))},
+      {"files and info to make in a trash the user may not write to", In(QStringLiteral("data")),
+       [&] { return QDir().mkpath(In(QStringLiteral("data/Trash"))) && ReadOnly(In(QStringLiteral("data/Trash"))); },
+       QString(), NoTrash::Why::kNotWritable, In(QStringLiteral("data/Trash"))},
       {"files a link to a folder", In(QStringLiteral("data")),
        [&] {
          return QDir().mkpath(In(QStringLiteral("data/Trash"))) && QDir().mkpath(In(QStringLiteral("elsewhere"))) &&
@@ -438,7 +522,7 @@ TEST_F(TrashInHome, IsTheHomeTrashWhereItCanTakeTheEntry) {
         EXPECT_EQ(Mode(made), 0700) << made.toStdString();
       for (const char* sub : {"/files", "/info"}) EXPECT_EQ(Mode(c.trash + QLatin1String(sub)), 0700) << sub;
     }
-    ::chmod(QFile::encodeName(In(QStringLiteral("data"))).constData(), 0755);
+    for (const char* made : {"data", "data/Trash"}) ::chmod(QFile::encodeName(In(QLatin1String(made))).constData(), 0755);
     for (const char* made : {"not", ".local", "data", "elsewhere"}) RemoveEntry(In(QLatin1String(made)));
   }
 }
@@ -520,39 +604,106 @@ TEST(DesktopsTrash, IsKeptOnlyOnAMountTheDesktopShows) {
   }
 }
 
+// A time zone (TZ) for as long as it lives, which the C library reads again
+// (localtime_r may read TZ once only).
+class SetTimeZone {
+ public:
+  explicit SetTimeZone(const QString& zone) : zone_(std::in_place, "TZ", zone) { ::tzset(); }
+  ~SetTimeZone() {
+    zone_.reset();
+    ::tzset();
+  }
+
+ private:
+  std::optional<SetVariable> zone_;
+};
+
+// The entries of a folder, hidden ones too.
+QStringList EntriesOf(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
 // The note of each entry moved names where it was, escaped as in a URL so
 // that it reads back as that path whatever the name holds ("%", a space, a
-// line break, Japanese), with the time of the delete; a name the trash
-// already holds gets one of its own.
+// line break, Japanese: no byte above 0x7F), with the time of the delete in
+// local time (here a zone nine hours east of UTC, the time the zone string
+// sets with no zone files). Each entry is kept under a name free in both
+// files/ and info/, and what the trash held stays as it was: an entry there
+// without its note, a note without its entry, the notes of earlier entries
+// of the same name. A name taken is numbered; one too long for its note is
+// cut to fit, on a character's boundary; where the thousand numbered names
+// are taken, a random number stands in their place.
 TEST_F(TrashInHome, TheNoteReadsBackAsThePath) {
   const SetVariable data("XDG_DATA_HOME", In(QStringLiteral("data")));
+  const SetTimeZone zone(QStringLiteral("JST-9"));
   const QString trash = In(QStringLiteral("data/Trash"));
+  const auto exactly = [](const QString& name) { return QRegularExpression::escape(name); };
+  const QString longName = QString(251, QLatin1Char('a')) + QStringLiteral(".txt");  // 255 bytes
+  const QString longJapanese = QString(83, QChar(u'あ')) + QStringLiteral(".txt");   // 253 bytes
+  QStringList thousand;  // c.txt, c.2.txt ... c.1000.txt, each in files/ or in info/
+  for (int n = 1; n <= 1000; ++n) {
+    const QString name = n == 1 ? QStringLiteral("c.txt") : QStringLiteral("c.%1.txt").arg(n);
+    thousand << (n % 2 == 1 ? QStringLiteral("info/") + name + QStringLiteral(".trashinfo")
+                            : QStringLiteral("files/") + name);
+  }
   const struct {
     QString name;
-    QString inTrash;  // the name in the trash
+    QString inTrash;      // the name in the trash, a pattern
+    QStringList already;  // what the trash holds besides, in files/ and info/
   } cases[] = {
-      {QStringLiteral("50%.txt"), QStringLiteral("50%.txt")},
-      {QStringLiteral("b%41 x.txt"), QStringLiteral("b%41 x.txt")},
-      {QStringLiteral("line\nbreak.txt"), QStringLiteral("line\nbreak.txt")},
-      {QStringLiteral("日本語 の名前.txt"), QStringLiteral("日本語 の名前.txt")},
-      {QStringLiteral("50%.txt"), QStringLiteral("50%.2.txt")},
-      {QStringLiteral("50%.txt"), QStringLiteral("50%.3.txt")},
-      {QStringLiteral(".hidden"), QStringLiteral(".hidden")},
-      {QStringLiteral(".hidden"), QStringLiteral(".hidden.2")},
+      {QStringLiteral("50%.txt"), exactly(QStringLiteral("50%.txt")), {}},
+      {QStringLiteral("b%41 x.txt"), exactly(QStringLiteral("b%41 x.txt")), {}},
+      {QStringLiteral("line\nbreak.txt"), exactly(QStringLiteral("line\nbreak.txt")), {}},
+      {QStringLiteral("日本語 の名前.txt"), exactly(QStringLiteral("日本語 の名前.txt")), {}},
+      {QStringLiteral("50%.txt"), exactly(QStringLiteral("50%.2.txt")), {}},
+      {QStringLiteral("50%.txt"), exactly(QStringLiteral("50%.3.txt")), {}},
+      {QStringLiteral(".hidden"), exactly(QStringLiteral(".hidden")), {}},
+      {QStringLiteral(".hidden"), exactly(QStringLiteral(".hidden.2")), {}},
+      {QStringLiteral("b.txt"), exactly(QStringLiteral("b.2.txt")), {QStringLiteral("files/b.txt")}},
+      {QStringLiteral("e.txt"), exactly(QStringLiteral("e.2.txt")), {QStringLiteral("info/e.txt.trashinfo")}},
+      {longName, exactly(QString(241, QLatin1Char('a')) + QStringLiteral(".txt")), {}},
+      {longName, exactly(QString(239, QLatin1Char('a')) + QStringLiteral(".2.txt")), {}},
+      {longJapanese, exactly(QString(80, QChar(u'あ')) + QStringLiteral(".txt")), {}},
+      {QStringLiteral("c.txt"), QStringLiteral("c\\.[0-9a-f]+\\.txt"), thousand},
   };
   const QRegularExpression date(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$"));
+  // The time there, give or take a second (time() may read a coarser clock
+  // than Qt, a moment behind).
+  const auto eastern = [](int give) {
+    return QDateTime::currentDateTimeUtc().addSecs(9 * 3600 + give).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+  };
+  ASSERT_TRUE(QDir().mkpath(trash + QStringLiteral("/files")) && QDir().mkpath(trash + QStringLiteral("/info")));
+  QMap<QString, QByteArray> kept;  // in the trash: what each entry there holds
+  const auto read = [&](const QString& inTrash) {
+    QFile file(trash + QLatin1Char('/') + inTrash);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(gone)");
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.inTrash.toStdString());
+    for (const QString& entry : c.already) {
+      ASSERT_TRUE(MakeFileAt(trash + QLatin1Char('/') + entry));
+      kept[entry] = read(entry);
+    }
     const QString file = In(c.name);
     ASSERT_TRUE(MakeFileAt(file));
     const std::optional<Trash> chosen = TrashFor(file);
     ASSERT_EQ(FolderOf(chosen), trash);
+    const QStringList before = EntriesOf(trash + QStringLiteral("/files"));
+    const QString from = eastern(-1);
     ASSERT_TRUE(MoveToTrash(file, *chosen));
+    const QString to = eastern(0);
     EXPECT_FALSE(There(file));
-    EXPECT_TRUE(There(trash + QStringLiteral("/files/") + c.inTrash));
-    QFile note(trash + QStringLiteral("/info/") + c.inTrash + QStringLiteral(".trashinfo"));
-    ASSERT_TRUE(note.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = note.readAll().split('\n');
+    QStringList made = EntriesOf(trash + QStringLiteral("/files"));
+    for (const QString& was : before) made.removeOne(was);
+    ASSERT_EQ(made.size(), 1) << "not one entry more in files/";
+    const QString inTrash = made.front();
+    EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(c.inTrash)).match(inTrash).hasMatch())
+        << inTrash.toStdString();
+    for (auto was = kept.cbegin(); was != kept.cend(); ++was)
+      EXPECT_EQ(read(was.key()), was.value()) << "changed in the trash: " << was.key().toStdString();
+    const QString noteName = QStringLiteral("info/") + inTrash + QStringLiteral(".trashinfo");
+    const QList<QByteArray> lines = read(noteName).split('\n');
+    kept[noteName] = read(noteName);
     ASSERT_EQ(lines.size(), 4) << "a line break of the name broke the note";
     EXPECT_EQ(lines[0], "[Trash Info]");
     ASSERT_TRUE(lines[1].startsWith("Path="));
@@ -560,8 +711,13 @@ TEST_F(TrashInHome, TheNoteReadsBackAsThePath) {
     EXPECT_EQ(QFile::decodeName(QByteArray::fromPercentEncoding(path)), file);
     EXPECT_FALSE(path.contains(' ')) << "a space is left as it is";
     EXPECT_FALSE(path.contains("%41")) << "\"%\" is left as it is";
+    EXPECT_TRUE(std::all_of(path.begin(), path.end(), [](char b) { return b > ' ' && b < 0x7F; }))
+        << "a byte not escaped: " << path.toStdString();
     ASSERT_TRUE(lines[2].startsWith("DeletionDate="));
-    EXPECT_TRUE(date.match(QString::fromLatin1(lines[2].mid(13))).hasMatch()) << lines[2].toStdString();
+    const QString deleted = QString::fromLatin1(lines[2].mid(13));
+    EXPECT_TRUE(date.match(deleted).hasMatch()) << lines[2].toStdString();
+    EXPECT_TRUE(from <= deleted && deleted <= to) << "not the local time: " << deleted.toStdString() << ", not "
+                                                  << from.toStdString() << " to " << to.toStdString();
     EXPECT_EQ(lines[3], "");
   }
 }
@@ -752,6 +908,39 @@ TEST_F(TrashInHome, OnADiskIsThereOnlyWhereTheMountTableKeepsOne) {
   }
 }
 
+// Set for the run as nobody of a test that mounts: the top of the disk
+// root mounted for it.
+constexpr const char* kDiskTopVariable = "PLANNER_TEST_DISK_TOP";
+
+// A trash to make at the top of a disk the desktop shows, where the user
+// may not write (a disk whose top is root's, as a user): none, and why
+// names that folder; nothing is made there. Root mounts the disk, in a
+// namespace of its own, and the choice runs as nobody.
+TEST_F(TrashInHome, AtTheTopOfADiskTheUserMayNotWriteToIsNone) {
+  if (const char* top = std::getenv(kDiskTopVariable)) {  // the run as nobody
+    const QString d = QFile::decodeName(top);
+    NoTrash why;
+    const std::optional<Trash> trash = TrashFor(d + QStringLiteral("/a.txt"), &why, MountLineFor(d, "ext4"));
+    EXPECT_EQ(FolderOf(trash), QString());
+    EXPECT_EQ(static_cast<int>(why.why), static_cast<int>(NoTrash::Why::kNotWritable));
+    EXPECT_EQ(why.folder, d);
+    return;
+  }
+  if (!MountsOfItsOwn()) return;
+  QTemporaryDir place;
+  ASSERT_TRUE(place.isValid());
+  ASSERT_EQ(::chmod(QFile::encodeName(place.path()).constData(), 0755), 0);  // for nobody to reach the disk
+  const QString d = place.filePath(QStringLiteral("disk"));
+  const SecondDisk disk(d);
+  ASSERT_TRUE(disk.mounted()) << std::strerror(errno);
+  ASSERT_TRUE(MakeFileAt(d + QStringLiteral("/a.txt")));
+  {
+    const SetVariable top(kDiskTopVariable, d);
+    as_nobody::RunThisTestAgainAsNobody();
+  }
+  EXPECT_EQ(EntriesOf(d), QStringList{QStringLiteral("a.txt")}) << "a trash made where the user may not write";
+}
+
 // An entry in a folder of the home's file system bound elsewhere is on
 // another mount than the home trash, which no rename leaves: the home
 // trash is not offered, nor a trash at the top of the bound folder (no
@@ -831,6 +1020,99 @@ TEST_F(TrashInHome, OnALoopMountedDiskIsItsOwnWithPathsFromItsTop) {
   }
 }
 
+// Another user, as the second file system's folders name him.
+constexpr uid_t kOtherUser = 4242;
+
+// Makes the folder at path with mode, of owner (as root).
+bool FolderOfOwner(const QString& path, mode_t mode, uid_t owner = 0) {
+  const QByteArray native = QFile::encodeName(path);
+  return ::mkdir(native.constData(), mode) == 0 && ::chmod(native.constData(), mode) == 0 &&
+         ::chown(native.constData(), owner, 0) == 0;
+}
+
+// Makes a link at `at` that leads to `to`.
+bool LinkTo(const QString& to, const QString& at) {
+  return ::symlink(QFile::encodeName(to).constData(), QFile::encodeName(at).constData()) == 0;
+}
+
+// Fills the file system the folder is on, until no byte more fits.
+bool FillUp(const QString& folder) {
+  const int fd = ::open(QFile::encodeName(folder + QStringLiteral("/filler")).constData(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  static const char block[4096] = {};
+  while (::write(fd, block, sizeof block) > 0) {
+  }
+  const bool full = errno == ENOSPC;
+  return ::close(fd) == 0 && full;
+}
+
+// A trash on a file system other than the home's, chosen before the
+// question, that can no longer take the entry once はい is answered: a
+// folder of the trash made meanwhile by another user or open to others,
+// or a link planted in its place (its owner and mode are checked again as
+// it is opened for the move), a shared .Trash without its sticky bit now;
+// or the disk full, so that the note cannot be written. The entry stays
+// where it was, nothing lands in what was planted, no note is left, and
+// the move names the system's cause.
+TEST_F(TrashInHome, AMoveOnAnotherFileSystemChecksItsTrashAgain) {
+  if (!MountsOfItsOwn()) return;
+  QTemporaryDir place;
+  ASSERT_TRUE(place.isValid());
+  using Maker = std::function<bool(const QString& d)>;
+  const Maker nothing = [](auto) { return true; };
+  const Maker sharedTrash = [](auto d) { return FolderOfOwner(d + "/.Trash", 01777); };
+  const struct {
+    const char* what;
+    Trash::Kind kind;
+    Maker before;     // on the disk d, before the trash is chosen
+    Maker meanwhile;  // once it is chosen, before the move
+    int error;        // the cause the move gives
+    QString kept;     // what stays empty, on the disk
+  } cases[] = {
+      {".Trash-0 made by another user", Trash::Kind::kOwn, nothing,
+       [](auto d) { return FolderOfOwner(d + "/.Trash-0", 0700, kOtherUser); }, EPERM, "/.Trash-0"},
+      {".Trash-0 made open to others", Trash::Kind::kOwn, nothing,
+       [](auto d) { return FolderOfOwner(d + "/.Trash-0", 0777); }, EPERM, "/.Trash-0"},
+      {".Trash-0 a link to another user's folder", Trash::Kind::kOwn, nothing,
+       [](auto d) { return FolderOfOwner(d + "/theirs", 0777, kOtherUser) && LinkTo(d + "/theirs", d + "/.Trash-0"); },
+       ENOTDIR, "/theirs"},
+      {".Trash without its sticky bit now", Trash::Kind::kShared, sharedTrash,
+       [](auto d) { return ::chmod(QFile::encodeName(d + "/.Trash").constData(), 0777) == 0; }, EPERM, "/.Trash"},
+      {".Trash/0 made by another user", Trash::Kind::kShared, sharedTrash,
+       [](auto d) { return FolderOfOwner(d + "/.Trash/0", 0700, kOtherUser); }, EPERM, "/.Trash/0"},
+      {"the disk full", Trash::Kind::kOwn,
+       [](auto d) {
+         return FolderOfOwner(d + "/.Trash-0", 0700) && FolderOfOwner(d + "/.Trash-0/files", 0700) &&
+                FolderOfOwner(d + "/.Trash-0/info", 0700);
+       },
+       [](auto d) { return FillUp(d); }, ENOSPC, "/.Trash-0/info"},
+  };
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString d = place.filePath(QString::number(++number));
+    const SecondDisk disk(d);
+    ASSERT_TRUE(disk.mounted()) << std::strerror(errno);
+    const QString entry = d + QStringLiteral("/a.txt");
+    ASSERT_TRUE(MakeFileAt(entry) && c.before(d));
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(entry).constData(), &st), 0);
+    Trash trash;  // as the choice before the question made it
+    trash.kind = c.kind;
+    trash.folder = d + (c.kind == Trash::Kind::kOwn ? QStringLiteral("/.Trash-0") : QStringLiteral("/.Trash/0"));
+    trash.device = st.st_dev;
+    trash.top = d;
+    ASSERT_TRUE(c.meanwhile(d));
+    const Deleted moved = MoveToTrash(entry, trash);
+    EXPECT_EQ(moved.outcome, Deleted::Outcome::kFailed);
+    EXPECT_EQ(moved.error, c.error) << std::strerror(moved.error);
+    EXPECT_TRUE(There(entry)) << "the entry is gone";
+    EXPECT_TRUE(There(d + c.kept));
+    EXPECT_TRUE(EntriesOf(d + c.kept).isEmpty()) << "the entry landed in " << c.kept.toStdString();
+  }
+}
+
 // An entry on a file system other than the home's: the trash of that file
 // system, by the rules of a shared disk, never one another user planted
 // there; an entry that is a link by the link, whatever it leads to. Each
@@ -840,17 +1122,10 @@ TEST_F(TrashInHome, OnALoopMountedDiskIsItsOwnWithPathsFromItsTop) {
 TEST_F(TrashInHome, OnAnotherFileSystemIsThatFileSystemsOwn) {
   if (!MountsOfItsOwn()) return;
   const SetVariable data("XDG_DATA_HOME", In(QStringLiteral("data")));
-  constexpr uid_t kOtherUser = 4242;
   QTemporaryDir place;
   ASSERT_TRUE(place.isValid());
-  const auto folderOf = [](const QString& path, mode_t mode, uid_t owner = 0) {
-    const QByteArray native = QFile::encodeName(path);
-    return ::mkdir(native.constData(), mode) == 0 && ::chmod(native.constData(), mode) == 0 &&
-           ::chown(native.constData(), owner, 0) == 0;
-  };
-  const auto link = [](const QString& to, const QString& at) {
-    return ::symlink(QFile::encodeName(to).constData(), QFile::encodeName(at).constData()) == 0;
-  };
+  const auto folderOf = [](const QString& path, mode_t mode, uid_t owner = 0) { return FolderOfOwner(path, mode, owner); };
+  const auto link = &LinkTo;
   // Each case on a disk of its own: d is its top, h the home.
   using Maker = std::function<bool(const QString& d, const QString& h)>;
   const struct {

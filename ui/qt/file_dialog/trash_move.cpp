@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -25,8 +27,13 @@ namespace ui::qt {
 namespace {
 
 // How many names a move tries for an entry whose name its trash already
-// holds: "a.txt", then "a.2.txt" up to this.
-constexpr int kNamesTried = 1000;
+// holds: "a.txt", then "a.2.txt" up to this; then as many more with a
+// random number in place of the number.
+constexpr int kNamesNumbered = 1000;
+constexpr int kNamesRandom = 16;
+
+// What a note's name adds to the name of the entry in files/.
+constexpr char kNoteEnding[] = ".trashinfo";
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
@@ -306,35 +313,50 @@ QByteArray NotePath(const QByteArray& entry, const Trash& trash) {
 
 // Makes the folder name in the folder `in` for the user alone, unless it is
 // there, and opens it, following no link; invalid unless it is a real
-// folder on device.
+// folder on device, errno saying why (EXDEV: on another device).
 Descriptor MadeFolder(int in, const char* name, dev_t device) {
   if (::mkdirat(in, name, 0700) != 0 && errno != EEXIST) return Descriptor();
   Descriptor folder(::openat(in, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   struct stat st {};
-  if (!folder.ok() || ::fstat(folder.get(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_dev != device) return Descriptor();
+  if (!folder.ok() || ::fstat(folder.get(), &st) != 0) return Descriptor();
+  if (!S_ISDIR(st.st_mode) || st.st_dev != device) {
+    folder.Close();
+    errno = S_ISDIR(st.st_mode) ? EXDEV : ENOTDIR;
+    return Descriptor();
+  }
   return folder;
 }
 
 // The trash folder, made where it is missing, and opened: the home trash
 // with the folders above it that are missing (0700, the user's alone);
 // another made in its folder and checked again as TrashFor checked it.
+// Invalid when it cannot be had, errno saying why (EPERM: a folder that is
+// not the user's alone, or a shared .Trash without its sticky bit).
 Descriptor OpenTrash(const Trash& trash) {
   const QByteArray path = Native(trash.folder);
+  struct stat st {};
+  const auto refused = [](Descriptor& opened, int error) {
+    opened.Close();
+    errno = error;
+    return Descriptor();
+  };
   if (trash.kind == Trash::Kind::kHome) {
-    MakeUserFolder(trash.folder);
-    struct stat st {};
+    const bool made = MakeUserFolder(trash.folder);
+    const int error = errno;
     Descriptor opened(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!opened.ok() || ::fstat(opened.get(), &st) != 0 || st.st_dev != trash.device) return Descriptor();
+    if (!opened.ok() && !made) errno = error;  // why it could not be made
+    if (!opened.ok() || ::fstat(opened.get(), &st) != 0) return Descriptor();
+    if (st.st_dev != trash.device) return refused(opened, EXDEV);
     return opened;
   }
   const QByteArray in = FolderOf(path);
   Descriptor above(::open(in.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  struct stat st {};
   if (!above.ok() || ::fstat(above.get(), &st) != 0) return Descriptor();
-  if (trash.kind == Trash::Kind::kShared && (st.st_mode & S_ISVTX) == 0) return Descriptor();
+  if (trash.kind == Trash::Kind::kShared && (st.st_mode & S_ISVTX) == 0) return refused(above, EPERM);
   Descriptor opened = MadeFolder(above.get(), NameOf(path).constData(), trash.device);
-  if (!opened.ok() || ::fstat(opened.get(), &st) != 0 || st.st_uid != ::getuid()) return Descriptor();
-  if (trash.kind == Trash::Kind::kOwn && (st.st_mode & 077) != 0) return Descriptor();
+  if (!opened.ok() || ::fstat(opened.get(), &st) != 0) return Descriptor();
+  if (st.st_uid != ::getuid()) return refused(opened, EPERM);
+  if (trash.kind == Trash::Kind::kOwn && (st.st_mode & 077) != 0) return refused(opened, EPERM);
   return opened;
 }
 
@@ -364,13 +386,43 @@ QByteArray TrashInfo(const QByteArray& path) {
   return "[Trash Info]\nPath=" + Escaped(path) + "\nDeletionDate=" + date + "\n";
 }
 
-// The n-th name tried for an entry named name: the name itself, then with
-// ".n" before its extension ("a.2.txt", "folder.2", ".hidden.2").
-QByteArray NameTried(const QByteArray& name, int n) {
-  if (n == 1) return name;
+// The first `room` bytes of text at most, less a character cut in two
+// where the text is UTF-8 (bytes that are no UTF-8 are cut where they fit).
+QByteArray CutToFit(const QByteArray& text, qsizetype room) {
+  if (text.size() <= room) return text;
+  qsizetype cut = room;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.left(cut > 0 ? cut : room);
+}
+
+// The n-th name tried for an entry named name, of `longest` bytes at most:
+// the name itself, then with ".n" before its extension ("a.2.txt",
+// "folder.2", ".hidden.2"), past kNamesNumbered with a random number
+// there. What is before the extension is cut to fit; an extension that
+// leaves no room is cut with it.
+QByteArray NameTried(const QByteArray& name, int n, qsizetype longest) {
+  QByteArray number;
+  if (n > kNamesNumbered) {
+    number = '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+  } else if (n > 1) {
+    number = '.' + QByteArray::number(n);
+  }
   const qsizetype dot = name.lastIndexOf('.');
-  const QByteArray number = '.' + QByteArray::number(n);
-  return dot <= 0 ? name + number : name.left(dot) + number + name.mid(dot);
+  QByteArray extension = dot <= 0 ? QByteArray() : name.mid(dot);
+  if (extension.size() + number.size() >= longest) extension.clear();
+  const QByteArray stem = name.left(name.size() - extension.size());
+  return CutToFit(stem, longest - number.size() - extension.size()) + number + extension;
+}
+
+// The longest name an entry may have in the trash: its note's name, which
+// adds kNoteEnding, must fit in info/, and the entry's in files/.
+qsizetype LongestName(int files, int info) {
+  qsizetype longest = NAME_MAX;
+  for (const int folder : {files, info}) {
+    const long most = ::fpathconf(folder, _PC_NAME_MAX);
+    if (most > 0 && most < longest) longest = most;
+  }
+  return longest - static_cast<qsizetype>(sizeof kNoteEnding - 1);
 }
 
 // Renames `from` in the folder `in` to `to` in the folder `into`, never over
@@ -385,6 +437,52 @@ bool RenameNoReplace(int in, const char* from, int into, const char* to) {
     return false;
   }
   return ::renameat(in, from, into, to) == 0;
+}
+
+Entry EntryOf(const struct stat& st) { return Entry{st.st_dev, st.st_ino, st.st_mode & S_IFMT}; }
+
+Deleted Failed(int error) { return Deleted{Deleted::Outcome::kFailed, error}; }
+
+// The folder of the entry at path (a full path), opened; invalid when it
+// cannot be, errno saying why.
+Descriptor EntrysFolder(const QByteArray& entry) {
+  return Descriptor(::open(FolderOf(entry).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+// The entry `name` in its folder, held open as `in` (invalid: its open
+// failed just now, errno saying why), looked at as it is now, into st:
+// kDone when it is the entry asked about (any entry when none was), kGone
+// when nothing is there, kChanged when another stands there.
+Deleted Look(const Descriptor& in, const QByteArray& name, const std::optional<Entry>& asked, struct stat& st) {
+  if (!in.ok() || ::fstatat(in.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? Deleted{Deleted::Outcome::kGone} : Failed(errno);
+  }
+  if (asked && !(EntryOf(st) == *asked)) return Deleted{Deleted::Outcome::kChanged};
+  return Deleted{Deleted::Outcome::kDone};
+}
+
+// After a step on the entry `name` failed with error: kGone or kChanged
+// when the entry went or another took its place meanwhile (the step found
+// nothing), else the failure.
+Deleted LookAfter(int error, const Descriptor& in, const QByteArray& name, const std::optional<Entry>& asked) {
+  struct stat st {};
+  if (error == ENOENT) {
+    const Deleted now = Look(in, name, asked, st);
+    if (now.outcome != Deleted::Outcome::kDone) return now;
+  }
+  return Failed(error);
+}
+
+// Renames the entry `name` of the folder `from` into the folder `files` as
+// `to`, once it is looked at again right before and is still the entry
+// asked about; kFailed with EEXIST when `to` is taken there.
+Deleted Renamed(const Descriptor& from, const QByteArray& name, const std::optional<Entry>& asked, int files,
+                const QByteArray& to) {
+  struct stat st {};
+  const Deleted now = Look(from, name, asked, st);
+  if (now.outcome != Deleted::Outcome::kDone) return now;
+  if (RenameNoReplace(from.get(), name.constData(), files, to.constData())) return now;
+  return LookAfter(errno, from, name, asked);
 }
 
 }  // namespace
@@ -430,46 +528,64 @@ std::optional<Trash> TrashFor(const QString& path, NoTrash* why, const std::opti
   return TrashOnTop(*top, *at, said);
 }
 
-bool MoveToTrash(const QString& path, const Trash& trash) {
-  const QByteArray entry = Native(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-  const QByteArray name = NameOf(entry);
-  Descriptor from(::open(FolderOf(entry).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  struct stat st {};
-  if (!from.ok() || ::fstatat(from.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-      st.st_dev != trash.device) {
-    return false;
-  }
-  const Descriptor folder = OpenTrash(trash);
-  if (!folder.ok()) return false;
-  const Descriptor files = MadeFolder(folder.get(), "files", trash.device);
-  const Descriptor info = MadeFolder(folder.get(), "info", trash.device);
-  if (!files.ok() || !info.ok()) return false;
-  const QByteArray note = TrashInfo(NotePath(entry, trash));
-  for (int n = 1; n <= kNamesTried; ++n) {
-    const QByteArray tried = NameTried(name, n);
-    const QByteArray noteName = tried + ".trashinfo";
-    const int made =
-        ::openat(info.get(), noteName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (made < 0) {
-      if (errno == EEXIST) continue;
-      return false;
-    }
-    bool written = WriteAll(made, note.constData(), static_cast<size_t>(note.size()));
-    written = ::close(made) == 0 && written;
-    if (written && RenameNoReplace(from.get(), name.constData(), files.get(), tried.constData())) return true;
-    const bool taken = written && errno == EEXIST;
-    ::unlinkat(info.get(), noteName.constData(), 0);
-    if (!taken) return false;
-  }
-  return false;
+bool operator==(const Entry& a, const Entry& b) {
+  return a.device == b.device && a.inode == b.inode && a.type == b.type;
 }
 
-bool DeleteEntry(const QString& path, const std::optional<Trash>& trash) {
-  if (trash) return MoveToTrash(path, *trash);
-  const QByteArray entry = Native(path);
+std::optional<Entry> EntryAt(const QString& path) {
   struct stat st {};
-  if (::lstat(entry.constData(), &st) != 0) return false;
-  return (S_ISDIR(st.st_mode) ? ::rmdir(entry.constData()) : ::unlink(entry.constData())) == 0;
+  if (::lstat(Native(path).constData(), &st) != 0) return std::nullopt;
+  return EntryOf(st);
+}
+
+Deleted MoveToTrash(const QString& path, const Trash& trash, const std::optional<Entry>& asked) {
+  const QByteArray entry = Native(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+  const QByteArray name = NameOf(entry);
+  const Descriptor from = EntrysFolder(entry);
+  struct stat st {};
+  if (const Deleted now = Look(from, name, asked, st); now.outcome != Deleted::Outcome::kDone) return now;
+  if (st.st_dev != trash.device) return Failed(EXDEV);
+  const Descriptor folder = OpenTrash(trash);
+  if (!folder.ok()) return Failed(errno);
+  const Descriptor files = MadeFolder(folder.get(), "files", trash.device);
+  if (!files.ok()) return Failed(errno);
+  const Descriptor info = MadeFolder(folder.get(), "info", trash.device);
+  if (!info.ok()) return Failed(errno);
+  const QByteArray note = TrashInfo(NotePath(entry, trash));
+  const qsizetype longest = LongestName(files.get(), info.get());
+  for (int n = 1; n <= kNamesNumbered + kNamesRandom; ++n) {
+    const QByteArray tried = NameTried(name, n, longest);
+    const QByteArray noteName = tried + kNoteEnding;
+    Descriptor made(
+        ::openat(info.get(), noteName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!made.ok()) {
+      if (errno == EEXIST) continue;
+      return Failed(errno);
+    }
+    bool written = WriteAll(made.get(), note.constData(), static_cast<size_t>(note.size()));
+    int error = errno;
+    if (made.Close() != 0 && written) {
+      written = false;
+      error = errno;
+    }
+    const Deleted moved = written ? Renamed(from, name, asked, files.get(), tried) : Failed(error);
+    if (moved.outcome == Deleted::Outcome::kDone) return moved;
+    ::unlinkat(info.get(), noteName.constData(), 0);
+    if (moved.outcome != Deleted::Outcome::kFailed || moved.error != EEXIST) return moved;
+  }
+  return Failed(EEXIST);
+}
+
+Deleted DeleteEntry(const QString& path, const std::optional<Trash>& trash, const std::optional<Entry>& asked) {
+  if (trash) return MoveToTrash(path, *trash, asked);
+  const QByteArray entry = Native(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+  const QByteArray name = NameOf(entry);
+  const Descriptor from = EntrysFolder(entry);
+  struct stat st {};
+  const Deleted now = Look(from, name, asked, st);
+  if (now.outcome != Deleted::Outcome::kDone) return now;
+  if (::unlinkat(from.get(), name.constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) == 0) return now;
+  return LookAfter(errno, from, name, asked);
 }
 
 }  // namespace ui::qt

@@ -79,19 +79,56 @@ QString HomeTrashFolder();
 std::optional<Trash> TrashFor(const QString& path, NoTrash* why = nullptr,
                               const std::optional<QByteArray>& mountTable = std::nullopt);
 
-// Moves the entry at path into trash (as TrashFor chose it): the folders
-// missing are made for the user alone (0700), the entry's note in info/ is
-// made first (exclusively, following no link), with its path escaped as in
-// a URL and the time of the delete, under a name free in both files/ and
-// info/ ("a.txt", else "a.2.txt", "a.3.txt"...); then the entry is renamed
-// into files/ through the folder checked, following no link. False when
-// any step fails: the note goes again and the entry stays where it was.
-// Every step is tried a bounded number of times.
-bool MoveToTrash(const QString& path, const Trash& trash);
+// Which entry a question before a delete was about: the file, folder or
+// link at its path then, as the system knows it. The same entry is the same
+// file (device and inode) of the same type, wherever it went meanwhile and
+// came back; one made in its place (a link, another file, an editor's save
+// that renames a new file over it) is another.
+struct Entry {
+  dev_t device = 0;
+  ino_t inode = 0;
+  mode_t type = 0;  // the S_IFMT bits
+};
+bool operator==(const Entry& a, const Entry& b);
 
-// The entry at path deleted by what the question before it said: moved to
-// trash, or, with no trash, removed for good (a link as a link, a folder
-// only when empty). False when that failed, the entry left where it was.
-bool DeleteEntry(const QString& path, const std::optional<Trash>& trash);
+// The entry at path now, a link as the link; none when nothing is there.
+std::optional<Entry> EntryAt(const QString& path);
+
+// How a delete ended.
+struct Deleted {
+  enum class Outcome {
+    kDone,     // moved to the trash, or removed for good
+    kGone,     // nothing is at the path any more: nothing to do
+    kChanged,  // another entry stands at the path: it is left alone
+    kFailed,   // a step failed: the entry is where it was
+  };
+  Outcome outcome = Outcome::kFailed;
+  int error = 0;  // kFailed: why, as errno says it
+  explicit operator bool() const { return outcome == Outcome::kDone; }
+};
+
+// Moves the entry at path into trash (as TrashFor chose it), when it is
+// still the entry asked about (without one, the entry there now): the
+// folders missing are made for the user alone (0700), the entry's note in
+// info/ is made first (exclusively, following no link), with its path
+// (from the disk's top in a trash there) escaped as in a URL and the time
+// of the delete, under a name free in both files/ and info/; then the entry is renamed into files/ under that name
+// through the folder checked, following no link and never over an entry
+// there. The name in the trash is the entry's ("a.txt"), else numbered
+// ("a.2.txt", "a.3.txt"... up to a thousand), then a random number in
+// place of the number; a name too long for its note is cut before its
+// extension (on a character's boundary in UTF-8) to fit. The note's path
+// keeps the entry's own name. The entry is looked at again through its
+// folder right before the rename. When any step fails, the note goes again
+// and the entry stays where it was. Every step is tried a bounded number of
+// times.
+Deleted MoveToTrash(const QString& path, const Trash& trash, const std::optional<Entry>& asked = std::nullopt);
+
+// The entry at path deleted by what the question before it said, when it
+// is still the entry asked about (without one, the entry there now): moved
+// to trash, or, with no trash, removed for good (a link as a link, a folder
+// only when empty).
+Deleted DeleteEntry(const QString& path, const std::optional<Trash>& trash,
+                    const std::optional<Entry>& asked = std::nullopt);
 
 }  // namespace ui::qt

@@ -5,13 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
 #include <QShortcut>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "ui/qt/file_dialog/file_dialog_messages.h"
@@ -66,7 +67,8 @@ class TrashingDelete : public QObject {
       return false;
     }
     // Where it goes is decided before the question, which says it, and the
-    // delete goes there.
+    // delete goes there, only for the entry asked about.
+    const std::optional<Entry> asked = EntryAt(path);
     NoTrash why;
     const std::optional<Trash> trash = TrashFor(path, &why);
     if (!trash && IsFolderHoldingAnything(path)) {
@@ -74,12 +76,21 @@ class TrashingDelete : public QObject {
       return true;
     }
     if (!AskToDelete(dialog_, trash ? TrashQuestion(name) : RemoveForGoodQuestion(name, why))) return false;
-    // The question ran the event loop: the entry may be gone by now.
-    if (!row.isValid() || !(QFileInfo::exists(path) || QFileInfo(path).isSymLink())) return true;
-    if (!DeleteEntry(path, trash)) {
-      SayNotDeleted(dialog_,
-                    trash ? NotMovedMessage(name) : QStringLiteral("'%1' を削除できませんでした。").arg(name));
-      return true;
+    // The question ran the event loop: the entry may be gone by now, or
+    // another in its place.
+    if (!asked) return true;
+    const Deleted deleted = DeleteEntry(path, trash, asked);
+    switch (deleted.outcome) {
+      case Deleted::Outcome::kDone:
+      case Deleted::Outcome::kGone:
+        break;
+      case Deleted::Outcome::kChanged:
+        SayNotDeleted(dialog_, ChangedMessage(name));
+        break;
+      case Deleted::Outcome::kFailed:
+        SayNotDeleted(dialog_, trash ? NotMovedMessage(name, deleted.error)
+                                     : QStringLiteral("'%1' を削除できませんでした。").arg(name));
+        break;
     }
     return true;
   }
@@ -132,12 +143,44 @@ QString RemoveForGoodQuestion(const QString& name, const NoTrash& why) {
   return NoTrashSaid(name, why) + QStringLiteral("\n完全に削除しますか?");
 }
 
-QString NotMovedMessage(const QString& name) {
-  return QStringLiteral("'%1' をゴミ箱に移動できませんでした。元の場所に残っています。").arg(name);
+QString NotMovedMessage(const QString& name, int error) {
+  const QString cause = CauseOf(error);
+  return QStringLiteral("'%1' をゴミ箱に移動できませんでした。元の場所に残っています。").arg(name) +
+         (cause.isEmpty() ? QString() : QLatin1Char('\n') + cause);
 }
 
 QString FolderKeptMessage(const QString& name, const NoTrash& why) {
   return NoTrashSaid(name, why) + QStringLiteral("\nフォルダは空のときだけ完全に削除できます。");
+}
+
+QString ChangedMessage(const QString& name) {
+  return QStringLiteral("'%1' は確認の後に変更されたため、削除しませんでした。").arg(name);
+}
+
+QString CauseOf(int error) {
+  switch (error) {
+    case 0:
+      return QString();
+    case EACCES:
+      return QStringLiteral("アクセスが拒否されました。");
+    case EPERM:
+      return QStringLiteral("この操作は許可されていません。");
+    case EROFS:
+      return QStringLiteral("ディスクは読み取り専用です。");
+    case ENOSPC:
+    case EDQUOT:
+      return QStringLiteral("ディスクがいっぱいです。");
+    case EXDEV:
+      return QStringLiteral("ゴミ箱とは別のディスクにあります。");
+    case ENAMETOOLONG:
+      return QStringLiteral("名前が長すぎます。");
+    case EBUSY:
+      return QStringLiteral("使用中です。");
+    case ENOTDIR:  // a folder of the trash is a file, or a link, which the move never follows
+      return QStringLiteral("ゴミ箱のフォルダがフォルダではないか、リンクです。");
+    default:
+      return QString::fromLocal8Bit(std::strerror(error));
+  }
 }
 
 void DeleteToTrash(QFileDialog& dialog) {

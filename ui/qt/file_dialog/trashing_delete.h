@@ -19,10 +19,17 @@ QString TrashQuestion(const QString& name);
 QString RemoveForGoodQuestion(const QString& name, const NoTrash& why);
 
 // What is said when a move to the trash failed (the entry stays where it
-// was), and of a folder with anything in it that no trash can take (why):
-// it is kept, for a folder is removed for good only when empty.
-QString NotMovedMessage(const QString& name);
+// was), with the system's cause (an errno) on a line of its own; of a
+// folder with anything in it that no trash can take (why): it is kept, for
+// a folder is removed for good only when empty; and of an entry that
+// another took the place of while its question was up: it is not deleted.
+QString NotMovedMessage(const QString& name, int error);
 QString FolderKeptMessage(const QString& name, const NoTrash& why);
+QString ChangedMessage(const QString& name);
+
+// Why a step on a file failed, as the system's error (an errno) says it, in
+// a few words; empty for none (0).
+QString CauseOf(int error);
 
 // Makes the dialog's Delete (key and menu) move the chosen entry to the
 // trash (ui/qt/file_dialog/trash_move.h) after its question, the dialog's own
