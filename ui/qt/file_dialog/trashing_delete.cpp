@@ -88,8 +88,7 @@ class TrashingDelete : public QObject {
         SayNotDeleted(dialog_, ChangedMessage(name));
         break;
       case Deleted::Outcome::kFailed:
-        SayNotDeleted(dialog_, trash ? NotMovedMessage(name, deleted.error)
-                                     : QStringLiteral("'%1' を削除できませんでした。").arg(name));
+        SayNotDeleted(dialog_, trash ? NotMovedMessage(name, deleted.error) : NotDeletedMessage(name, deleted.error));
         break;
     }
     return true;
@@ -143,10 +142,22 @@ QString RemoveForGoodQuestion(const QString& name, const NoTrash& why) {
   return NoTrashSaid(name, why) + QStringLiteral("\n完全に削除しますか?");
 }
 
-QString NotMovedMessage(const QString& name, int error) {
+namespace {
+
+// A failure, then its cause on a line of its own where the system gives one.
+QString WithCause(const QString& failure, int error) {
   const QString cause = CauseOf(error);
-  return QStringLiteral("'%1' をゴミ箱に移動できませんでした。元の場所に残っています。").arg(name) +
-         (cause.isEmpty() ? QString() : QLatin1Char('\n') + cause);
+  return cause.isEmpty() ? failure : failure + QLatin1Char('\n') + cause;
+}
+
+}  // namespace
+
+QString NotMovedMessage(const QString& name, int error) {
+  return WithCause(QStringLiteral("'%1' をゴミ箱に移動できませんでした。元の場所に残っています。").arg(name), error);
+}
+
+QString NotDeletedMessage(const QString& name, int error) {
+  return WithCause(QStringLiteral("'%1' を削除できませんでした。").arg(name), error);
 }
 
 QString FolderKeptMessage(const QString& name, const NoTrash& why) {

@@ -18,12 +18,14 @@ namespace ui::qt {
 QString TrashQuestion(const QString& name);
 QString RemoveForGoodQuestion(const QString& name, const NoTrash& why);
 
-// What is said when a move to the trash failed (the entry stays where it
-// was), with the system's cause (an errno) on a line of its own; of a
+// What is said when a move to the trash, or a delete for good, failed (the
+// entry stays where it was), with the system's cause (an errno) on a line
+// of its own; of a
 // folder with anything in it that no trash can take (why): it is kept, for
 // a folder is removed for good only when empty; and of an entry that
 // another took the place of while its question was up: it is not deleted.
 QString NotMovedMessage(const QString& name, int error);
+QString NotDeletedMessage(const QString& name, int error);
 QString FolderKeptMessage(const QString& name, const NoTrash& why);
 QString ChangedMessage(const QString& name);
 
