@@ -29,7 +29,11 @@ lib=$here/../../scripts/lib
 
 # The system's folders a program needs, bound where they are folders and
 # made again where they are links (as /bin is to usr/bin on most systems).
-system_folders=(/usr /bin /sbin /lib /lib32 /lib64 /libx32 /etc)
+# The fonts' cache is the system's, as in a root where the fonts were
+# installed: without it each start of Qt there (the program's runs as
+# another user among them, which may write no cache of their own) reads
+# every font file again, seconds where many fonts are installed.
+system_folders=(/usr /bin /sbin /lib /lib32 /lib64 /libx32 /etc /var/cache/fontconfig)
 
 # bind_read_only ROOT FOLDER: FOLDER bound read-only at its own path in ROOT.
 bind_read_only() {
@@ -60,6 +64,7 @@ inside() {
   mkdir -m 0700 "$root/tmp/home"
   for top in "${system_folders[@]}"; do
     if [ -L "$top" ]; then
+      mkdir -p -- "$root${top%/*}"
       ln -s -- "$(readlink "$top")" "$root$top"
     elif [ -d "$top" ]; then
       bind_read_only "$root" "$top"
