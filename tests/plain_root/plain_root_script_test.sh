@@ -38,14 +38,10 @@ until_within() {
   done
 }
 
-# in_tree TREE: the processes whose root is in TREE, one a line.
+# in_tree TREE: the processes whose root is in TREE, one a line (one find
+# for all: a busy machine runs hundreds).
 in_tree() {
-  local root pid
-  for root in /proc/[0-9]*/root; do
-    pid=${root#/proc/}
-    pid=${pid%/root}
-    case $(readlink "$root" 2>/dev/null) in "$1"/*) echo "$pid" ;; esac
-  done
+  find /proc/[0-9]*/root -maxdepth 0 -lname "$1/*" 2>/dev/null | cut -d / -f 3
 }
 none_in_tree() { [ -z "$(in_tree "$1")" ]; }
 lock_free() { flock -n "$1" true; }
