@@ -131,31 +131,34 @@ TEST_F(AttributeEditingTest, HumanityAddsToTheLogButNotToTheLevel)
 }
 
 // Every attribute of every class goes up to 50 and no further, and back down
-// to the class's value and no further; the log records the right code.
-TEST_F(AttributeEditingTest, EveryAttributeStopsAtFiftyAndAtTheClassValue)
+// to the class's value and no further; the log records the right code. A
+// test for each class (its row in the box), so that each stays well within
+// its time on a busy machine.
+class AttributeEditingByClassTest : public MainWindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AttributeEditingByClassTest, EveryAttributeStopsAtFiftyAndAtTheClassValue)
 {
     WithMainWindow([&](MainDialog& d) {
-        for (int k = 0; k < 10; ++k) {
-            ASSERT_TRUE(ui::user::Select(d, 1004, k));
-            const ClassStart& c = kClasses[k];
-            for (int a = 0; a < 9; ++a) {
-                SCOPED_TRACE(std::string(c.name) + " attribute " + std::to_string(a));
-                const int steps = 50 - c.attributes[a];
-                const int levelAt50 = c.level + (a == kHumanity ? 0 : steps);
-                const int code = a == kFaith ? 1 : a == 5 ? 2 : 0;
-                Click(d, kAttributes[a].raise, steps + 2);
-                EXPECT_EQ(Text(d, kAttributes[a].edit), "50");
-                EXPECT_EQ(Text(d, 1042), std::to_string(levelAt50));
-                EXPECT_EQ(Log(d), std::vector<int>(steps, code));
-                Click(d, kAttributes[a].lower, steps + 2);
-                EXPECT_EQ(Text(d, kAttributes[a].edit), std::to_string(c.attributes[a]));
-                EXPECT_EQ(Text(d, 1042), std::to_string(c.level));
-                EXPECT_EQ(Text(d, 1041), std::to_string(c.levelCost));
-                EXPECT_EQ(d.levelUpLog->count, 0);
-            }
+        ASSERT_TRUE(ui::user::Select(d, 1004, GetParam()));
+        const ClassStart& c = kClasses[GetParam()];
+        for (int a = 0; a < 9; ++a) {
+            SCOPED_TRACE(std::string(c.name) + " attribute " + std::to_string(a));
+            const int steps = 50 - c.attributes[a];
+            const int levelAt50 = c.level + (a == kHumanity ? 0 : steps);
+            const int code = a == kFaith ? 1 : a == 5 ? 2 : 0;
+            Click(d, kAttributes[a].raise, steps + 2);
+            EXPECT_EQ(Text(d, kAttributes[a].edit), "50");
+            EXPECT_EQ(Text(d, 1042), std::to_string(levelAt50));
+            EXPECT_EQ(Log(d), std::vector<int>(steps, code));
+            Click(d, kAttributes[a].lower, steps + 2);
+            EXPECT_EQ(Text(d, kAttributes[a].edit), std::to_string(c.attributes[a]));
+            EXPECT_EQ(Text(d, 1042), std::to_string(c.level));
+            EXPECT_EQ(Text(d, 1041), std::to_string(c.levelCost));
+            EXPECT_EQ(d.levelUpLog->count, 0);
         }
     });
 }
+INSTANTIATE_TEST_SUITE_P(Classes, AttributeEditingByClassTest, ::testing::Range(0, 10));
 
 // Level 169 is the last with a cost; from 170 on the sheet shows -1. The
 // Magician reaches the highest level, 321; the Wanderer and the Hexer reach 317.
