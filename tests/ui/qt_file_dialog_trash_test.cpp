@@ -25,6 +25,7 @@
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -789,11 +790,17 @@ class SecondDisk {
 
 // A disk image of the ext4 file system, attached to a free loop device and
 // mounted at a folder for as long as it lives; the loop device goes when
-// it is unmounted (autoclear). Empty why when mounted.
+// it is unmounted (autoclear). Empty why when mounted. A root whose /dev
+// has no loop devices (a build root's small /dev of its own) gets their
+// nodes in a tmpfs of the test's own beside the folder, in the test's
+// mount namespace, gone with it.
 class LoopDisk {
  public:
   LoopDisk(const QString& image, const QString& at) : at_(QFile::encodeName(at)) {
-    const Descriptor control(::open("/dev/loop-control", O_RDWR | O_CLOEXEC));
+    const QByteArray nodes = OwnNodesWhereNone();
+    if (!why_.empty()) return;
+    const QByteArray devices = nodes.isEmpty() ? QByteArray("/dev") : nodes;
+    const Descriptor control(::open((devices + "/loop-control").constData(), O_RDWR | O_CLOEXEC));
     const Descriptor file(::open(QFile::encodeName(image).constData(), O_RDWR | O_CLOEXEC));
     if (!control.ok() || !file.ok()) {
       why_ = std::string("no loop devices to be had: ") + std::strerror(errno);
@@ -803,13 +810,15 @@ class LoopDisk {
     for (int tried = 0; tried < 10 && !loop_.ok(); ++tried) {
       const int number = ::ioctl(control.get(), LOOP_CTL_GET_FREE);
       if (number < 0) break;
-      Descriptor loop(::open(("/dev/loop" + std::to_string(number)).c_str(), O_RDWR | O_CLOEXEC));
+      const std::string path = devices.toStdString() + "/loop" + std::to_string(number);
+      if (!nodes.isEmpty() && ::mknod(path.c_str(), S_IFBLK | 0600, makedev(7, number)) != 0 && errno != EEXIST) break;
+      Descriptor loop(::open(path.c_str(), O_RDWR | O_CLOEXEC));
       loop_config config {};
       config.fd = static_cast<__u32>(file.get());
       config.info.lo_flags = LO_FLAGS_AUTOCLEAR;
       if (loop.ok() && ::ioctl(loop.get(), LOOP_CONFIGURE, &config) == 0) {
         loop_ = std::move(loop);
-        device_ = "/dev/loop" + std::to_string(number);
+        device_ = path;
       }
     }
     if (!loop_.ok()) {
@@ -823,11 +832,31 @@ class LoopDisk {
   }
   ~LoopDisk() {
     if (mounted_) ::umount2(at_.constData(), MNT_DETACH);
+    if (!nodes_.isEmpty()) ::umount2(nodes_.constData(), MNT_DETACH);
   }
   const std::string& why() const { return why_; }
 
  private:
+  // Where /dev has no loop-control: a tmpfs of the test's own beside the
+  // disk's folder, with the loop-control node in it (the loop devices'
+  // nodes are made there as they are taken). Empty where /dev has it.
+  QByteArray OwnNodesWhereNone() {
+    struct stat st {};
+    if (::stat("/dev/loop-control", &st) == 0 || errno != ENOENT) return QByteArray();
+    const QByteArray nodes = at_.left(at_.lastIndexOf('/')) + "/devices";
+    if (::mkdir(nodes.constData(), 0700) != 0 ||
+        ::mount("tmpfs", nodes.constData(), "tmpfs", MS_NOSUID | MS_NOEXEC, "mode=0700") != 0) {
+      why_ = std::string("no loop devices in /dev, and no folder of the test's own for them: ") + std::strerror(errno);
+      return QByteArray();
+    }
+    nodes_ = nodes;
+    if (::mknod((nodes + "/loop-control").constData(), S_IFCHR | 0600, makedev(10, 237)) != 0)
+      why_ = std::string("no loop devices in /dev, and no node could be made for them: ") + std::strerror(errno);
+    return nodes;
+  }
+
   QByteArray at_;
+  QByteArray nodes_;
   std::string device_;
   Descriptor loop_;
   bool mounted_ = false;
