@@ -38,10 +38,22 @@ until_within() {
   done
 }
 
-# in_tree TREE: the processes whose root is in TREE, one a line (one find
-# for all: a busy machine runs hundreds).
+# same_file PATH: PATH's device and inode, links followed; for a process's
+# /proc entry, the kernel's own link to the file, whatever path its text
+# shows.
+same_file() { stat -L -c %d:%i -- "$1" 2>/dev/null; }
+
+# in_tree TREE: the processes whose root is the root in TREE, one a line
+# (one stat for all: a busy machine runs hundreds). Known by the root's
+# device and inode, not by the link's text: that is the path from the top
+# of the process's own mount namespace, not from the reader's root, so
+# where the test itself runs chrooted (in a root made for CI, say) it
+# names no path of the test's.
 in_tree() {
-  find /proc/[0-9]*/root -maxdepth 0 -lname "$1/*" 2>/dev/null | cut -d / -f 3
+  local root
+  root=$(same_file "$1/root") || return 0
+  stat -L -c '%d:%i %n' /proc/[0-9]*/root 2>/dev/null |
+    awk -v root="$root" '$1 == root { split($2, path, "/"); print path[3] }'
 }
 none_in_tree() { [ -z "$(in_tree "$1")" ]; }
 lock_free() { flock -n "$1" true; }
@@ -79,7 +91,7 @@ cases() {
   check "one process runs in its root" 1 "$(wc -w <<<"$pid")"
   held=""
   for fd in /proc/"$pid"/fd/*; do
-    [ "$(readlink "$fd")" != "$tree" ] || held="$held ${fd##*/}"
+    [ "$(same_file "$fd")" != "$(same_file "$tree")" ] || held="$held ${fd##*/}"
   done
   check "the program in the root holds no descriptor of the run's lock" "" "$held"
 
