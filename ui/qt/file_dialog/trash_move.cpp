@@ -37,6 +37,18 @@ constexpr char kNoteEnding[] = ".trashinfo";
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
+// The entry at path as a full path, cleaned, in the system's bytes.
+QByteArray FullPath(const QString& path) { return Native(QDir::cleanPath(QFileInfo(path).absoluteFilePath())); }
+
+// The folder at path with no link left in it; none when it cannot be had.
+std::optional<QByteArray> Resolved(const QByteArray& path) {
+  char* real = ::realpath(path.constData(), nullptr);
+  if (real == nullptr) return std::nullopt;
+  const QByteArray resolved(real);
+  ::free(real);
+  return resolved;
+}
+
 QByteArray In(const QByteArray& folder, const QByteArray& name) {
   return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
@@ -108,15 +120,12 @@ std::optional<std::pair<QByteArray, Status>> NearestThere(const QByteArray& path
 // The home trash, when it can take an entry on the mount of at: the trash
 // folder (a link the user made there followed) is a folder on that mount
 // the user may write to, with its files/ and info/; or, when it is not
-// there yet, its nearest folder that is there is.
-std::optional<Trash> HomeTrash(const QByteArray& trash, const Status& at, NoTrash& why) {
-  const auto there = NearestThere(trash);
-  if (!there) {
-    Refuse(why, NoTrash::Why::kNotUsable, trash);
-    return std::nullopt;
-  }
-  if (!UsableFolder(there->first, there->second, at, why) ||
-      (there->first == trash && !SubfoldersCanTake(trash, at, why))) {
+// there yet, its nearest folder that is there (there, as NearestThere
+// found it) is.
+std::optional<Trash> HomeTrash(const QByteArray& trash, const std::pair<QByteArray, Status>& there, const Status& at,
+                               NoTrash& why) {
+  if (!UsableFolder(there.first, there.second, at, why) ||
+      (there.first == trash && !SubfoldersCanTake(trash, at, why))) {
     return std::nullopt;
   }
   return Trash{QFile::decodeName(trash), Trash::Kind::kHome, at.device, QString()};
@@ -303,10 +312,9 @@ std::optional<Trash> TrashOnTop(const QByteArray& top, const Status& at, NoTrash
 // (a folder no longer under the top) its full path.
 QByteArray NotePath(const QByteArray& entry, const Trash& trash) {
   if (trash.top.isEmpty()) return entry;
-  char* real = ::realpath(FolderOf(entry).constData(), nullptr);
-  if (real == nullptr) return entry;
-  const QByteArray path = In(QByteArray(real), NameOf(entry));
-  ::free(real);
+  const std::optional<QByteArray> folder = Resolved(FolderOf(entry));
+  if (!folder) return entry;
+  const QByteArray path = In(*folder, NameOf(entry));
   const QByteArray top = In(Native(trash.top), "");
   return path.startsWith(top) ? path.mid(top.size()) : entry;
 }
@@ -506,24 +514,22 @@ std::optional<Trash> TrashFor(const QString& path, NoTrash* why, const std::opti
   NoTrash ignored;
   NoTrash& said = why != nullptr ? *why : ignored;
   said = NoTrash();
-  const QByteArray entry = Native(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+  const QByteArray entry = FullPath(path);
   const std::optional<Status> at = StatusOf(entry, false);
   if (entry == "/" || !at) return std::nullopt;
   const QByteArray home = Native(HomeTrashFolder());
   if (!home.isEmpty()) {
     const auto there = NearestThere(home);
-    if (there && SameMount(there->second, *at)) return HomeTrash(home, *at, said);
+    if (there && SameMount(there->second, *at)) return HomeTrash(home, *there, *at, said);
   }
   // The entry's folder without links, for its top; a folder on another
   // mount holds a mount point, which no rename moves.
-  char* real = ::realpath(FolderOf(entry).constData(), nullptr);
-  if (real == nullptr) return std::nullopt;
-  const QByteArray folder(real);
-  ::free(real);
-  const std::optional<Status> in = StatusOf(folder, true);
+  const std::optional<QByteArray> folder = Resolved(FolderOf(entry));
+  if (!folder) return std::nullopt;
+  const std::optional<Status> in = StatusOf(*folder, true);
   if (!in || !SameMount(*in, *at)) return std::nullopt;
   const std::optional<QByteArray> table = mountTable ? mountTable : SystemMountTable();
-  const std::optional<QByteArray> top = table ? TopOf(folder, *at, *table) : std::nullopt;
+  const std::optional<QByteArray> top = table ? TopOf(*folder, *at, *table) : std::nullopt;
   if (!top) return std::nullopt;
   return TrashOnTop(*top, *at, said);
 }
@@ -539,7 +545,7 @@ std::optional<Entry> EntryAt(const QString& path) {
 }
 
 Deleted MoveToTrash(const QString& path, const Trash& trash, const std::optional<Entry>& asked) {
-  const QByteArray entry = Native(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+  const QByteArray entry = FullPath(path);
   const QByteArray name = NameOf(entry);
   const Descriptor from = EntrysFolder(entry);
   struct stat st {};
@@ -578,7 +584,7 @@ Deleted MoveToTrash(const QString& path, const Trash& trash, const std::optional
 
 Deleted DeleteEntry(const QString& path, const std::optional<Trash>& trash, const std::optional<Entry>& asked) {
   if (trash) return MoveToTrash(path, *trash, asked);
-  const QByteArray entry = Native(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+  const QByteArray entry = FullPath(path);
   const QByteArray name = NameOf(entry);
   const Descriptor from = EntrysFolder(entry);
   struct stat st {};
