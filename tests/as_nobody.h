@@ -29,6 +29,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -278,6 +279,22 @@ inline Spawned SpawnThisProgram(std::vector<std::string> args, std::vector<std::
 // How long the run as nobody may take: far longer than any one test takes,
 // far shorter than the test's own limit.
 constexpr std::chrono::seconds kRunAgainLimit{60};
+
+// Runs the test running now again in a copy of this program with
+// environment as its whole environment (one thread, which may take
+// namespaces of its own, or a variable that tells the copy it is one), and
+// requires it to pass there; skipped, with the copy's words, where the
+// copy skipped it.
+inline void RunThisTestAgainIn(std::vector<std::string> environment) {
+  const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = std::string(test.test_suite_name()) + "." + test.name();
+  const Spawned run = SpawnThisProgram({"--gtest_filter=" + name}, std::move(environment), "/", kRunAgainLimit);
+  ASSERT_EQ(run.error, 0) << "the copy could not be started: " << std::strerror(run.error);
+  ASSERT_TRUE(run.ended) << "the copy did not end within " << kRunAgainLimit.count() << " s:\n" << run.output;
+  if (run.output.find("[  SKIPPED ] " + name) != std::string::npos) GTEST_SKIP() << run.output;
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
+  EXPECT_NE(run.output.find("[       OK ] " + name), std::string::npos) << "it did not pass:\n" << run.output;
+}
 
 // Runs the test running now again as nobody, in a process of its own (a
 // copy of this program in a folder of its own, which nobody may run

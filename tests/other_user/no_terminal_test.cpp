@@ -218,15 +218,7 @@ void RunAgainGivenProxies() {
   environment.insert(environment.end(), ProxyVariables().begin(), ProxyVariables().end());
   environment.push_back(kKept);
   environment.push_back(std::string(kGivenProxies) + "=1");
-  const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string name = std::string(test.test_suite_name()) + "." + test.name();
-  const as_nobody::Spawned run =
-      as_nobody::SpawnThisProgram({"--gtest_filter=" + name}, environment, "/", as_nobody::kRunAgainLimit);
-  ASSERT_EQ(run.error, 0) << "the copy could not be started: " << std::strerror(run.error);
-  ASSERT_TRUE(run.ended) << "the copy did not end in time:\n" << run.output;
-  if (run.output.find("[  SKIPPED ] " + name) != std::string::npos) GTEST_SKIP() << run.output;
-  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
-  EXPECT_NE(run.output.find("[       OK ] " + name), std::string::npos) << "it did not pass:\n" << run.output;
+  as_nobody::RunThisTestAgainIn(std::move(environment));
 }
 
 // Whether an entry of an environment is root's: a proxy variable, by a

@@ -727,23 +727,6 @@ TEST_F(TrashInHome, TheNoteReadsBackAsThePath) {
 // own.
 constexpr const char* kOwnMountsVariable = "PLANNER_TEST_OWN_MOUNTS";
 
-// Runs the test running now again in a copy of this program (one thread,
-// which may take a mount namespace of its own), and requires it to pass
-// there; skipped, with its reason, where the copy skipped it.
-void RunThisTestAgainWithMountsOfItsOwn() {
-  const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string name = std::string(test.test_suite_name()) + "." + test.name();
-  const as_nobody::Spawned run =
-      as_nobody::SpawnThisProgram({"--gtest_filter=" + name}, as_nobody::EnvironmentWith({{kOwnMountsVariable, "1"}}),
-                                  "/", as_nobody::kRunAgainLimit);
-  ASSERT_EQ(run.error, 0) << std::strerror(run.error);
-  ASSERT_TRUE(run.ended) << "the copy did not end within " << as_nobody::kRunAgainLimit.count() << " s:\n"
-                         << run.output;
-  if (run.output.find("[  SKIPPED ] " + name) != std::string::npos) GTEST_SKIP() << run.output;
-  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
-  EXPECT_NE(run.output.find("[       OK ] " + name), std::string::npos) << "it did not pass:\n" << run.output;
-}
-
 // A mount namespace of this process alone, its mounts reaching no other
 // namespace and gone when it ends. Empty, or why it cannot be had.
 std::string OwnMounts() {
@@ -759,7 +742,7 @@ std::string OwnMounts() {
 // no namespace to be had).
 void StartWithMountsOfItsOwn(bool& here) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root may mount what the cases need";
-  if (std::getenv(kOwnMountsVariable) == nullptr) return RunThisTestAgainWithMountsOfItsOwn();
+  if (std::getenv(kOwnMountsVariable) == nullptr) return as_nobody::RunThisTestAgainIn(as_nobody::EnvironmentWith({{kOwnMountsVariable, "1"}}));
   if (const std::string why = OwnMounts(); !why.empty()) GTEST_SKIP() << why;
   here = true;
 }
