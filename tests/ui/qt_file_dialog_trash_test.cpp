@@ -546,6 +546,32 @@ TEST_F(TrashInHome, IsNoneForARelativeHome) {
   EXPECT_EQ(FolderOf(TrashFor(file)), In(QStringLiteral("data/Trash")));
 }
 
+// An entry whose folder went while its question was up (a file in the
+// folder's place) is gone: the delete, to the trash or for good, does
+// nothing and says nothing, and what took the folder's place, and the
+// folder where it went, stay as they are.
+TEST_F(TrashInHome, AnEntryWhoseFolderWentIsGone) {
+  const SetVariable data("XDG_DATA_HOME", In(QStringLiteral("data")));
+  const QString folder = In(QStringLiteral("folder"));
+  const QString entry = folder + QStringLiteral("/a.txt");
+  for (const bool toTrash : {true, false}) {
+    SCOPED_TRACE(toTrash ? "to the trash" : "for good");
+    ASSERT_TRUE(QDir().mkpath(folder) && MakeFileAt(entry));
+    const std::optional<qt::Entry> asked = qt::EntryAt(entry);
+    const std::optional<Trash> trash = toTrash ? TrashFor(entry) : std::nullopt;
+    ASSERT_EQ(trash.has_value(), toTrash);
+    const QString aside = In(QStringLiteral("aside"));
+    ASSERT_TRUE(QDir().rename(folder, aside));
+    ASSERT_TRUE(MakeFileAt(folder));
+    const Deleted deleted = DeleteEntry(entry, trash, asked);
+    EXPECT_EQ(deleted.outcome, Deleted::Outcome::kGone) << std::strerror(deleted.error);
+    EXPECT_TRUE(There(aside + QStringLiteral("/a.txt")));
+    EXPECT_TRUE(QFileInfo(folder).isFile());
+    RemoveEntry(folder);
+    QDir(aside).removeRecursively();
+  }
+}
+
 // Which mounts of the mount table (/proc/self/mountinfo) the desktop keeps
 // a trash at the top of: a whole disk it shows, as GLib's trash rules it.
 TEST(DesktopsTrash, IsKeptOnlyOnAMountTheDesktopShows) {
@@ -632,8 +658,9 @@ QStringList EntriesOf(const QString& folder) {
 // files/ and info/, and what the trash held stays as it was: an entry there
 // without its note, a note without its entry, the notes of earlier entries
 // of the same name. A name taken is numbered; one too long for its note is
-// cut to fit, on a character's boundary; where the thousand numbered names
-// are taken, a random number stands in their place.
+// cut to fit, on a character's boundary (an extension too long to keep is
+// cut with it); where the thousand numbered names are taken, a random
+// number stands in their place.
 TEST_F(TrashInHome, TheNoteReadsBackAsThePath) {
   const SetVariable data("XDG_DATA_HOME", In(QStringLiteral("data")));
   const SetTimeZone zone(QStringLiteral("JST-9"));
@@ -641,6 +668,7 @@ TEST_F(TrashInHome, TheNoteReadsBackAsThePath) {
   const auto exactly = [](const QString& name) { return QRegularExpression::escape(name); };
   const QString longName = QString(251, QLatin1Char('a')) + QStringLiteral(".txt");  // 255 bytes
   const QString longJapanese = QString(83, QChar(u'あ')) + QStringLiteral(".txt");   // 253 bytes
+  const QString longExtension = QStringLiteral("a.") + QString(253, QLatin1Char('x'));  // 255 bytes
   QStringList thousand;  // c.txt, c.2.txt ... c.1000.txt, each in files/ or in info/
   for (int n = 1; n <= 1000; ++n) {
     const QString name = n == 1 ? QStringLiteral("c.txt") : QStringLiteral("c.%1.txt").arg(n);
@@ -665,6 +693,7 @@ TEST_F(TrashInHome, TheNoteReadsBackAsThePath) {
       {longName, exactly(QString(241, QLatin1Char('a')) + QStringLiteral(".txt")), {}},
       {longName, exactly(QString(239, QLatin1Char('a')) + QStringLiteral(".2.txt")), {}},
       {longJapanese, exactly(QString(80, QChar(u'あ')) + QStringLiteral(".txt")), {}},
+      {longExtension, exactly(QStringLiteral("a.") + QString(243, QLatin1Char('x'))), {}},
       {QStringLiteral("c.txt"), QStringLiteral("c\\.[0-9a-f]+\\.txt"), thousand},
   };
   const QRegularExpression date(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$"));
@@ -847,14 +876,15 @@ class LoopDisk {
 };
 
 // A line of a mount table of the test's own for the mount the folder at is
-// on, named mounted at at, of type, with root (the folder of its file
-// system mounted) and options as given.
-QByteArray MountLineFor(const QString& at, const char* type, const char* root = "/", const char* options = "rw") {
+// on, named mounted at at (or at shownAt, where given), of type, with root
+// (the folder of its file system mounted) and options as given.
+QByteArray MountLineFor(const QString& at, const char* type, const char* root = "/", const char* options = "rw",
+                        const QString& shownAt = QString()) {
   struct statx got {};
   if (::statx(AT_FDCWD, QFile::encodeName(at).constData(), 0, STATX_MNT_ID, &got) != 0) return {};
   return QByteArray::number(static_cast<qulonglong>(got.stx_mnt_id)) + " 1 " + QByteArray::number(got.stx_dev_major) +
-         ':' + QByteArray::number(got.stx_dev_minor) + ' ' + root + ' ' + QFile::encodeName(at) + ' ' + options +
-         " - " + type + " /dev/sdz1 rw\n";
+         ':' + QByteArray::number(got.stx_dev_minor) + ' ' + root + ' ' +
+         QFile::encodeName(shownAt.isEmpty() ? at : shownAt) + ' ' + options + " - " + type + " /dev/sdz1 rw\n";
 }
 
 // Where GLib's own trash (gio trash, where installed) puts the entry at
@@ -873,8 +903,9 @@ std::optional<bool> TrashedByGio(const QString& path) {
 // .Trash-0 is made. A real tmpfs with the system's mount table, then with
 // tables of the test's own, which the choice reads in place of it: the
 // tmpfs named an ext4 disk has its trash there; named with no line, as a
-// folder of a disk bound there, or with x-gvfs-notrash, none. GLib's own
-// trash, where installed, refuses the tmpfs too.
+// folder of a disk bound there, with x-gvfs-notrash, or mounted at a
+// folder that is not its top (one of the disk above it, one within it),
+// none. GLib's own trash, where installed, refuses the tmpfs too.
 TEST_F(TrashInHome, OnADiskIsThereOnlyWhereTheMountTableKeepsOne) {
   if (!MountsOfItsOwn()) return;
   const SetVariable data("XDG_DATA_HOME", In(QStringLiteral("data")));
@@ -886,6 +917,8 @@ TEST_F(TrashInHome, OnADiskIsThereOnlyWhereTheMountTableKeepsOne) {
   const QString name = QStringLiteral("a.txt");
   const QString entry = d + QStringLiteral("/") + name;
   const QString own = d + QStringLiteral("/.Trash-0");
+  const QString within = d + QStringLiteral("/within");
+  ASSERT_TRUE(QDir().mkpath(within));
   const struct {
     const char* what;
     std::optional<QByteArray> table;  // none: the system's
@@ -896,6 +929,8 @@ TEST_F(TrashInHome, OnADiskIsThereOnlyWhereTheMountTableKeepsOne) {
       {"no line", QByteArray(), false},
       {"a folder of a disk bound", MountLineFor(d, "ext4", "/folder"), false},
       {"x-gvfs-notrash", MountLineFor(d, "ext4", "/", "rw,x-gvfs-notrash"), false},
+      {"named at a folder of the disk above", MountLineFor(d, "ext4", "/", "rw", place.path()), false},
+      {"named at a folder within it", MountLineFor(d, "ext4", "/", "rw", within), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
