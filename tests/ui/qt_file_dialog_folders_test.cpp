@@ -879,11 +879,25 @@ TEST_F(KeptPlaces, BuildingTheDialogOpensNoFileNamedInItsSettings) {
 // The name column a start's dialog showed in the detail view, from its
 // report: at least as wide as its names, or the room there, and no wider
 // than both, which would push the dates out of sight.
-void ExpectNamesShown(const LaterStart& start) {
-  const size_t mark = start.output.find(kNameColumnMark);
-  ASSERT_NE(mark, std::string::npos) << "no report of the name column\n" << start.output;
+// The detail view's name column as a look-in-detail-and-cancel start
+// reported it: its width, what its names need and the room there; none
+// where the start reported none.
+struct NameColumn {
   int width = 0, names = 0, room = 0;
-  std::istringstream(start.output.substr(mark + std::strlen(kNameColumnMark))) >> width >> names >> room;
+};
+std::optional<NameColumn> NameColumnOf(const LaterStart& start) {
+  const size_t mark = start.output.find(kNameColumnMark);
+  if (mark == std::string::npos) return std::nullopt;
+  NameColumn column;
+  std::istringstream(start.output.substr(mark + std::strlen(kNameColumnMark))) >> column.width >> column.names >>
+      column.room;
+  return column;
+}
+
+void ExpectNamesShown(const LaterStart& start) {
+  const std::optional<NameColumn> column = NameColumnOf(start);
+  ASSERT_TRUE(column) << "no report of the name column\n" << start.output;
+  const auto [width, names, room] = *column;
   EXPECT_GE(width, std::min(names, room))
       << "the name column, " << width << " px, cuts its names (" << names << " px) with " << room << " px there";
   EXPECT_LE(width, std::max(names, room))
@@ -946,6 +960,40 @@ TEST_F(KeptPlaces, WhatQtsDialogKeptForAnEarlierVersionIsTakenOnce) {
     ASSERT_TRUE(next.passed) << next.output;
     ExpectNamesShown(next);
   }
+}
+
+// A name column the user widened, within the room, in an earlier version
+// whose dialog closed in the list, is kept as it was by the first start
+// that takes that over: the detail view, hidden behind the list, has no
+// room to measure until it comes up (one never laid out is a hundred
+// pixels wide), so the column is fitted only then, not cut to the names of
+// the folder listed first.
+TEST_F(KeptPlaces, ANameColumnTheUserWidenedIsKeptThroughATakeoverInTheList) {
+  constexpr int kWidened = 150;
+  ASSERT_TRUE(WriteFile(work + QStringLiteral("/a.txt"), "x\n"));
+  // QtProject.conf as Qt's dialog writes it as it closes in the list, the
+  // user having widened the name column in the detail view before.
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QFileInfo(QtDialogSettingsIn(settings)).path());
+  {
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(tree, nullptr);
+    tree->setColumnWidth(0, kWidened);
+    dialog.setViewMode(QFileDialog::List);
+  }
+  qt::TakeQtsSettingsFromNowhere();
+  const QSettings kept(QtDialogSettingsIn(settings), QSettings::IniFormat);
+  ASSERT_TRUE(kept.contains(QStringLiteral("FileDialog/treeViewHeader"))) << "Qt's dialog kept no column widths";
+  const LaterStart start = StartAgain("look-in-detail-and-cancel", root.path(), settings, work);
+  ASSERT_TRUE(start.passed) << start.output;
+  const std::optional<NameColumn> column = NameColumnOf(start);
+  ASSERT_TRUE(column) << "no report of the name column\n" << start.output;
+  ASSERT_TRUE(column->names < kWidened && kWidened <= column->room)
+      << "the names (" << column->names << " px) or the room (" << column->room << " px) leave the user's "
+      << kWidened << " px no case to keep";
+  EXPECT_EQ(column->width, kWidened) << "the name column the user widened was not kept";
 }
 
 }  // namespace
