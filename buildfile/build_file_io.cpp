@@ -22,12 +22,6 @@ namespace {
 // The longest file the program writes is a few kilobytes.
 constexpr size_t kMaxFileBytes = 1 << 20;
 
-bool WriteAll(int fd, const std::string& bytes, int& error) {
-  if (ui::WriteAll(fd, bytes.data(), bytes.size())) return true;
-  error = errno;
-  return false;
-}
-
 // ---- Values of our own choosing -------------------------------------------
 // Why a file could not be made or opened, in the words of the other save
 // messages; the causes a user can act on are named, any other is left out.
@@ -158,7 +152,7 @@ struct Target {
   std::string name;
   bool exists = false;
   uint64_t attributes = 0;  // the file's (AttributesOf), when it exists
-  ui::Descriptor file;          // O_PATH, the file itself, when it exists
+  ui::Descriptor file;      // O_PATH, the file itself, when it exists
 };
 
 // Finds the file a save writes, following the path as an open of it would
@@ -297,7 +291,11 @@ SaveResult SaveBuildFileBytes(const std::string& path, const std::string& bytes)
   // then. Without it nothing is written.
   const ui::Descriptor toEmpty(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
   if (!toEmpty.ok()) error = errno;
-  bool ok = toEmpty.ok() && WriteAll(fd.get(), bytes, error);
+  bool ok = toEmpty.ok();
+  if (ok && !ui::WriteAll(fd.get(), bytes.data(), bytes.size())) {
+    error = errno;
+    ok = false;
+  }
   if (ok && target.exists &&
       (error = KeepOwnerModeAndAttributes(fd.get(), target.file, target.folder.get(), target.name)) != 0)
     ok = false;
