@@ -46,6 +46,7 @@
 #include "ui/descriptor.h"
 #include "ui/file_dialog.h"
 #include "ui/headless/headless_backend.h"
+#include "ui/qt/file_dialog/mount_rule.h"
 #include "ui/qt/file_dialog/trash_move.h"
 #include "ui/qt/file_dialog/trashing_delete.h"
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 // a mount (the kernel's mount id, statx's STATX_MNT_ID; the device where
 // the kernel gives none). A trash at the top of a disk is kept only where
 // the desktop keeps one: on a mount the mount table names at that top and
-// no system-internal one (see DesktopKeepsATrashOn). A root entered with
+// no system-internal one (see DesktopKeepsATrashOn, mount_rule.h). A root entered with
 // chroot, whose mount table names no mount for its own folders, has the
 // home trash alone.
 #include <QByteArray>
@@ -47,16 +47,6 @@ struct NoTrash {
   Why why = Why::kNoTrashOnDisk;
   QString folder;  // for kNotWritable and kNotUsable
 };
-
-// Whether the desktop keeps a trash at the top of the mount a line of the
-// mount table (/proc/self/mountinfo) describes: the whole file system is
-// mounted there (its root "/", no folder of it bound), and it is no mount
-// of the system's own, by its type (tmpfs, proc, sysfs, devpts, autofs,
-// cgroup, overlay...), its source (none, sunrpc...) or its mount point
-// ("/", /tmp, /var/tmp, /home, /usr, /boot, /var, /run... and anything under
-// /dev, /proc and /sys), as GLib's trash rules them out; and it has no
-// x-gvfs-notrash option. False for a line that is no mount table's line.
-bool DesktopKeepsATrashOn(const QByteArray& mountInfoLine);
 
 // The home trash's folder: $XDG_DATA_HOME/Trash, or $HOME/.local/share/Trash
 // when XDG_DATA_HOME is unset, empty or relative; empty (no home trash)
