@@ -13,6 +13,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <utility>
@@ -315,15 +316,16 @@ QByteArray NameTried(const QByteArray& name, int n, qsizetype longest) {
   return CutToFit(stem, longest - number.size() - extension.size()) + number + extension;
 }
 
+// The longest name the folder held open as fd takes.
+qsizetype NameMax(int folder) {
+  const long most = ::fpathconf(folder, _PC_NAME_MAX);
+  return most > 0 && most < NAME_MAX ? most : NAME_MAX;
+}
+
 // The longest name an entry may have in the trash: its note's name, which
 // adds kNoteEnding, must fit in info/, and the entry's in files/.
 qsizetype LongestName(int files, int info) {
-  qsizetype longest = NAME_MAX;
-  for (const int folder : {files, info}) {
-    const long most = ::fpathconf(folder, _PC_NAME_MAX);
-    if (most > 0 && most < longest) longest = most;
-  }
-  return longest - static_cast<qsizetype>(sizeof kNoteEnding - 1);
+  return std::min(NameMax(files), NameMax(info)) - static_cast<qsizetype>(sizeof kNoteEnding - 1);
 }
 
 // Renames `from` in the folder `in` to `to` in the folder `into`, never over
@@ -374,16 +376,56 @@ Deleted LookAfter(int error, const Descriptor& in, const QByteArray& name, const
   return Failed(error);
 }
 
-// Renames the entry `name` of the folder `from` into the folder `files` as
-// `to`, once it is looked at again right before and is still the entry
-// asked about; kFailed with EEXIST when `to` is taken there.
-Deleted Renamed(const Descriptor& from, const QByteArray& name, const std::optional<Entry>& asked, int files,
-                const QByteArray& to) {
+// Puts the entry `now` of the folder `in` back in the folder `to` where it
+// stood, as `name`, never over an entry there; when another took that name
+// meanwhile, beside it under the first name free there ("a.2.txt", as a
+// name is tried in the trash), so that neither is lost. False when it
+// stays where it is, errno saying why.
+bool PutBack(int in, const QByteArray& now, int to, const QByteArray& name) {
+  const qsizetype longest = NameMax(to);
+  for (int n = 1; n <= kNamesNumbered + kNamesRandom; ++n) {
+    if (RenameNoReplace(in, now.constData(), to, NameTried(name, n, longest).constData())) return true;
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+// A hidden name of the entry named name in the folder held open as fd, for
+// the instant before it is removed: its name (cut to fit) between a dot
+// and a random number, as a new settings file is named.
+QByteArray NameAside(int folder, const QByteArray& name) {
+  const QByteArray number = '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+  return '.' + CutToFit(name, NameMax(folder) - 1 - number.size()) + number;
+}
+
+// Removes the entry `name` of its folder, held open as `in`, for good,
+// when it is the entry asked about (a link as a link, a folder only when
+// empty). A removal goes by name, so the entry is first renamed to a free
+// hidden name of its own in its folder (NameAside), never over an entry
+// there, and looked at there, where no other program puts anything: it is
+// removed only when it is the entry asked about. Anything else the rename
+// took (an entry put in its place in the instant before), and the entry
+// when its removal fails (a folder that is not empty), is put back at
+// once (PutBack).
+Deleted RemovedForGood(const Descriptor& in, const QByteArray& name, const Entry& asked) {
+  QByteArray aside;
+  for (int tries = 0; tries < kNamesRandom && aside.isEmpty(); ++tries) {
+    const QByteArray tried = NameAside(in.get(), name);
+    if (RenameNoReplace(in.get(), name.constData(), in.get(), tried.constData())) {
+      aside = tried;
+    } else if (errno != EEXIST) {
+      return LookAfter(errno, in, name, asked);
+    }
+  }
+  if (aside.isEmpty()) return Failed(EEXIST);
   struct stat st {};
-  const Deleted now = Look(from, name, asked, st);
-  if (now.outcome != Deleted::Outcome::kDone) return now;
-  if (RenameNoReplace(from.get(), name.constData(), files, to.constData())) return now;
-  return LookAfter(errno, from, name, asked);
+  Deleted removed = Look(in, aside, asked, st);
+  if (removed.outcome == Deleted::Outcome::kDone) {
+    if (::unlinkat(in.get(), aside.constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) == 0) return removed;
+    removed = Failed(errno);
+  }
+  if (removed.outcome != Deleted::Outcome::kGone) PutBack(in.get(), aside, in.get(), name);
+  return removed;
 }
 
 }  // namespace
@@ -436,6 +478,7 @@ Deleted MoveToTrash(const QString& path, const Trash& trash, const std::optional
   const Descriptor from = EntrysFolder(entry);
   struct stat st {};
   if (const Deleted now = Look(from, name, asked, st); now.outcome != Deleted::Outcome::kDone) return now;
+  const Entry about = asked.value_or(EntryOf(st));
   if (st.st_dev != trash.device) return Failed(EXDEV);
   const Descriptor folder = OpenTrash(trash);
   if (!folder.ok()) return Failed(errno);
@@ -460,10 +503,25 @@ Deleted MoveToTrash(const QString& path, const Trash& trash, const std::optional
       written = false;
       error = errno;
     }
-    const Deleted moved = written ? Renamed(from, name, asked, files.get(), tried) : Failed(error);
-    if (moved.outcome == Deleted::Outcome::kDone) return moved;
-    ::unlinkat(info.get(), noteName.constData(), 0);
-    if (moved.outcome != Deleted::Outcome::kFailed || moved.error != EEXIST) return moved;
+    if (written && !RenameNoReplace(from.get(), name.constData(), files.get(), tried.constData())) {
+      written = false;
+      error = errno;
+    }
+    if (!written) {
+      ::unlinkat(info.get(), noteName.constData(), 0);
+      if (error == EEXIST) continue;  // the name is taken in files/
+      return LookAfter(error, from, name, about);
+    }
+    // A rename goes by name: what it took is looked at where it went, and
+    // anything other than the entry asked about (put in its place in the
+    // instant before) goes back. It keeps its note, which says where it
+    // stood, only where it can go back nowhere.
+    const Deleted moved = Look(files, tried, about, st);
+    if (moved.outcome != Deleted::Outcome::kDone &&
+        (moved.outcome == Deleted::Outcome::kGone || PutBack(files.get(), tried, from.get(), name))) {
+      ::unlinkat(info.get(), noteName.constData(), 0);
+    }
+    return moved;
   }
   return Failed(EEXIST);
 }
@@ -476,8 +534,7 @@ Deleted DeleteEntry(const QString& path, const std::optional<Trash>& trash, cons
   struct stat st {};
   const Deleted now = Look(from, name, asked, st);
   if (now.outcome != Deleted::Outcome::kDone) return now;
-  if (::unlinkat(from.get(), name.constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) == 0) return now;
-  return LookAfter(errno, from, name, asked);
+  return RemovedForGood(from, name, asked.value_or(EntryOf(st)));
 }
 
 }  // namespace ui::qt

@@ -98,26 +98,37 @@ struct Deleted {
 };
 
 // Moves the entry at path into trash (as TrashFor chose it), when it is
-// still the entry asked about (without one, the entry there now): the
-// folders missing are made for the user alone (0700), the entry's note in
-// info/ is made first (exclusively, following no link), with its path
-// (from the disk's top in a trash there) escaped as in a URL and the time
-// of the delete, under a name free in both files/ and info/; then the entry is renamed into files/ under that name
-// through the folder checked, following no link and never over an entry
-// there. The name in the trash is the entry's ("a.txt"), else numbered
-// ("a.2.txt", "a.3.txt"... up to a thousand), then a random number in
-// place of the number; a name too long for its note is cut before its
-// extension (on a character's boundary in UTF-8) to fit. The note's path
-// keeps the entry's own name. The entry is looked at again through its
-// folder right before the rename. When any step fails, the note goes again
-// and the entry stays where it was. Every step is tried a bounded number of
-// times.
+// still the entry asked about (without one, the entry there as the move
+// starts): the folders missing are made for the user alone (0700), the
+// entry's note in info/ is made first (exclusively, following no link),
+// with its path (from the disk's top in a trash there) escaped as in a URL
+// and the time of the delete, under a name free in both files/ and info/;
+// then the entry is renamed into files/ under that name through the folder
+// checked, following no link and never over an entry there. The name in
+// the trash is the entry's ("a.txt"), else numbered ("a.2.txt", "a.3.txt"...
+// up to a thousand), then a random number in place of the number; a name
+// too long for its note is cut before its extension (on a character's
+// boundary in UTF-8) to fit. The note's path keeps the entry's own name.
+// A rename goes by name, so what it took is looked at in files/ once it is
+// there: another entry put in the asked one's place in the instant before
+// (kChanged) goes back at once, never over an entry there, to its name,
+// or, when another took that name meanwhile, beside it under the first
+// name free there ("a.2.txt"), and its note goes; only where it can go
+// back nowhere does it stay in the trash, with the note that says where it
+// stood. When any step fails, the note goes again and the entry stays where
+// it was. Every step is tried a bounded number of times.
 Deleted MoveToTrash(const QString& path, const Trash& trash, const std::optional<Entry>& asked = std::nullopt);
 
 // The entry at path deleted by what the question before it said, when it
-// is still the entry asked about (without one, the entry there now): moved
-// to trash, or, with no trash, removed for good (a link as a link, a folder
-// only when empty).
+// is still the entry asked about (without one, the entry there as the
+// delete starts): moved to trash, or, with no trash, removed for good (a
+// link as a link, a folder only when empty). A removal goes by name, so
+// the entry is first renamed, never over an entry there, to a free hidden
+// name in its own folder ("." before its name, "." and a random number
+// after it), looked at there and removed only when it is the entry asked
+// about. Anything else the rename took (kChanged), and the entry when its
+// removal fails (a folder that is not empty), goes back at once as a move
+// puts it back: to its name, else beside it.
 Deleted DeleteEntry(const QString& path, const std::optional<Trash>& trash,
                     const std::optional<Entry>& asked = std::nullopt);
 
