@@ -4,9 +4,9 @@
 // with the text selected in its field; the replace question names a file
 // outside the folder shown by its path; every confirmation asks; after a
 // question, the focus is in the name field; Enter in the list with no entry
-// current is Enter in the field; Enter that ends a folder's new name in the
-// list ends only the name. What the user does is done with real keys and
-// clicks.
+// current is Enter in the field; Enter with nothing chosen in コンピュータ
+// chooses nothing; Enter that ends a folder's new name in the list ends
+// only the name. What the user does is done with real keys and clicks.
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 #include <QWindow>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -386,6 +387,97 @@ TEST_F(QtFileDialogNames, BackWithAnEmptyFieldThenEnterOpensTheFolderSelected) {
   EXPECT_EQ(button, QFileDialog::tr("&Open"));
   EXPECT_EQ(shown, Path(QStringLiteral("c")));
   EXPECT_EQ(chosen, InFolder(QStringLiteral("c/kb.txt")));
+}
+
+// The sidebar's コンピュータ, in which the dialog shows the machine's top
+// folder "/" as its one entry and no folder of files.
+QAbstractItemView* Sidebar(QFileDialog* dialog) {
+  return dialog->findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
+}
+bool ShowsTheComputer(QFileDialog* dialog) {
+  QAbstractItemView* view = ShownView(dialog);
+  return view != nullptr && !view->rootIndex().isValid() && view->model()->rowCount(view->rootIndex()) > 0;
+}
+
+// コンピュータ, reached by its place in the sidebar or by Backspace in the
+// list up past "/", holds no file: with nothing chosen and the name field
+// empty, Enter in the list or in the field chooses nothing, in Save and in
+// Load, and the dialog stays there (Qt names the place by an empty path,
+// which a Save took for the file and asked for again until the stack ran
+// out, and a Load closed on as ".txt"). A folder listed there opens as any
+// folder does, and a name typed there is read in "/", never in the
+// working folder.
+TEST_F(QtFileDialogNames, EnterWithNothingChosenInTheComputerChoosesNothing) {
+  const QString top = Path(QString()).section(QLatin1Char('/'), 1, 1);  // a folder in "/"
+  for (const bool open : {false, true}) {
+    for (const bool bySidebar : {true, false}) {
+      for (const bool inList : {true, false}) {
+        SCOPED_TRACE(std::string(open ? "Load" : "Save") + (bySidebar ? ", the sidebar" : ", Backspace") +
+                     (inList ? ", Enter in the list" : ", Enter in the name field"));
+        bool there = false, nothingChosen = false, stayed = false, topOpened = false, typedOpened = false;
+        const std::string chosen = Run(open, [&](QFileDialog* dialog) {
+          NoQuestion none;
+          QAbstractItemView* view = ShownView(dialog);
+          ASSERT_NE(view, nullptr);
+          if (bySidebar) {
+            QAbstractItemView* sidebar = Sidebar(dialog);
+            ASSERT_NE(sidebar, nullptr);
+            const QModelIndexList places = sidebar->model()->match(sidebar->model()->index(0, 0), Qt::UserRole + 1,
+                                                                  QUrl(QStringLiteral("file:")), 1, Qt::MatchExactly);
+            ASSERT_EQ(places.size(), 1) << "the sidebar has no コンピュータ";
+            QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {}, sidebar->visualRect(places.front()).center());
+          } else {
+            view->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([view] { return view->hasFocus(); }, kWindowWaitMs)) << "the list takes no focus";
+            for (int up = Path(QString()).count(QLatin1Char('/')); up >= 0; --up) Press(dialog, Qt::Key_Backspace);
+          }
+          there = QTest::qWaitFor([dialog] { return ShowsTheComputer(dialog); }, kWindowWaitMs);
+          ASSERT_TRUE(there) << "the dialog shows " << dialog->directory().absolutePath().toStdString();
+          view = ShownView(dialog);
+          if (inList && bySidebar) {
+            // A click in the list below its entry, in the active window, as the
+            // user clicks there: the list makes no entry current (given the
+            // focus another way, it would make "/" current, and Enter opens it).
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, kWindowWaitMs))
+                << "the dialog is not the active window";
+            const QPoint below = view->viewport()->rect().bottomLeft() + QPoint(5, -5);
+            ASSERT_FALSE(view->indexAt(below).isValid()) << "no room below the entries";
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, below);
+            ASSERT_TRUE(QTest::qWaitFor([view] { return view->hasFocus(); }, kWindowWaitMs)) << "the list takes no focus";
+          } else if (!inList) {
+            FocusNameField(dialog);
+          }
+          nothingChosen = !view->selectionModel()->hasSelection() && !view->currentIndex().isValid() &&
+                          NameField(dialog)->text().isEmpty();
+          Press(dialog, Qt::Key_Return);
+          QCoreApplication::processEvents();
+          stayed = dialog->isVisible() && ShowsTheComputer(dialog);
+          if (!dialog->isVisible()) return;
+          // Then, in Load, "/" chosen in the list and Enter open it; in Save, a
+          // folder's name typed opens that folder of "/".
+          if (open) {
+            ASSERT_NE(Select(dialog, QStringLiteral("/")).view, nullptr);
+            Press(dialog, Qt::Key_Return);
+            topOpened = QTest::qWaitFor([dialog] { return dialog->directory().absolutePath() == "/"; }, kWindowWaitMs);
+          } else {
+            TypeAndEnter(dialog, top);
+            typedOpened = QTest::qWaitFor(
+                [&] { return dialog->directory().absolutePath() == QLatin1Char('/') + top; }, kWindowWaitMs);
+          }
+          if (dialog->isVisible()) dialog->reject();
+        });
+        EXPECT_TRUE(nothingChosen) << "an entry or a name was chosen in コンピュータ before Enter";
+        EXPECT_TRUE(stayed) << "Enter left コンピュータ";
+        EXPECT_EQ(chosen, "");
+        if (open) {
+          EXPECT_TRUE(topOpened) << "\"/\" chosen there and Enter did not open it";
+        } else {
+          EXPECT_TRUE(typedOpened) << top.toStdString() << " typed there did not open /" << top.toStdString();
+        }
+      }
+    }
+  }
 }
 
 // The line edit in which the user types an entry's new name in the list or

@@ -1,39 +1,48 @@
 // The file list of Qt's Save dialog reads in Japanese on a system whose
 // locale is C, as a fresh desktop or a bare session has it: sizes, types
-// and dates, each whole, the types clear of the dates; the list header's
-// menu names the columns; a file's type is told by its name alone, no file
-// opened for it, a namesake in the working folder included; and the
-// Japanese default locale this takes leaves the program's own figures as
-// they are.
+// and dates, each whole, the types clear of the dates, in every folder
+// shown; the list header's menu names the columns; a file's type is told
+// by its name alone, no file opened for it, a namesake in the working
+// folder included; and the Japanese default locale this takes leaves the
+// program's own figures as they are.
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMap>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <cstdlib>
+#include <iostream>
+#include <memory>
 #include <ostream>
 
 #include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
 #include "tests/ui/opened_files.h"
 #include "tests/ui/print_qstring.h"
+#include "tests/ui/qt_file_dialog_user.h"
 #include "tests/ui/test_templates.h"
 #include "ui/data_exchange.h"
 #include "ui/dialog.h"
 #include "ui/file_dialog.h"
 #include "ui/headless/headless_backend.h"
+#include "ui/qt/file_dialog/dialog_settings.h"
 #include "ui/qt/qt_backend_impl.h"
 #include <gtest/gtest.h>
 
@@ -70,6 +79,23 @@ struct Row {
   QString size, type, date;
 };
 
+// The sizes, types and dates of the folder the detail view shows that it
+// cannot show whole, each as "name: text".
+QStringList CutTexts(const QTreeView& view) {
+  const QAbstractItemModel& model = *view.model();
+  QStringList texts;
+  for (int row = 0; row < model.rowCount(view.rootIndex()); ++row) {
+    const QModelIndex name = model.index(row, 0, view.rootIndex());
+    for (int column = 1; column < 4; ++column) {
+      const QModelIndex cell = name.siblingAtColumn(column);
+      if (view.sizeHintForIndex(cell).width() > view.columnWidth(column)) {
+        texts << name.data().toString() + ": " + cell.data().toString();
+      }
+    }
+  }
+  return texts;
+}
+
 TEST_F(QtFileListTest, TheSaveDialogListsSizesTypesAndDatesInJapaneseOnACLocale) {
   // What the system's locale would show: Qt's file list formats with it.
   ASSERT_EQ(QLocale::system().formattedDataSize(443), QStringLiteral("443 bytes"));
@@ -97,22 +123,10 @@ TEST_F(QtFileListTest, TheSaveDialogListsSizesTypesAndDatesInJapaneseOnACLocale)
     ASSERT_NE(view, nullptr);
     QAbstractItemModel* model = view->model();
     const auto cell = [&](int row, int column) { return model->index(row, column, view->rootIndex()); };
-    // Sizes, types and dates the view cannot show whole.
-    const auto cutTexts = [&] {
-      QStringList texts;
-      for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
-        for (int column = 1; column < 4; ++column) {
-          if (view->sizeHintForIndex(cell(row, column)).width() > view->columnWidth(column)) {
-            texts << cell(row, 0).data().toString() + ": " + cell(row, column).data().toString();
-          }
-        }
-      }
-      return texts;
-    };
     listed = QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) == 3; }, 10000);
     // The columns widen once the folder is read; what stays cut is reported below.
-    static_cast<void>(QTest::qWaitFor([&] { return cutTexts().isEmpty(); }, 2000));
-    cut = cutTexts();
+    static_cast<void>(QTest::qWaitFor([&] { return CutTexts(*view).isEmpty(); }, 2000));
+    cut = CutTexts(*view);
     for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
       const int dateEnd = view->header()->sectionViewportPosition(3) + view->sizeHintForIndex(cell(row, 3)).width();
       if (dateEnd > view->viewport()->width()) cut << cell(row, 0).data().toString() + ": the date lies out of view";
@@ -215,6 +229,105 @@ TEST_F(QtFileListTest, TheTypesAreToldByTheNamesAloneWithANamesakeInTheWorkingFo
                                         << QStringList(types.keys()).join('|').toStdString();
   EXPECT_EQ(openedListed.Names(), QStringList()) << "files listed were opened";
   EXPECT_EQ(openedWorking.Names(), QStringList()) << "namesakes in the working folder were opened";
+}
+
+// What the detail view does not show whole: CutTexts, and a name column
+// narrower than its names and the room the other columns leave (less a
+// scroll bar's), or wider than both, which pushes the dates out of view.
+QStringList NotShownWhole(QTreeView& view) {
+  QStringList texts = CutTexts(view);
+  QAbstractItemView& items = view;  // the measure of a column's items is public there
+  int room = view.viewport()->width() -
+             (view.verticalScrollBar()->isVisible() ? 0 : view.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  for (int column = 1; column < 4; ++column) room -= view.columnWidth(column);
+  const int names = std::max(items.sizeHintForColumn(0), view.header()->sectionSizeHint(0));
+  const int width = view.columnWidth(0);
+  if (width < std::min(names, room) || width > std::max(names, room)) {
+    texts << QStringLiteral("the names, %1 px for %2 px with %3 px of room").arg(width).arg(names).arg(room);
+  }
+  return texts;
+}
+
+// A folder on another disk than the folder near, made in /dev/shm (a
+// tmpfs, in a plain root too); none where no such folder can be made, and
+// why.
+std::unique_ptr<QTemporaryDir> FolderOnAnotherDisk(const QString& near, std::string* why) {
+  auto other = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/planner_file_list_test-XXXXXX"));
+  struct stat there {}, here {};
+  if (!other->isValid()) {
+    *why = "no folder can be made in /dev/shm: " + other->errorString().toStdString();
+  } else if (::stat(QFile::encodeName(other->path()).constData(), &there) != 0 ||
+             ::stat(QFile::encodeName(near).constData(), &here) != 0 || there.st_dev == here.st_dev) {
+    *why = "/dev/shm is on the disk of the test's temporary folder";
+  } else {
+    return other;
+  }
+  return nullptr;
+}
+
+// Every time the detail view shows a folder, its columns fit what it
+// shows, though the list already holds the folder, so that its rows come
+// no more and it is not loaded again: a folder whose path the user typed,
+// which the completion listed as it was typed, in the test's temporary
+// folder and on another disk. The folder shown first holds a folder; the
+// one typed, files of long names, sizes and types. (In the temporary
+// folder, a listing of the folders above it, which the completion lists
+// too, coming late or again as other programs' entries come and go there,
+// may fit the columns by chance; on a quiet disk nothing else does.)
+TEST_F(QtFileListTest, TheColumnsFitEveryFolderShown) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  std::string noOtherDisk;
+  const std::unique_ptr<QTemporaryDir> other = FolderOnAnotherDisk(root.path(), &noOtherDisk);
+  struct Case {
+    const char* what;
+    const QTemporaryDir* in;  // where the folder typed lies
+  };
+  const Case cases[] = {{"in the temporary folder", &root}, {"on another disk", other.get()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.in == nullptr) {
+      std::cout << "[ SKIPPED  ] a folder " << c.what << ": " << noOtherDisk << std::endl;
+      continue;
+    }
+    const QString first = QDir(c.in->path()).absoluteFilePath(QStringLiteral("first"));
+    const QString typed = QDir(c.in->path()).absoluteFilePath(QStringLiteral("typed"));
+    ASSERT_TRUE(QDir().mkpath(first + QStringLiteral("/記録")) && QDir().mkpath(typed));
+    ASSERT_TRUE(WriteFile(typed + QStringLiteral("/a-build-of-a-much-longer-name.txt"), 1000) &&
+                WriteFile(typed + QStringLiteral("/the-build-with-the-longest-name-of-all.txt"), 5000));
+    // Each case starts from the columns as Qt makes them, none kept from before.
+    QFile::remove(qt::ProgramSettingsFile());
+    bool held = false;
+    QStringList notWhole;
+    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+      auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+      auto* files = dialog->findChild<QFileSystemModel*>();
+      ASSERT_TRUE(view != nullptr && files != nullptr);
+      dialog->setViewMode(QFileDialog::Detail);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return NotShownWhole(*view).isEmpty(); }, 2000))
+          << "the first folder: " << NotShownWhole(*view).join(" | ").toStdString();
+      // The list holds the folder typed, and has done with it, before Enter.
+      bool loaded = false;
+      QObject::connect(files, &QFileSystemModel::directoryLoaded, dialog,
+                       [&](const QString& folder) { loaded = loaded || QDir::cleanPath(folder) == typed; });
+      TypeName(dialog, typed + QLatin1Char('/'));
+      held = QTest::qWaitFor([&] { return loaded && files->rowCount(files->index(typed)) == 2; }, kWindowWaitMs);
+      ASSERT_TRUE(held) << "the list does not hold the folder typed";
+      QCoreApplication::processEvents();  // what its listing set going
+      QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->directory().absolutePath() == typed; }, kWindowWaitMs))
+          << "the folder typed did not open";
+      ASSERT_EQ(WhereListed(dialog, QStringLiteral("a-build-of-a-much-longer-name.txt")).view, view);
+      static_cast<void>(QTest::qWaitFor([&] { return NotShownWhole(*view).isEmpty(); }, 2000));
+      notWhole = NotShownWhole(*view);
+      dialog->reject();
+    });
+    FileDialog save(false, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "ビルドファイル(*.txt)|*.txt|");
+    save.initialDir = first.toStdString();
+    EXPECT_EQ(save.DoModal(), IDCANCEL);
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(notWhole.isEmpty()) << "not shown whole: " << notWhole.join(" | ").toStdString();
+  }
 }
 
 class FiguresDialog : public Dialog {

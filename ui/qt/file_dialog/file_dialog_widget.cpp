@@ -107,8 +107,10 @@ class RuledFileDialog : public QFileDialog {
   const std::string& Chosen() const { return chosen_; }
 
   // Every confirmed name ends here (Enter, the button, a double click on a
-  // file, a call of done), and only QDialog's accept ends the dialog: Qt's
-  // would read the name again its own way.
+  // file, a call of done), and only QFileDialog's own done ends the dialog,
+  // called by its class's name: Qt's accept would read the name again its
+  // own way, and QDialog's accept calls done, the one below, which comes
+  // back here.
   void accept() override {
     if (const std::optional<TypedName> typed = NameTyped()) {
       if (typed->kind == TypedName::Kind::kNotValid) return SayNotOneFile(*this, NameField()->text());
@@ -132,11 +134,12 @@ class RuledFileDialog : public QFileDialog {
       return;
     }
     chosen_ = FileFor(*named);
-    QDialog::accept();
+    QFileDialog::done(Accepted);
   }
 
   // Ended as accepted by a call rather than through accept(): confirmed as
-  // any other name is, questions included.
+  // any other name is, questions included; with nothing to confirm, the
+  // dialog stays.
   void done(int result) override {
     if (result == Accepted && chosen_.empty()) return accept();
     QFileDialog::done(result);
@@ -171,7 +174,16 @@ class RuledFileDialog : public QFileDialog {
 
  private:
   QLineEdit* NameField() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
-  std::string ShownFolder() const { return directory().absolutePath().toStdString(); }
+
+  // The folder the dialog shows, as a full path; empty in コンピュータ
+  // (the sidebar's first place, and the parent of "/"), which lists "/"
+  // alone and no folder of files, so that a name typed there is read from
+  // "/". Qt's directory() would give the working folder there.
+  std::string ShownFolder() const {
+    const auto* files = findChild<QFileSystemModel*>();
+    if (files != nullptr && files->rootPath().isEmpty()) return std::string();
+    return directory().absolutePath().toStdString();
+  }
 
   // Whether the key is Enter in an editor of the list or the detail view
   // (the one in which a new name is typed, inside the view's viewport),
@@ -214,7 +226,9 @@ class RuledFileDialog : public QFileDialog {
   // unless an entry chosen in the list came after it, else the entry
   // chosen (a save's with its extension from Qt). None when that names no
   // file: nothing typed and no entry, blanks, a pattern, or text that is
-  // not one name.
+  // not one name; nor in コンピュータ with nothing chosen, where Qt gives
+  // the place itself, an empty path, as the entry (any path Qt gives that
+  // is not a full one names nothing).
   std::optional<Named> FileOrFolderChosen() const {
     if (const std::optional<TypedName> typed = NameTyped()) {
       if (typed->kind != TypedName::Kind::kName) return std::nullopt;
@@ -228,7 +242,7 @@ class RuledFileDialog : public QFileDialog {
       return Named{Q(WithDefaultExtension(typed->path, defaultSuffix().toStdString()))};
     }
     const QStringList files = selectedFiles();
-    if (files.size() != 1) return std::nullopt;
+    if (files.size() != 1 || !files.front().startsWith(QLatin1Char('/'))) return std::nullopt;
     return Named{files.front()};
   }
 

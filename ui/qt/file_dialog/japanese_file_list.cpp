@@ -102,10 +102,14 @@ void ShowFileListInJapanese(QFileDialog& dialog) {
   auto* files = qobject_cast<QFileSystemModel*>(list->sourceModel());
   auto* view = dialog.findChild<QTreeView*>();
   if (files == nullptr || view == nullptr) return;
-  // Measured once the view has taken in what the model reports.
+  // Measured once the view has taken in what the model reports: as a
+  // folder loads or rows come, and whenever the view shows another folder,
+  // which brings neither when the model holds it already (a folder the
+  // completion listed as its path was typed).
   const auto fit = [view] { FitColumns(*view); };
   QObject::connect(files, &QFileSystemModel::directoryLoaded, view, fit, Qt::QueuedConnection);
   QObject::connect(list, &QAbstractItemModel::rowsInserted, view, fit, Qt::QueuedConnection);
+  QObject::connect(files, &QFileSystemModel::rootPathChanged, view, fit, Qt::QueuedConnection);
   view->installEventFilter(new FitWhenShown(view));
 }
 
