@@ -54,7 +54,6 @@
 namespace ui::testing {
 namespace {
 
-using qt::ChangedMessage;
 using qt::DeleteEntry;
 using qt::Deleted;
 using qt::FolderKeptMessage;
@@ -242,26 +241,52 @@ TEST_F(QtFileDialogTrashTest, KeysAfterTheQuestionGoToTheNameField) {
 // After the question, answered either way, nothing is chosen that the user
 // did not choose, also once Qt's list drops the entry moved (it notices
 // that later, and its view would then make the next entry current and
-// choose it): no entry is current or selected, the name field, with the
-// focus, no longer names the entry. Enter alone then loads nothing and
-// asks nothing, a name typed is saved as typed, and a click of the user's
-// in the list chooses as ever.
+// choose it), or drops it while the question is up, as another program
+// removes it or renames it away (its view then writes the next entry's
+// name into the name field): no entry is current or selected, the name
+// field, with the focus, holds what it held when Delete was pressed, its
+// text selected, less the entry's name (typed without its extension too).
+// Enter alone then loads nothing and asks nothing, a name typed is saved
+// as typed, and a click of the user's in the list chooses as ever. An entry
+// gone from its name, when Delete is pressed or meanwhile, is said so in
+// place of a question, or after it.
 TEST_F(QtFileDialogTrashTest, AfterTheQuestionNoOtherEntryIsChosen) {
   const SetVariable data("XDG_DATA_HOME", Data(true));
   const QStringList names = {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")};
+  const QString away = folder.filePath(QStringLiteral("away"));
+  enum Meanwhile { kNothing, kGoneBefore, kRemoved, kRenamedAway };
   const struct {
     const char* what;
     bool open;
-    int deleted;  // of names
+    int deleted;  // of names; 3: a folder, sub
     QFileDialog::ViewMode view;
     QMessageBox::StandardButton answer;
+    Meanwhile meanwhile;  // what another program does before the answer
+    QString typed;        // in the name field before the entry is chosen
+    QString field;        // what the name field holds after the question
+    QString said;         // the message after Delete, if any
   } cases[] = {
-      {"Save, the first, list, はい", false, 0, QFileDialog::List, QMessageBox::Yes},
-      {"Save, the last, details, はい", false, 2, QFileDialog::Detail, QMessageBox::Yes},
-      {"Save, between, list, いいえ", false, 1, QFileDialog::List, QMessageBox::No},
-      {"Load, between, details, はい", true, 1, QFileDialog::Detail, QMessageBox::Yes},
-      {"Load, the last, list, はい", true, 2, QFileDialog::List, QMessageBox::Yes},
-      {"Load, the first, details, いいえ", true, 0, QFileDialog::Detail, QMessageBox::No},
+      {"Save, the first, list, はい", false, 0, QFileDialog::List, QMessageBox::Yes, kNothing, {}, {}, {}},
+      {"Save, the last, details, はい", false, 2, QFileDialog::Detail, QMessageBox::Yes, kNothing, {}, {}, {}},
+      {"Save, between, list, いいえ", false, 1, QFileDialog::List, QMessageBox::No, kNothing, {}, {}, {}},
+      {"Load, between, details, はい", true, 1, QFileDialog::Detail, QMessageBox::Yes, kNothing, {}, {}, {}},
+      {"Load, the last, list, はい", true, 2, QFileDialog::List, QMessageBox::Yes, kNothing, {}, {}, {}},
+      {"Load, the first, details, いいえ", true, 0, QFileDialog::Detail, QMessageBox::No, kNothing, {}, {}, {}},
+      {"Save, the first, list, removed during the question, はい", false, 0, QFileDialog::List, QMessageBox::Yes,
+       kRemoved, {}, {}, QStringLiteral("'a.txt' は確認中に削除または移動されたため、削除しませんでした。")},
+      {"Load, between, details, renamed away during the question, はい", true, 1, QFileDialog::Detail,
+       QMessageBox::Yes, kRenamedAway, {}, {},
+       QStringLiteral("'b.txt' は確認中に削除または移動されたため、削除しませんでした。")},
+      {"Load, the last, details, gone when Delete is pressed", true, 2, QFileDialog::Detail, QMessageBox::Ok,
+       kGoneBefore, {}, {}, QStringLiteral("'c.txt' は見つかりません。既に削除または移動されています。")},
+      {"Save, between, list, its name typed without the extension, はい", false, 1, QFileDialog::List,
+       QMessageBox::Yes, kNothing, QStringLiteral("b"), {}, {}},
+      {"Save, a folder, list, another name typed, removed during the question, はい", false, 3, QFileDialog::List,
+       QMessageBox::Yes, kRemoved, QStringLiteral("other.txt"), QStringLiteral("other.txt"),
+       QStringLiteral("'sub' は確認中に削除または移動されたため、削除しませんでした。")},
+      {"Load, a folder, details, another file's name typed, removed during the question, はい", true, 3,
+       QFileDialog::Detail, QMessageBox::Yes, kRemoved, QStringLiteral("c.txt"), QStringLiteral("c.txt"),
+       QStringLiteral("'sub' は確認中に削除または移動されたため、削除しませんでした。")},
   };
   for (const auto& c : cases) {
     // Enter alone, then (Load) a neighbour clicked and Enter; or (Save) a
@@ -273,26 +298,52 @@ TEST_F(QtFileDialogTrashTest, AfterTheQuestionNoOtherEntryIsChosen) {
         QFile file(Files(each));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(each.toUtf8()) == each.size());
       }
-      const QString name = names[c.deleted];
+      const QString name = c.deleted < 3 ? names[c.deleted] : QStringLiteral("sub");
+      ASSERT_TRUE(c.deleted < 3 || QDir(Files()).mkdir(name));
+      const int listed = c.deleted < 3 ? 3 : 4;
       const QString clicked = names[c.deleted == 0 ? 2 : 0];
       const bool yes = c.answer == QMessageBox::Yes;
-      Question question;
+      const bool gone = yes || c.meanwhile != kNothing;
+      Question question, message;
       bool stayed = false;
       const std::string chosen = QtFileDialogFixture::Run(
           c.open,
           [&](QFileDialog* dialog) {
             dialog->setViewMode(c.view);
-            AnswerQuestion(c.answer, &question);
-            DeleteByKey(dialog, name, question);
             const Listed shown = WhereListed(dialog, names[(c.deleted + 1) % 3]);
             ASSERT_NE(shown.view, nullptr);
-            if (yes) {
-              // Qt's model drops the row once its watcher notices.
-              const QAbstractItemModel& files = *shown.view->model();
-              ASSERT_TRUE(QTest::qWaitFor(
-                  [&] { return files.rowCount(shown.view->rootIndex()) == names.size() - 1; }, kWindowWaitMs))
-                  << "the list still shows " << name.toStdString();
+            const QAbstractItemModel& files = *shown.view->model();
+            // Qt's model drops the row once its watcher notices.
+            const auto dropped = [&] {
+              return QTest::qWaitFor([&] { return files.rowCount(shown.view->rootIndex()) == listed - 1; },
+                                     kWindowWaitMs);
+            };
+            const auto meanwhile = [&] {
+              if (c.meanwhile == kRenamedAway) {
+                EXPECT_TRUE(QDir().rename(Files(name), away));
+              } else {
+                RemoveEntry(Files(name));
+              }
+              ++QuestionsAwaited();  // the question up, answered once the list has dropped the entry
+              EXPECT_TRUE(dropped()) << "the list still shows " << name.toStdString();
+              --QuestionsAwaited();
+              AnswerQuestion(QMessageBox::Ok, &message);
+            };
+            if (c.meanwhile == kGoneBefore) {
+              AnswerQuestion(QMessageBox::Ok, &message);
+            } else {
+              AnswerQuestion(c.answer, &question, c.meanwhile == kNothing ? std::function<void()>() : meanwhile);
             }
+            if (!c.typed.isEmpty()) TypeName(dialog, c.typed);  // Qt selects what it names
+            const Listed at = WhereListed(dialog, name);
+            ASSERT_NE(at.view, nullptr);
+            if (!at.view->selectionModel()->isSelected(at.row)) Select(dialog, name);
+            if (c.meanwhile == kGoneBefore) RemoveEntry(Files(name));  // the list notices only later
+            at.view->setFocus();
+            QTest::keyClick(at.view, Qt::Key_Delete);
+            WaitUntilAnswered(c.meanwhile == kGoneBefore ? message : question);
+            if (!c.said.isEmpty()) WaitUntilAnswered(message);
+            EXPECT_TRUE(!gone || dropped()) << "the list still shows " << name.toStdString();
             // Qt may select the folder shown itself (Load selects it for an
             // empty name), which is no entry of the list.
             const QModelIndex root = shown.view->rootIndex();
@@ -304,7 +355,7 @@ TEST_F(QtFileDialogTrashTest, AfterTheQuestionNoOtherEntryIsChosen) {
             auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(field, nullptr);
             EXPECT_EQ(dialog->focusWidget(), field);
-            EXPECT_EQ(field->text(), QString());
+            EXPECT_EQ(field->text(), c.field);
             {
               const NoQuestion none;
               TypeKeysAndEnter(dialog, typing ? QStringLiteral("typed.txt") : QString());
@@ -318,18 +369,24 @@ TEST_F(QtFileDialogTrashTest, AfterTheQuestionNoOtherEntryIsChosen) {
             if (dialog->isVisible()) dialog->reject();
           },
           Files());
-      EXPECT_EQ(question.text, TrashQuestion(name));
-      EXPECT_TRUE(typing || stayed) << "Enter alone ended the dialog";
-      const QString expected = typing ? Files(QStringLiteral("typed.txt")) : c.open ? Files(clicked) : QString();
+      EXPECT_EQ(question.text, c.meanwhile == kGoneBefore ? QString() : TrashQuestion(name));
+      EXPECT_EQ(message.text, c.said);
+      EXPECT_EQ(message.title, c.said.isEmpty() ? QString() : QFileDialog::tr("Delete"));
+      EXPECT_EQ(stayed, !typing && c.field.isEmpty()) << "Enter alone ended the dialog, or typed a name in vain";
+      const QString expected = typing               ? Files(QStringLiteral("typed.txt"))
+                               : !c.field.isEmpty() ? Files(c.field)
+                               : c.open             ? Files(clicked)
+                                                    : QString();
       EXPECT_EQ(chosen, expected.toStdString());
-      EXPECT_EQ(QFile::exists(Files(name)), !yes);
+      EXPECT_EQ(There(Files(name)), !gone);
+      EXPECT_EQ(There(away), c.meanwhile == kRenamedAway);
       for (const QString& each : names) {
         QFile file(Files(each));
-        if (each == name && yes) continue;
+        if (each == name && gone) continue;
         EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() == each.toUtf8()) << each.toStdString();
         file.remove();
       }
-      QDir(Trash(QString())).removeRecursively();
+      for (const QString& made : {Files(QStringLiteral("sub")), away, Trash(QString())}) RemoveEntry(made);
     }
   }
 }
@@ -387,9 +444,9 @@ TEST_F(QtFileDialogTrashTest, AMoveThatFailsKeepsTheFileAndSaysSo) {
 
 // An entry that another took the place of while its question was up (a
 // link, a folder, an editor's save that renames a new file over it) is not
-// deleted, to the trash or for good, and the message says it changed. The
-// same file renamed away and back is the entry asked about, and goes; one
-// removed meanwhile needs no word.
+// deleted, to the trash or for good, and the message says it changed during
+// the question. The same file renamed away and back is the entry asked
+// about, and goes; one removed meanwhile is said gone.
 TEST_F(QtFileDialogTrashTest, AnEntryReplacedDuringTheQuestionIsKeptAndSaid) {
   const QString name = QStringLiteral("a.txt");
   const QByteArray entry = QFile::encodeName(Files(name));
@@ -427,15 +484,17 @@ TEST_F(QtFileDialogTrashTest, AnEntryReplacedDuringTheQuestionIsKeptAndSaid) {
       AnswerQuestion(QMessageBox::Yes, &question, [&] {
         EXPECT_TRUE(c.meanwhile());
         replacement = qt::EntryAt(Files(name));
-        if (c.end == kKept) AnswerQuestion(QMessageBox::Ok, &message);  // any other fails at once
+        if (c.end != kMoved) AnswerQuestion(QMessageBox::Ok, &message);  // any other fails at once
       });
       DeleteByKey(dialog, name, question);
-      if (c.end == kKept) WaitUntilAnswered(message);
+      if (c.end != kMoved) WaitUntilAnswered(message);
       dialog->reject();
     });
     const NoTrash why{NoTrash::Why::kNotUsable, Data(false) + QStringLiteral("/Trash")};  // its Trash a file
     EXPECT_EQ(question.text, c.trash ? TrashQuestion(name) : RemoveForGoodQuestion(name, why));
-    EXPECT_EQ(message.text, c.end == kKept ? ChangedMessage(name) : QString());
+    EXPECT_EQ(message.text, c.end == kKept   ? QStringLiteral("'a.txt' は確認中に変更されたため、削除しませんでした。")
+                            : c.end == kGone ? QStringLiteral("'a.txt' は確認中に削除または移動されたため、削除しませんでした。")
+                                             : QString());
     if (c.end == kKept) {
       EXPECT_TRUE(replacement && qt::EntryAt(Files(name)) == replacement) << "what took its place went";
     } else {
