@@ -132,6 +132,21 @@ class QtFileDialogTrashTest : public QtFileDialogFixture {
     QTest::keyClick(at.view, Qt::Key_Delete);
     WaitUntilAnswered(question);
   }
+  // Presses Delete on name in a Save dialog on the folder in, where nothing
+  // can be deleted: the message it gave, which has OK alone. A question
+  // (はい and いいえ) fails the test, and so does any box after it.
+  Question DeleteWhereNothingCanBe(const QString& in, const QString& name) const {
+    Question message;
+    QtFileDialogFixture::Run(
+        false,
+        [&](QFileDialog* dialog) {
+          AnswerQuestion(QMessageBox::Ok, &message);
+          DeleteByKey(dialog, name, message);
+          dialog->reject();
+        },
+        in);
+    return message;
+  }
 
   SetVariable homeVariable{"HOME", folder.path()};
   std::optional<OnlyQuestionsAwaited> onlyAwaited;  // a message unawaited fails at once
@@ -440,6 +455,30 @@ TEST_F(QtFileDialogTrashTest, AMoveThatFailsKeepsTheFileAndSaysSo) {
     QDir(Trash(QString())).removeRecursively();
     QFile::remove(info);
   }
+}
+
+// A file in a folder the user may not write to can be neither moved nor
+// removed: no question is asked (Qt's own would ask whether to delete it
+// anyway), a message under the question's title says why, naming the file
+// as it is (never as markup), and nothing changes. Root may delete from any
+// folder on a disk that is not read-only: as root the case runs as the user
+// nobody.
+TEST_F(QtFileDialogTrashTest, InAFolderTheUserMayNotWriteToNothingIsAsked) {
+  if (::geteuid() == 0) return as_nobody::RunThisTestAgainAsNobody();
+  const SetVariable data("XDG_DATA_HOME", Data(true));
+  const QString name = QStringLiteral("a<br>b<i>y.txt");
+  ASSERT_TRUE(MakeFile(QStringLiteral("files/") + name) && MakeFile(QStringLiteral("files/b.txt")));
+  ASSERT_TRUE(ReadOnly(Files()));
+  const Question message = DeleteWhereNothingCanBe(Files(), name);
+  ::chmod(QFile::encodeName(Files()).constData(), 0755);
+  EXPECT_EQ(message.text, QStringLiteral("'a<br>b<i>y.txt' を削除できません。フォルダ ") + Files().chopped(1) +
+                              QStringLiteral(" に書き込めません。"));
+  EXPECT_EQ(message.buttons, QMessageBox::Ok);
+  EXPECT_EQ(message.title, QFileDialog::tr("Delete"));
+  EXPECT_TRUE(message.plain) << "the name is read as markup";
+  EXPECT_EQ(QDir(Files()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList({name, QStringLiteral("b.txt")}));
+  EXPECT_FALSE(There(Trash(QString()))) << "a trash made for nothing";
 }
 
 // An entry that another took the place of while its question was up (a
@@ -1079,6 +1118,65 @@ TEST_F(TrashInHome, InAFolderOfTheHomesDiskBoundElsewhereIsNone) {
   EXPECT_TRUE(DeleteEntry(entry, trash)) << "the delete the question promised failed";
   EXPECT_FALSE(There(entry));
   EXPECT_FALSE(There(In(QStringLiteral("data/Trash/files/a.txt"))));
+}
+
+// The dialog's tests whose cases mount: each runs in a copy of the test
+// program with a mount namespace of its own (StartWithMountsOfItsOwn),
+// taken before Qt starts its threads, as a process with threads may take
+// none; skipped with the reason where none can be had.
+class QtFileDialogOnItsOwnMountsTest : public QtFileDialogTrashTest {
+ protected:
+  void SetUp() override {
+    StartWithMountsOfItsOwn(here);
+    if (here) QtFileDialogTrashTest::SetUp();
+  }
+  void TearDown() override {
+    if (here) QtFileDialogTrashTest::TearDown();
+  }
+
+  bool here = false;  // the rest of the test runs in this process
+};
+
+// A read-only disk (a file system remounted read-only, or a read-only bind
+// of a folder of a disk that is not) keeps every entry, for root too: no
+// question is asked, neither Qt's nor the one for good, and a message
+// under the question's title says why; nothing changes.
+TEST_F(QtFileDialogOnItsOwnMountsTest, OnAReadOnlyDiskNothingIsAsked) {
+  if (!here) return;
+  const SetVariable data("XDG_DATA_HOME", Data(true));
+  const QString d = folder.filePath(QStringLiteral("disk"));
+  const SecondDisk disk(d);
+  ASSERT_TRUE(disk.mounted()) << std::strerror(errno);
+  const QString bound = folder.filePath(QStringLiteral("bound"));
+  ASSERT_TRUE(QDir().mkpath(bound));
+  ASSERT_EQ(::mount(QFile::encodeName(Files()).constData(), QFile::encodeName(bound).constData(), nullptr, MS_BIND,
+                    nullptr),
+            0)
+      << std::strerror(errno);
+  struct Unbound {
+    QByteArray at;
+    ~Unbound() { ::umount2(at.constData(), MNT_DETACH); }
+  } unbound{QFile::encodeName(bound)};
+  const struct {
+    const char* what;
+    QString in;
+    unsigned long remount;  // the flags that make it read-only
+  } cases[] = {
+      {"a tmpfs remounted read-only", d, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV},
+      {"a read-only bind", bound, MS_REMOUNT | MS_BIND | MS_RDONLY},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* each : {"/a.txt", "/b.txt"}) ASSERT_TRUE(MakeFileAt(c.in + QLatin1String(each)));
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(c.in).constData(), nullptr, c.remount, nullptr), 0)
+        << std::strerror(errno);
+    const Question message = DeleteWhereNothingCanBe(c.in, QStringLiteral("a.txt"));
+    EXPECT_EQ(message.text, QStringLiteral("'a.txt' を削除できません。ディスクは読み取り専用です。"));
+    EXPECT_EQ(message.buttons, QMessageBox::Ok);
+    EXPECT_EQ(message.title, QFileDialog::tr("Delete"));
+    EXPECT_EQ(EntriesOf(c.in), QStringList({QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    EXPECT_FALSE(There(Trash(QString()))) << "a trash made for nothing";
+  }
 }
 
 // A disk the desktop shows (an ext4 image, loop-mounted in a folder of the

@@ -5,11 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
 #include <QShortcut>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -30,9 +33,29 @@ bool IsFolderHoldingAnything(const QString& path) {
          !QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
-// What is said, in place of the question, of an entry no longer there
-// when Delete is pressed; and, after the question, of one gone from its
-// name meanwhile (removed, or renamed away).
+// Why no entry of the folder can be deleted, to the trash or for good, so
+// that no question is asked: every way takes the entry out of its folder,
+// which a read-only disk refuses (a file system or a mount of it made
+// read-only), and so does a folder the user may not write to (root may
+// write to any on a disk that is not read-only, as access says). Empty
+// when an entry there can be; a folder that is gone says nothing here.
+QString WhyNothingCanBeDeletedIn(const QString& folder) {
+  const QByteArray native = QFile::encodeName(folder);
+  struct statvfs disk {};
+  if (::statvfs(native.constData(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0)
+    return CauseOf(EROFS);
+  if (::access(native.constData(), W_OK | X_OK) != 0 && (errno == EACCES || errno == EPERM))
+    return QStringLiteral("フォルダ %1 に書き込めません。").arg(folder);
+  return QString();
+}
+
+// What is said, in place of the question, of an entry that cannot be
+// deleted (why: WhyNothingCanBeDeletedIn), and of one no longer there when
+// Delete is pressed; and, after the question, of one gone from its name
+// meanwhile (removed, or renamed away).
+QString CannotDeleteMessage(const QString& name, const QString& why) {
+  return QStringLiteral("'%1' を削除できません。").arg(name) + why;
+}
 QString NotFoundMessage(const QString& name) {
   return QStringLiteral("'%1' は見つかりません。既に削除または移動されています。").arg(name);
 }
@@ -93,15 +116,13 @@ class TrashingDelete : public QObject {
   bool DeleteOne(const QPersistentModelIndex& row) {
     const QString name = row.data(QFileSystemModel::FileNameRole).toString();
     const QString path = row.data(QFileSystemModel::FilePathRole).toString();
-    // Qt asks first about an entry of a folder the user may not write to.
-    const auto permissions = QFile::Permissions(row.parent().data(QFileSystemModel::FilePermissions).toInt());
-    if (!(permissions & QFile::WriteUser) &&
-        !AskToDelete(dialog_,
-                     QFileDialog::tr("'%1' is write protected.\nDo you want to delete it anyway?").arg(name))) {
-      return false;
+    // No question where no delete can follow it: the entry's folder keeps
+    // it whatever the answer, or the entry is gone already (the list
+    // notices a change only a moment later).
+    if (const QString why = WhyNothingCanBeDeletedIn(QFileInfo(path).path()); !why.isEmpty()) {
+      SayNotDeleted(dialog_, CannotDeleteMessage(name, why));
+      return true;
     }
-    // No question where no delete can follow it: the entry is gone already
-    // (the list notices a change only a moment later).
     const std::optional<Entry> asked = EntryAt(path);
     if (!asked) {
       SayNotDeleted(dialog_, NotFoundMessage(name));

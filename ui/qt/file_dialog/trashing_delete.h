@@ -3,9 +3,10 @@
 // menu) moves the file or folder to the user's trash, as the desktop's file
 // managers do, where Qt's own would remove it for good. Where no trash can
 // take it, the question says why and that it will be removed for good, and
-// it is. Where the entry is no longer there, a message says so and nothing
-// is asked; an entry gone from its name while the question was up is said
-// gone, and nothing is deleted.
+// it is. Where nothing can be deleted (a read-only disk, a folder the user
+// may not write to) or the entry is no longer there, a message says so and
+// nothing is asked; an entry gone from its name while the question was up
+// is said gone, and nothing is deleted.
 #include <QString>
 
 #include "ui/qt/file_dialog/trash_move.h"
