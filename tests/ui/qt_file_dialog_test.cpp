@@ -39,7 +39,6 @@
 #include <optional>
 #include <string>
 
-#include "tests/as_nobody.h"
 #include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
 #include "tests/ui/print_qstring.h"
@@ -534,45 +533,6 @@ TEST_F(QtFileDialogTest, QtsDeleteQuestionShowsTheNameAsItIs) {
     EXPECT_TRUE(question.noIsDefault);
     EXPECT_TRUE(QFile::exists(folder.filePath(kMarkupName))) << "いいえ deleted the file";
   }
-}
-
-// Runs the test running now again as the user nobody, in a process of its
-// own, and requires it to pass there.
-void RunAgainAsNobody() { as_nobody::RunThisTestAgainAsNobody(); }
-
-// Deleting a file from a folder the user may not write to: Qt asks first
-// whether to delete it anyway (the list's Delete key; its menu greys out
-// 削除 there), and that question shows the name as it is too; いいえ keeps
-// the file. Root may delete from any folder: as root the case runs as the
-// user nobody.
-TEST_F(QtFileDialogTest, QtsWriteProtectedQuestionShowsTheNameAsItIs) {
-  if (::geteuid() == 0) return RunAgainAsNobody();
-  const QString locked = folder.filePath(QStringLiteral("locked"));
-  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("locked")));
-  ASSERT_TRUE(MakeFile(QStringLiteral("locked/") + kMarkupName));
-  const auto noWriting = QFile::ReadOwner | QFile::ExeOwner;
-  ASSERT_TRUE(QFile::setPermissions(locked, noWriting));
-  Question question;
-  const std::string chosen = Run(
-      false,
-      [&](QFileDialog* dialog) {
-        const Listed at = Select(dialog, kMarkupName);
-        if (at.view != nullptr) {
-          AnswerQuestion(QMessageBox::No, &question);
-          at.view->setFocus();
-          QTest::keyClick(at.view, Qt::Key_Delete);
-          WaitUntilAnswered(question);
-        }
-        dialog->reject();
-      },
-      locked);
-  QFile::setPermissions(locked, noWriting | QFile::WriteOwner);  // for the folder to go
-  EXPECT_EQ(chosen, "");
-  EXPECT_EQ(question.text,
-            QFileDialog::tr("'%1' is write protected.\nDo you want to delete it anyway?").arg(kMarkupName));
-  EXPECT_TRUE(question.plain) << "the name is read as markup";
-  EXPECT_EQ(question.title, QFileDialog::tr("Delete"));
-  EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("locked/") + kMarkupName))) << "いいえ deleted the file";
 }
 
 // Every message box the program shows or lets Qt show reads its texts as

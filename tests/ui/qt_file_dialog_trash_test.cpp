@@ -54,7 +54,6 @@
 namespace ui::testing {
 namespace {
 
-using qt::ChangedMessage;
 using qt::DeleteEntry;
 using qt::Deleted;
 using qt::FolderKeptMessage;
@@ -132,6 +131,21 @@ class QtFileDialogTrashTest : public QtFileDialogFixture {
     at.view->setFocus();
     QTest::keyClick(at.view, Qt::Key_Delete);
     WaitUntilAnswered(question);
+  }
+  // Presses Delete on name in a Save dialog on the folder in, where nothing
+  // can be deleted: the message it gave, which has OK alone. A question
+  // (はい and いいえ) fails the test, and so does any box after it.
+  Question DeleteWhereNothingCanBe(const QString& in, const QString& name) const {
+    Question message;
+    QtFileDialogFixture::Run(
+        false,
+        [&](QFileDialog* dialog) {
+          AnswerQuestion(QMessageBox::Ok, &message);
+          DeleteByKey(dialog, name, message);
+          dialog->reject();
+        },
+        in);
+    return message;
   }
 
   SetVariable homeVariable{"HOME", folder.path()};
@@ -242,26 +256,52 @@ TEST_F(QtFileDialogTrashTest, KeysAfterTheQuestionGoToTheNameField) {
 // After the question, answered either way, nothing is chosen that the user
 // did not choose, also once Qt's list drops the entry moved (it notices
 // that later, and its view would then make the next entry current and
-// choose it): no entry is current or selected, the name field, with the
-// focus, no longer names the entry. Enter alone then loads nothing and
-// asks nothing, a name typed is saved as typed, and a click of the user's
-// in the list chooses as ever.
+// choose it), or drops it while the question is up, as another program
+// removes it or renames it away (its view then writes the next entry's
+// name into the name field): no entry is current or selected, the name
+// field, with the focus, holds what it held when Delete was pressed, its
+// text selected, less the entry's name (typed without its extension too).
+// Enter alone then loads nothing and asks nothing, a name typed is saved
+// as typed, and a click of the user's in the list chooses as ever. An entry
+// gone from its name, when Delete is pressed or meanwhile, is said so in
+// place of a question, or after it.
 TEST_F(QtFileDialogTrashTest, AfterTheQuestionNoOtherEntryIsChosen) {
   const SetVariable data("XDG_DATA_HOME", Data(true));
   const QStringList names = {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")};
+  const QString away = folder.filePath(QStringLiteral("away"));
+  enum Meanwhile { kNothing, kGoneBefore, kRemoved, kRenamedAway };
   const struct {
     const char* what;
     bool open;
-    int deleted;  // of names
+    int deleted;  // of names; 3: a folder, sub
     QFileDialog::ViewMode view;
     QMessageBox::StandardButton answer;
+    Meanwhile meanwhile;  // what another program does before the answer
+    QString typed;        // in the name field before the entry is chosen
+    QString field;        // what the name field holds after the question
+    QString said;         // the message after Delete, if any
   } cases[] = {
-      {"Save, the first, list, はい", false, 0, QFileDialog::List, QMessageBox::Yes},
-      {"Save, the last, details, はい", false, 2, QFileDialog::Detail, QMessageBox::Yes},
-      {"Save, between, list, いいえ", false, 1, QFileDialog::List, QMessageBox::No},
-      {"Load, between, details, はい", true, 1, QFileDialog::Detail, QMessageBox::Yes},
-      {"Load, the last, list, はい", true, 2, QFileDialog::List, QMessageBox::Yes},
-      {"Load, the first, details, いいえ", true, 0, QFileDialog::Detail, QMessageBox::No},
+      {"Save, the first, list, はい", false, 0, QFileDialog::List, QMessageBox::Yes, kNothing, {}, {}, {}},
+      {"Save, the last, details, はい", false, 2, QFileDialog::Detail, QMessageBox::Yes, kNothing, {}, {}, {}},
+      {"Save, between, list, いいえ", false, 1, QFileDialog::List, QMessageBox::No, kNothing, {}, {}, {}},
+      {"Load, between, details, はい", true, 1, QFileDialog::Detail, QMessageBox::Yes, kNothing, {}, {}, {}},
+      {"Load, the last, list, はい", true, 2, QFileDialog::List, QMessageBox::Yes, kNothing, {}, {}, {}},
+      {"Load, the first, details, いいえ", true, 0, QFileDialog::Detail, QMessageBox::No, kNothing, {}, {}, {}},
+      {"Save, the first, list, removed during the question, はい", false, 0, QFileDialog::List, QMessageBox::Yes,
+       kRemoved, {}, {}, QStringLiteral("'a.txt' は確認中に削除または移動されたため、削除しませんでした。")},
+      {"Load, between, details, renamed away during the question, はい", true, 1, QFileDialog::Detail,
+       QMessageBox::Yes, kRenamedAway, {}, {},
+       QStringLiteral("'b.txt' は確認中に削除または移動されたため、削除しませんでした。")},
+      {"Load, the last, details, gone when Delete is pressed", true, 2, QFileDialog::Detail, QMessageBox::Ok,
+       kGoneBefore, {}, {}, QStringLiteral("'c.txt' は見つかりません。既に削除または移動されています。")},
+      {"Save, between, list, its name typed without the extension, はい", false, 1, QFileDialog::List,
+       QMessageBox::Yes, kNothing, QStringLiteral("b"), {}, {}},
+      {"Save, a folder, list, another name typed, removed during the question, はい", false, 3, QFileDialog::List,
+       QMessageBox::Yes, kRemoved, QStringLiteral("other.txt"), QStringLiteral("other.txt"),
+       QStringLiteral("'sub' は確認中に削除または移動されたため、削除しませんでした。")},
+      {"Load, a folder, details, another file's name typed, removed during the question, はい", true, 3,
+       QFileDialog::Detail, QMessageBox::Yes, kRemoved, QStringLiteral("c.txt"), QStringLiteral("c.txt"),
+       QStringLiteral("'sub' は確認中に削除または移動されたため、削除しませんでした。")},
   };
   for (const auto& c : cases) {
     // Enter alone, then (Load) a neighbour clicked and Enter; or (Save) a
@@ -273,26 +313,52 @@ TEST_F(QtFileDialogTrashTest, AfterTheQuestionNoOtherEntryIsChosen) {
         QFile file(Files(each));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(each.toUtf8()) == each.size());
       }
-      const QString name = names[c.deleted];
+      const QString name = c.deleted < 3 ? names[c.deleted] : QStringLiteral("sub");
+      ASSERT_TRUE(c.deleted < 3 || QDir(Files()).mkdir(name));
+      const int listed = c.deleted < 3 ? 3 : 4;
       const QString clicked = names[c.deleted == 0 ? 2 : 0];
       const bool yes = c.answer == QMessageBox::Yes;
-      Question question;
+      const bool gone = yes || c.meanwhile != kNothing;
+      Question question, message;
       bool stayed = false;
       const std::string chosen = QtFileDialogFixture::Run(
           c.open,
           [&](QFileDialog* dialog) {
             dialog->setViewMode(c.view);
-            AnswerQuestion(c.answer, &question);
-            DeleteByKey(dialog, name, question);
             const Listed shown = WhereListed(dialog, names[(c.deleted + 1) % 3]);
             ASSERT_NE(shown.view, nullptr);
-            if (yes) {
-              // Qt's model drops the row once its watcher notices.
-              const QAbstractItemModel& files = *shown.view->model();
-              ASSERT_TRUE(QTest::qWaitFor(
-                  [&] { return files.rowCount(shown.view->rootIndex()) == names.size() - 1; }, kWindowWaitMs))
-                  << "the list still shows " << name.toStdString();
+            const QAbstractItemModel& files = *shown.view->model();
+            // Qt's model drops the row once its watcher notices.
+            const auto dropped = [&] {
+              return QTest::qWaitFor([&] { return files.rowCount(shown.view->rootIndex()) == listed - 1; },
+                                     kWindowWaitMs);
+            };
+            const auto meanwhile = [&] {
+              if (c.meanwhile == kRenamedAway) {
+                EXPECT_TRUE(QDir().rename(Files(name), away));
+              } else {
+                RemoveEntry(Files(name));
+              }
+              ++QuestionsAwaited();  // the question up, answered once the list has dropped the entry
+              EXPECT_TRUE(dropped()) << "the list still shows " << name.toStdString();
+              --QuestionsAwaited();
+              AnswerQuestion(QMessageBox::Ok, &message);
+            };
+            if (c.meanwhile == kGoneBefore) {
+              AnswerQuestion(QMessageBox::Ok, &message);
+            } else {
+              AnswerQuestion(c.answer, &question, c.meanwhile == kNothing ? std::function<void()>() : meanwhile);
             }
+            if (!c.typed.isEmpty()) TypeName(dialog, c.typed);  // Qt selects what it names
+            const Listed at = WhereListed(dialog, name);
+            ASSERT_NE(at.view, nullptr);
+            if (!at.view->selectionModel()->isSelected(at.row)) Select(dialog, name);
+            if (c.meanwhile == kGoneBefore) RemoveEntry(Files(name));  // the list notices only later
+            at.view->setFocus();
+            QTest::keyClick(at.view, Qt::Key_Delete);
+            WaitUntilAnswered(c.meanwhile == kGoneBefore ? message : question);
+            if (!c.said.isEmpty()) WaitUntilAnswered(message);
+            EXPECT_TRUE(!gone || dropped()) << "the list still shows " << name.toStdString();
             // Qt may select the folder shown itself (Load selects it for an
             // empty name), which is no entry of the list.
             const QModelIndex root = shown.view->rootIndex();
@@ -304,7 +370,7 @@ TEST_F(QtFileDialogTrashTest, AfterTheQuestionNoOtherEntryIsChosen) {
             auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(field, nullptr);
             EXPECT_EQ(dialog->focusWidget(), field);
-            EXPECT_EQ(field->text(), QString());
+            EXPECT_EQ(field->text(), c.field);
             {
               const NoQuestion none;
               TypeKeysAndEnter(dialog, typing ? QStringLiteral("typed.txt") : QString());
@@ -318,18 +384,24 @@ TEST_F(QtFileDialogTrashTest, AfterTheQuestionNoOtherEntryIsChosen) {
             if (dialog->isVisible()) dialog->reject();
           },
           Files());
-      EXPECT_EQ(question.text, TrashQuestion(name));
-      EXPECT_TRUE(typing || stayed) << "Enter alone ended the dialog";
-      const QString expected = typing ? Files(QStringLiteral("typed.txt")) : c.open ? Files(clicked) : QString();
+      EXPECT_EQ(question.text, c.meanwhile == kGoneBefore ? QString() : TrashQuestion(name));
+      EXPECT_EQ(message.text, c.said);
+      EXPECT_EQ(message.title, c.said.isEmpty() ? QString() : QFileDialog::tr("Delete"));
+      EXPECT_EQ(stayed, !typing && c.field.isEmpty()) << "Enter alone ended the dialog, or typed a name in vain";
+      const QString expected = typing               ? Files(QStringLiteral("typed.txt"))
+                               : !c.field.isEmpty() ? Files(c.field)
+                               : c.open             ? Files(clicked)
+                                                    : QString();
       EXPECT_EQ(chosen, expected.toStdString());
-      EXPECT_EQ(QFile::exists(Files(name)), !yes);
+      EXPECT_EQ(There(Files(name)), !gone);
+      EXPECT_EQ(There(away), c.meanwhile == kRenamedAway);
       for (const QString& each : names) {
         QFile file(Files(each));
-        if (each == name && yes) continue;
+        if (each == name && gone) continue;
         EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() == each.toUtf8()) << each.toStdString();
         file.remove();
       }
-      QDir(Trash(QString())).removeRecursively();
+      for (const QString& made : {Files(QStringLiteral("sub")), away, Trash(QString())}) RemoveEntry(made);
     }
   }
 }
@@ -385,11 +457,35 @@ TEST_F(QtFileDialogTrashTest, AMoveThatFailsKeepsTheFileAndSaysSo) {
   }
 }
 
+// A file in a folder the user may not write to can be neither moved nor
+// removed: no question is asked (Qt's own would ask whether to delete it
+// anyway), a message under the question's title says why, naming the file
+// as it is (never as markup), and nothing changes. Root may delete from any
+// folder on a disk that is not read-only: as root the case runs as the user
+// nobody.
+TEST_F(QtFileDialogTrashTest, InAFolderTheUserMayNotWriteToNothingIsAsked) {
+  if (::geteuid() == 0) return as_nobody::RunThisTestAgainAsNobody();
+  const SetVariable data("XDG_DATA_HOME", Data(true));
+  const QString name = QStringLiteral("a<br>b<i>y.txt");
+  ASSERT_TRUE(MakeFile(QStringLiteral("files/") + name) && MakeFile(QStringLiteral("files/b.txt")));
+  ASSERT_TRUE(ReadOnly(Files()));
+  const Question message = DeleteWhereNothingCanBe(Files(), name);
+  ::chmod(QFile::encodeName(Files()).constData(), 0755);
+  EXPECT_EQ(message.text, QStringLiteral("'a<br>b<i>y.txt' を削除できません。フォルダ ") + Files().chopped(1) +
+                              QStringLiteral(" に書き込めません。"));
+  EXPECT_EQ(message.buttons, QMessageBox::Ok);
+  EXPECT_EQ(message.title, QFileDialog::tr("Delete"));
+  EXPECT_TRUE(message.plain) << "the name is read as markup";
+  EXPECT_EQ(QDir(Files()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList({name, QStringLiteral("b.txt")}));
+  EXPECT_FALSE(There(Trash(QString()))) << "a trash made for nothing";
+}
+
 // An entry that another took the place of while its question was up (a
 // link, a folder, an editor's save that renames a new file over it) is not
-// deleted, to the trash or for good, and the message says it changed. The
-// same file renamed away and back is the entry asked about, and goes; one
-// removed meanwhile needs no word.
+// deleted, to the trash or for good, and the message says it changed during
+// the question. The same file renamed away and back is the entry asked
+// about, and goes; one removed meanwhile is said gone.
 TEST_F(QtFileDialogTrashTest, AnEntryReplacedDuringTheQuestionIsKeptAndSaid) {
   const QString name = QStringLiteral("a.txt");
   const QByteArray entry = QFile::encodeName(Files(name));
@@ -427,15 +523,17 @@ TEST_F(QtFileDialogTrashTest, AnEntryReplacedDuringTheQuestionIsKeptAndSaid) {
       AnswerQuestion(QMessageBox::Yes, &question, [&] {
         EXPECT_TRUE(c.meanwhile());
         replacement = qt::EntryAt(Files(name));
-        if (c.end == kKept) AnswerQuestion(QMessageBox::Ok, &message);  // any other fails at once
+        if (c.end != kMoved) AnswerQuestion(QMessageBox::Ok, &message);  // any other fails at once
       });
       DeleteByKey(dialog, name, question);
-      if (c.end == kKept) WaitUntilAnswered(message);
+      if (c.end != kMoved) WaitUntilAnswered(message);
       dialog->reject();
     });
     const NoTrash why{NoTrash::Why::kNotUsable, Data(false) + QStringLiteral("/Trash")};  // its Trash a file
     EXPECT_EQ(question.text, c.trash ? TrashQuestion(name) : RemoveForGoodQuestion(name, why));
-    EXPECT_EQ(message.text, c.end == kKept ? ChangedMessage(name) : QString());
+    EXPECT_EQ(message.text, c.end == kKept   ? QStringLiteral("'a.txt' は確認中に変更されたため、削除しませんでした。")
+                            : c.end == kGone ? QStringLiteral("'a.txt' は確認中に削除または移動されたため、削除しませんでした。")
+                                             : QString());
     if (c.end == kKept) {
       EXPECT_TRUE(replacement && qt::EntryAt(Files(name)) == replacement) << "what took its place went";
     } else {
@@ -1020,6 +1118,65 @@ TEST_F(TrashInHome, InAFolderOfTheHomesDiskBoundElsewhereIsNone) {
   EXPECT_TRUE(DeleteEntry(entry, trash)) << "the delete the question promised failed";
   EXPECT_FALSE(There(entry));
   EXPECT_FALSE(There(In(QStringLiteral("data/Trash/files/a.txt"))));
+}
+
+// The dialog's tests whose cases mount: each runs in a copy of the test
+// program with a mount namespace of its own (StartWithMountsOfItsOwn),
+// taken before Qt starts its threads, as a process with threads may take
+// none; skipped with the reason where none can be had.
+class QtFileDialogOnItsOwnMountsTest : public QtFileDialogTrashTest {
+ protected:
+  void SetUp() override {
+    StartWithMountsOfItsOwn(here);
+    if (here) QtFileDialogTrashTest::SetUp();
+  }
+  void TearDown() override {
+    if (here) QtFileDialogTrashTest::TearDown();
+  }
+
+  bool here = false;  // the rest of the test runs in this process
+};
+
+// A read-only disk (a file system remounted read-only, or a read-only bind
+// of a folder of a disk that is not) keeps every entry, for root too: no
+// question is asked, neither Qt's nor the one for good, and a message
+// under the question's title says why; nothing changes.
+TEST_F(QtFileDialogOnItsOwnMountsTest, OnAReadOnlyDiskNothingIsAsked) {
+  if (!here) return;
+  const SetVariable data("XDG_DATA_HOME", Data(true));
+  const QString d = folder.filePath(QStringLiteral("disk"));
+  const SecondDisk disk(d);
+  ASSERT_TRUE(disk.mounted()) << std::strerror(errno);
+  const QString bound = folder.filePath(QStringLiteral("bound"));
+  ASSERT_TRUE(QDir().mkpath(bound));
+  ASSERT_EQ(::mount(QFile::encodeName(Files()).constData(), QFile::encodeName(bound).constData(), nullptr, MS_BIND,
+                    nullptr),
+            0)
+      << std::strerror(errno);
+  struct Unbound {
+    QByteArray at;
+    ~Unbound() { ::umount2(at.constData(), MNT_DETACH); }
+  } unbound{QFile::encodeName(bound)};
+  const struct {
+    const char* what;
+    QString in;
+    unsigned long remount;  // the flags that make it read-only
+  } cases[] = {
+      {"a tmpfs remounted read-only", d, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV},
+      {"a read-only bind", bound, MS_REMOUNT | MS_BIND | MS_RDONLY},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* each : {"/a.txt", "/b.txt"}) ASSERT_TRUE(MakeFileAt(c.in + QLatin1String(each)));
+    ASSERT_EQ(::mount(nullptr, QFile::encodeName(c.in).constData(), nullptr, c.remount, nullptr), 0)
+        << std::strerror(errno);
+    const Question message = DeleteWhereNothingCanBe(c.in, QStringLiteral("a.txt"));
+    EXPECT_EQ(message.text, QStringLiteral("'a.txt' を削除できません。ディスクは読み取り専用です。"));
+    EXPECT_EQ(message.buttons, QMessageBox::Ok);
+    EXPECT_EQ(message.title, QFileDialog::tr("Delete"));
+    EXPECT_EQ(EntriesOf(c.in), QStringList({QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+    EXPECT_FALSE(There(Trash(QString()))) << "a trash made for nothing";
+  }
 }
 
 // A disk the desktop shows (an ext4 image, loop-mounted in a folder of the

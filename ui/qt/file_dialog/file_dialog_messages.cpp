@@ -62,7 +62,9 @@ bool AskToDelete(QFileDialog& dialog, const QString& question) {
          QMessageBox::Yes;
 }
 
-void SayNotDeleted(QFileDialog& dialog, const QString& text) { Warn(dialog, text, QMessageBox::Ok); }
+void SayNotDeleted(QFileDialog& dialog, const QString& text) {
+  Warn(dialog, QFileDialog::tr("Delete"), text, QMessageBox::Ok);
+}
 
 void SayNotOneFile(QFileDialog& dialog, const QString& typed) {
   Warn(dialog, QString::fromStdString(NotOneFileMessage(typed.toStdString())), QMessageBox::Ok);

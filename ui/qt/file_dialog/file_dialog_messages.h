@@ -1,7 +1,7 @@
 #pragma once
 // What a Qt file dialog of the program says and asks itself: warnings in
-// Qt's words where Qt has them, with the dialog's title (Qt's own for the
-// questions before a delete), above the dialog
+// Qt's words where Qt has them, with the dialog's title (Qt's title for its
+// Delete on the questions and messages of a delete), above the dialog
 // as Qt's own, centred on it, with a name shown as it is (never as markup)
 // and whole. Once a warning is answered, and the dialog stays, the focus is
 // in the name field with the name selected, so that what the user types
@@ -26,7 +26,8 @@ void SayNoSuchFolder(QFileDialog& dialog, const QString& typed);
 // its Delete, with its buttons (いいえ the default); true for はい.
 bool AskToDelete(QFileDialog& dialog, const QString& question);
 
-// Why an entry of the list was not deleted.
+// Why an entry of the list was not deleted, under the title of the
+// question before a delete (AskToDelete), whether or not one was asked.
 void SayNotDeleted(QFileDialog& dialog, const QString& text);
 
 // Typed text that names no one file (ui::NotOneFileMessage).

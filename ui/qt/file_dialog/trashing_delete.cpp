@@ -5,16 +5,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
 #include <QShortcut>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <optional>
 
+#include "ui/file_dialog.h"
 #include "ui/qt/file_dialog/file_dialog_messages.h"
 #include "ui/qt/file_dialog/trash_move.h"
 
@@ -27,6 +31,53 @@ bool IsFolderHoldingAnything(const QString& path) {
   struct stat st {};
   return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
          !QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// Why no entry of the folder can be deleted, to the trash or for good, so
+// that no question is asked: every way takes the entry out of its folder,
+// which a read-only disk refuses (a file system or a mount of it made
+// read-only), and so does a folder the user may not write to (root may
+// write to any on a disk that is not read-only, as access says). Empty
+// when an entry there can be; a folder that is gone says nothing here.
+QString WhyNothingCanBeDeletedIn(const QString& folder) {
+  const QByteArray native = QFile::encodeName(folder);
+  struct statvfs disk {};
+  if (::statvfs(native.constData(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0)
+    return CauseOf(EROFS);
+  if (::access(native.constData(), W_OK | X_OK) != 0 && (errno == EACCES || errno == EPERM))
+    return QStringLiteral("フォルダ %1 に書き込めません。").arg(folder);
+  return QString();
+}
+
+// What is said, in place of the question, of an entry that cannot be
+// deleted (why: WhyNothingCanBeDeletedIn), and of one no longer there when
+// Delete is pressed; and, after the question, of one gone from its name
+// meanwhile (removed, or renamed away).
+QString CannotDeleteMessage(const QString& name, const QString& why) {
+  return QStringLiteral("'%1' を削除できません。").arg(name) + why;
+}
+QString NotFoundMessage(const QString& name) {
+  return QStringLiteral("'%1' は見つかりません。既に削除または移動されています。").arg(name);
+}
+QString GoneMessage(const QString& name) {
+  return QStringLiteral("'%1' は確認中に削除または移動されたため、削除しませんでした。").arg(name);
+}
+
+// Whether text, as the name field holds it, names one of paths: as the
+// dialog reads a name typed there, in the folder shown, with the dialog's
+// default extension where the name has none of its own.
+bool NamesAnyOf(const QFileDialog& dialog, const QString& text, const QStringList& paths) {
+  const TypedName typed = ReadTypedName(text.toStdString(), dialog.directory().absolutePath().toStdString());
+  if (typed.kind != TypedName::Kind::kName) return false;
+  QStringList named = {QString::fromStdString(typed.path)};
+  if (!typed.exact)
+    named.append(QString::fromStdString(WithDefaultExtension(typed.path, dialog.defaultSuffix().toStdString())));
+  for (const QString& path : paths) {
+    for (const QString& each : named) {
+      if (QDir::cleanPath(each) == QDir::cleanPath(path)) return true;
+    }
+  }
+  return false;
 }
 
 // Deletes the entry chosen in the dialog's list, after its question.
@@ -48,10 +99,16 @@ class TrashingDelete : public QObject {
       paths.append(row.data(QFileSystemModel::FilePathRole).toString());
     }
     if (rows.isEmpty()) return;
+    // What the name field holds now is what it holds once the user has
+    // answered, unless it names an entry to be deleted: while a question is
+    // up, Qt writes into it the name of any entry it chooses, such as the
+    // next one once another program has removed the entry asked about.
+    auto* field = dialog_.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString kept = field == nullptr || NamesAnyOf(dialog_, field->text(), paths) ? QString() : field->text();
     for (const QPersistentModelIndex& row : rows) {
       if (row.isValid() && !DeleteOne(row)) break;
     }
-    ChooseNothing(*list, paths);
+    ChooseNothing(*list, field, kept);
   }
 
  private:
@@ -59,16 +116,20 @@ class TrashingDelete : public QObject {
   bool DeleteOne(const QPersistentModelIndex& row) {
     const QString name = row.data(QFileSystemModel::FileNameRole).toString();
     const QString path = row.data(QFileSystemModel::FilePathRole).toString();
-    // Qt asks first about an entry of a folder the user may not write to.
-    const auto permissions = QFile::Permissions(row.parent().data(QFileSystemModel::FilePermissions).toInt());
-    if (!(permissions & QFile::WriteUser) &&
-        !AskToDelete(dialog_,
-                     QFileDialog::tr("'%1' is write protected.\nDo you want to delete it anyway?").arg(name))) {
-      return false;
+    // No question where no delete can follow it: the entry's folder keeps
+    // it whatever the answer, or the entry is gone already (the list
+    // notices a change only a moment later).
+    if (const QString why = WhyNothingCanBeDeletedIn(QFileInfo(path).path()); !why.isEmpty()) {
+      SayNotDeleted(dialog_, CannotDeleteMessage(name, why));
+      return true;
+    }
+    const std::optional<Entry> asked = EntryAt(path);
+    if (!asked) {
+      SayNotDeleted(dialog_, NotFoundMessage(name));
+      return true;
     }
     // Where it goes is decided before the question, which says it, and the
     // delete goes there, only for the entry asked about.
-    const std::optional<Entry> asked = EntryAt(path);
     NoTrash why;
     const std::optional<Trash> trash = TrashFor(path, &why);
     if (!trash && IsFolderHoldingAnything(path)) {
@@ -78,11 +139,12 @@ class TrashingDelete : public QObject {
     if (!AskToDelete(dialog_, trash ? TrashQuestion(name) : RemoveForGoodQuestion(name, why))) return false;
     // The question ran the event loop: the entry may be gone by now, or
     // another in its place.
-    if (!asked) return true;
     const Deleted deleted = DeleteEntry(path, trash, asked);
     switch (deleted.outcome) {
       case Deleted::Outcome::kDone:
+        break;
       case Deleted::Outcome::kGone:
+        SayNotDeleted(dialog_, GoneMessage(name));
         break;
       case Deleted::Outcome::kChanged:
         SayNotDeleted(dialog_, ChangedMessage(name));
@@ -95,21 +157,20 @@ class TrashingDelete : public QObject {
   }
 
   // Once the user has answered, either way, nothing is chosen: the entries
-  // at paths were chosen to be deleted, not to be loaded or replaced, and
-  // no other entry is chosen in their stead. The list (and the detail view,
-  // which shares its selection) is left with no entry selected and none
-  // current: when its model drops the current entry, Qt's view makes the
-  // next one current and selects it, and the model drops a deleted entry
-  // only later, once its watcher notices. The name field, which has the
-  // focus, no longer names them: Enter would load one, or make it again.
-  void ChooseNothing(QAbstractItemView& list, const QStringList& paths) {
+  // were chosen to be deleted, not to be loaded or replaced, and no other
+  // entry is chosen in their stead. The name field holds again what it
+  // held when Delete was pressed, less an entry's name (kept), its text
+  // selected, so that Enter confirms only what the user typed, and keys
+  // typed replace it. The list (and the detail view, which shares its
+  // selection) is left with no entry selected and none current: when its
+  // model drops the current entry, Qt's view makes the next one current and
+  // selects it, and the model drops a deleted entry only later, once its
+  // watcher notices. The field comes first, as Qt selects in the list
+  // whatever a name written there names.
+  void ChooseNothing(QAbstractItemView& list, QLineEdit* field, const QString& kept) {
+    if (field != nullptr && field->text() != kept) field->setText(kept);
     if (list.selectionModel() != nullptr) list.selectionModel()->clear();
-    auto* field = dialog_.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    if (field == nullptr || field->text().isEmpty()) return;
-    const QString named = QDir::cleanPath(dialog_.directory().absoluteFilePath(field->text()));
-    for (const QString& path : paths) {
-      if (named == QDir::cleanPath(path)) return field->clear();
-    }
+    if (field != nullptr) field->selectAll();
   }
 
   QFileDialog& dialog_;
@@ -165,7 +226,7 @@ QString FolderKeptMessage(const QString& name, const NoTrash& why) {
 }
 
 QString ChangedMessage(const QString& name) {
-  return QStringLiteral("'%1' は確認の後に変更されたため、削除しませんでした。").arg(name);
+  return QStringLiteral("'%1' は確認中に変更されたため、削除しませんでした。").arg(name);
 }
 
 QString CauseOf(int error) {

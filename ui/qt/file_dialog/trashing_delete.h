@@ -3,7 +3,10 @@
 // menu) moves the file or folder to the user's trash, as the desktop's file
 // managers do, where Qt's own would remove it for good. Where no trash can
 // take it, the question says why and that it will be removed for good, and
-// it is.
+// it is. Where nothing can be deleted (a read-only disk, a folder the user
+// may not write to) or the entry is no longer there, a message says so and
+// nothing is asked; an entry gone from its name while the question was up
+// is said gone, and nothing is deleted.
 #include <QString>
 
 #include "ui/qt/file_dialog/trash_move.h"
@@ -36,8 +39,9 @@ QString CauseOf(int error);
 // Makes the dialog's Delete (key and menu) move the chosen entry to the
 // trash (ui/qt/file_dialog/trash_move.h) after its question, the dialog's own
 // (ui/qt/file_dialog/file_dialog_messages.h); answered either way, nothing is
-// chosen then, in the list or as the name field's name. Call once Qt's own
-// list exists (the dialog's DontUseNativeDialog option set).
+// chosen then in the list, and the name field holds what it held when
+// Delete was pressed, less the entry's name. Call once Qt's own list exists
+// (the dialog's DontUseNativeDialog option set).
 void DeleteToTrash(QFileDialog& dialog);
 
 }  // namespace ui::qt
