@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
+#include <pwd.h>
 #include <linux/loop.h>
 #include <sched.h>
 #include <sys/ioctl.h>
@@ -43,6 +44,7 @@
 #include "tests/ui/qt_file_dialog_fixture.h"
 #include "tests/ui/qt_file_dialog_questions.h"
 #include "tests/ui/qt_file_dialog_user.h"
+#include "tests/ui/trash_disks.h"
 #include "ui/descriptor.h"
 #include "ui/file_dialog.h"
 #include "ui/headless/headless_backend.h"
@@ -178,9 +180,11 @@ TEST_F(QtFileDialogTrashTest, TheDeleteKeyMovesAFileToTheTrashAfterItsQuestion) 
       dialog->reject();
     });
     // No trash: its Trash is a file, and the question names it.
-    const NoTrash why{NoTrash::Why::kNotUsable, Data(false) + QStringLiteral("/Trash")};
-    EXPECT_EQ(question.text, c.trash ? TrashQuestion(name) : RemoveForGoodQuestion(name, why));
-    EXPECT_TRUE(c.trash || question.text.contains(why.folder)) << question.text.toStdString();
+    EXPECT_EQ(question.text,
+              c.trash ? QStringLiteral("'a b.txt' をゴミ箱に移動しますか?")
+                      : QStringLiteral("'a b.txt' はゴミ箱に移動できません。ゴミ箱のフォルダ %1/Trash は使えません。\n"
+                                       "完全に削除しますか?")
+                            .arg(Data(false)));
     EXPECT_EQ(question.title, QFileDialog::tr("Delete"));
     EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_TRUE(question.noIsDefault);
@@ -212,8 +216,10 @@ TEST_F(QtFileDialogTrashTest, TheMenusDeleteMovesAFolderToTheTrashWhole) {
       }
       dialog->reject();
     });
-    const NoTrash why{NoTrash::Why::kNotUsable, Data(false) + QStringLiteral("/Trash")};
-    EXPECT_EQ(box.text, trash ? TrashQuestion(name) : FolderKeptMessage(name, why));
+    EXPECT_EQ(box.text, trash ? QStringLiteral("'kept' をゴミ箱に移動しますか?")
+                              : QStringLiteral("'kept' はゴミ箱に移動できません。ゴミ箱のフォルダ %1/Trash は使えません。\n"
+                                               "フォルダは空のときだけ完全に削除できます。")
+                                    .arg(Data(false)));
     EXPECT_EQ(QFile::exists(Files(name + QStringLiteral("/b.txt"))), !trash);
     EXPECT_EQ(QFile::exists(Trash(QStringLiteral("files/") + name + QStringLiteral("/b.txt"))), trash);
   }
@@ -529,8 +535,11 @@ TEST_F(QtFileDialogTrashTest, AnEntryReplacedDuringTheQuestionIsKeptAndSaid) {
       if (c.end != kMoved) WaitUntilAnswered(message);
       dialog->reject();
     });
-    const NoTrash why{NoTrash::Why::kNotUsable, Data(false) + QStringLiteral("/Trash")};  // its Trash a file
-    EXPECT_EQ(question.text, c.trash ? TrashQuestion(name) : RemoveForGoodQuestion(name, why));
+    EXPECT_EQ(question.text,  // no trash: its Trash a file
+              c.trash ? TrashQuestion(name)
+                      : QStringLiteral("'a.txt' はゴミ箱に移動できません。ゴミ箱のフォルダ %1/Trash は使えません。\n"
+                                       "完全に削除しますか?")
+                            .arg(Data(false)));
     EXPECT_EQ(message.text, c.end == kKept   ? QStringLiteral("'a.txt' は確認中に変更されたため、削除しませんでした。")
                             : c.end == kGone ? QStringLiteral("'a.txt' は確認中に削除または移動されたため、削除しませんでした。")
                                              : QString());
@@ -558,8 +567,9 @@ class TrashInHome : public ::testing::Test {
 // On the home's file system the home trash, when it can take the entry:
 // there, or to be made (its folders made for the user alone); never a
 // relative data folder; none when its files/ or info/ are no folders the
-// user may write to, or are to be made where the user may not write. Root may write anywhere: as root the case runs as the
-// user nobody.
+// user may write to, or are to be made where the user may not write; and
+// the question then says why, naming the folder it means. Root may write
+// anywhere: as root the case runs as the user nobody.
 TEST_F(TrashInHome, IsTheHomeTrashWhereItCanTakeTheEntry) {
   if (::geteuid() == 0) return as_nobody::RunThisTestAgainAsNobody();
   const struct {
@@ -567,39 +577,38 @@ TEST_F(TrashInHome, IsTheHomeTrashWhereItCanTakeTheEntry) {
     QString data;                // XDG_DATA_HOME
     std::function<bool()> make;  // what is there besides the file
     QString trash;               // the trash chosen; empty for none
-    NoTrash::Why why = NoTrash::Why::kNoTrashOnDisk;  // with none: why, and the folder named
-    QString named;
+    QString said = {};           // with none: why, as the question says it
   } cases[] = {
       {"a trash to make", In(QStringLiteral("not/yet/data")), [] { return true; },
-       In(QStringLiteral("not/yet/data/Trash")), {}, {}},
+       In(QStringLiteral("not/yet/data/Trash"))},
       {"a relative data folder", QStringLiteral("reldata"), [] { return true; },
-       In(QStringLiteral(".local/share/Trash")), {}, {}},
+       In(QStringLiteral(".local/share/Trash"))},
       {"info a file", In(QStringLiteral("data")),
        [&] {
          return QDir().mkpath(In(QStringLiteral("data/Trash"))) && MakeFileAt(In(QStringLiteral("data/Trash/info")));
        },
-       QString(), NoTrash::Why::kNotUsable, In(QStringLiteral("data/Trash/info"))},
+       QString(), QStringLiteral("ゴミ箱のフォルダ %1 は使えません。").arg(In(QStringLiteral("data/Trash/info")))},
       {"info the user may not write to", In(QStringLiteral("data")),
        [&] {
          return QDir().mkpath(In(QStringLiteral("data/Trash/info"))) &&
                 ::chmod(QFile::encodeName(In(QStringLiteral("data/Trash/info"))).constData(), 0555) == 0;
        },
-       QString(), NoTrash::Why::kNotWritable, In(QStringLiteral("data/Trash/info"))},
+       QString(), QStringLiteral("ゴミ箱のフォルダ %1 に書き込めません。").arg(In(QStringLiteral("data/Trash/info")))},
       {"a trash to make in a folder the user may not write to", In(QStringLiteral("data")),
        [&] {
          return QDir().mkpath(In(QStringLiteral("data"))) &&
                 ::chmod(QFile::encodeName(In(QStringLiteral("data"))).constData(), 0555) == 0;
        },
-       QString(), NoTrash::Why::kNotWritable, In(QStringLiteral("data"))},
+       QString(), QStringLiteral("ゴミ箱のフォルダ %1 を作れません。").arg(In(QStringLiteral("data/Trash")))},
       {"files and info to make in a trash the user may not write to", In(QStringLiteral("data")),
        [&] { return QDir().mkpath(In(QStringLiteral("data/Trash"))) && ReadOnly(In(QStringLiteral("data/Trash"))); },
-       QString(), NoTrash::Why::kNotWritable, In(QStringLiteral("data/Trash"))},
+       QString(), QStringLiteral("ゴミ箱のフォルダ %1 に書き込めません。").arg(In(QStringLiteral("data/Trash")))},
       {"files a link to a folder", In(QStringLiteral("data")),
        [&] {
          return QDir().mkpath(In(QStringLiteral("data/Trash"))) && QDir().mkpath(In(QStringLiteral("elsewhere"))) &&
                 QFile::link(In(QStringLiteral("elsewhere")), In(QStringLiteral("data/Trash/files")));
        },
-       QString(), NoTrash::Why::kNotUsable, In(QStringLiteral("data/Trash/files"))},
+       QString(), QStringLiteral("ゴミ箱のフォルダ %1 は使えません。").arg(In(QStringLiteral("data/Trash/files")))},
   };
   const QString file = In(QStringLiteral("a.txt"));
   for (const auto& c : cases) {
@@ -611,8 +620,8 @@ TEST_F(TrashInHome, IsTheHomeTrashWhereItCanTakeTheEntry) {
     const std::optional<Trash> trash = TrashFor(file, &why);
     EXPECT_EQ(FolderOf(trash), c.trash);
     if (!trash) {
-      EXPECT_EQ(static_cast<int>(why.why), static_cast<int>(c.why));
-      EXPECT_EQ(why.folder, c.named);
+      EXPECT_EQ(RemoveForGoodQuestion(QStringLiteral("a.txt"), why),
+                QStringLiteral("'a.txt' はゴミ箱に移動できません。") + c.said + QStringLiteral("\n完全に削除しますか?"));
     }
     if (trash && !c.trash.isEmpty() && trash->folder == c.trash) {  // a wrong trash is left alone
       ASSERT_TRUE(MoveToTrash(file, *trash));
@@ -671,25 +680,42 @@ TEST_F(TrashInHome, AnEntryWhoseFolderWentIsGone) {
   }
 }
 
-// Which mounts of the mount table (/proc/self/mountinfo) the desktop keeps
-// a trash at the top of: a whole disk it shows, as GLib's trash rules it.
+// Without HOME (unset or empty) and XDG_DATA_HOME, the home trash is in
+// the home the password database gives the user, as GLib finds it, never
+// at the system's top, where Qt's home ("/") would put it.
+TEST(TheHomeTrash, WithoutHomeIsInTheHomeOfThePasswordDatabase) {
+  const passwd* user = ::getpwuid(::getuid());
+  ASSERT_TRUE(user != nullptr && user->pw_dir != nullptr);
+  const SetVariable noData("XDG_DATA_HOME", QString());
+  for (const bool unset : {true, false}) {
+    SCOPED_TRACE(unset ? "HOME unset" : "HOME empty");
+    const SetVariable noHome("HOME", QString());
+    if (unset) ::unsetenv("HOME");
+    EXPECT_EQ(HomeTrashFolder(), QDir::cleanPath(QFile::decodeName(user->pw_dir) + QStringLiteral("/.local/share/Trash")));
+  }
+}
+
+// Which mounts of the tables (the mount table, /proc/self/mountinfo; utab;
+// fstab) the desktop keeps a trash at the top of: a whole disk it shows,
+// as GLib 2.84's trash rules it, with the options libmount gives it.
 TEST(DesktopsTrash, IsKeptOnlyOnAMountTheDesktopShows) {
   const auto line = [](const char* point, const char* type = "ext4", const char* source = "/dev/sdb1",
-                       const char* root = "/", const char* options = "rw,nosuid,nodev", const char* super = "rw") {
-    return QByteArray("36 35 8:17 ") + root + ' ' + point + ' ' + options + " shared:1 - " + type + ' ' + source +
-           ' ' + super;
+                       const char* root = "/", const char* options = "rw,nosuid,nodev", const char* super = "rw",
+                       const char* id = "36") {
+    return QByteArray(id) + " 35 8:17 " + root + ' ' + point + ' ' + options + " shared:1 - " + type + ' ' + source +
+           ' ' + super + '\n';
   };
+  const QByteArray notrash = "x-gvfs-notrash";
   const struct {
     const char* what;
-    QByteArray line;
+    qt::MountTables tables;  // the mount asked about: the one of id 36
     bool kept;
   } cases[] = {
       {"a disk the desktop mounted", line("/media/u/DISK", "vfat"), true},
       {"under /run/media", line("/run/media/u/DISK"), true},
       {"a folder of the user's", line("/home/u/disk"), true},
       {"a folder in /tmp", line("/tmp/x/disk"), true},
-      {"a name with a space", line("/media/u/My\040Disk"), true},
-      {"no tags", "36 35 8:17 / /mnt/data rw - ext4 /dev/sdb1 rw", true},
+      {"no tags", QByteArray("36 35 8:17 / /mnt/data rw - ext4 /dev/sdb1 rw"), true},
       {"a FUSE disk", line("/home/u/remote", "fuse.sshfs", "u@host:"), true},
       {"a loop device", line("/srv/image", "ext4", "/dev/loop0"), true},
       {"x-gvfs-show", line("/srv/data", "ext4", "/dev/sdb1", "/", "rw,x-gvfs-show"), true},
@@ -713,6 +739,7 @@ TEST(DesktopsTrash, IsKeptOnlyOnAMountTheDesktopShows) {
       {"/opt", line("/opt"), false},
       {"/mnt", line("/mnt"), false},
       {"/media", line("/media"), false},
+      {"/media, its name escaped", line("/medi\\141"), false},
       {"under /dev", line("/dev/shm"), false},
       {"under /proc", line("/proc/fs/x"), false},
       {"under /sys", line("/sys/fs/x"), false},
@@ -721,13 +748,62 @@ TEST(DesktopsTrash, IsKeptOnlyOnAMountTheDesktopShows) {
       {"x-gvfs-notrash of the file system", line("/srv/data", "ext4", "/dev/sdb1", "/", "rw", "rw,x-gvfs-notrash"),
        false},
       {"a folder of a disk bound", line("/srv/data", "ext4", "/dev/sdb1", "/data"), false},
-      {"no line", "", false},
-      {"no type", "36 35 8:17 / /srv/data rw shared:1 -", false},
+      {"the whole disk, a folder of it bound elsewhere after it",
+       line("/media/u/DISK") + line("/srv/data", "ext4", "/dev/sdb1", "/data", "rw", "rw", "37"), true},
+      {"a folder bound, the whole disk mounted elsewhere after it",
+       line("/srv/data", "ext4", "/dev/sdb1", "/data") + line("/media/u/DISK", "ext4", "/dev/sdb1", "/", "rw", "rw", "37"),
+       false},
+      {"no line", QByteArray(), false},
+      {"no type", QByteArray("36 35 8:17 / /srv/data rw shared:1 -"), false},
+      // The options mount(8) keeps in utab, which the mount table never
+      // holds, by the mount's id, or, with none, by its source, mount point
+      // and root (escaped as the mount table's); the last line for a mount
+      // the mount table names last.
+      {"x-gvfs-notrash in utab", {line("/srv/data"), "ID=36 SRC=/dev/sdb1 TARGET=/srv/data ROOT=/ OPTS=" + notrash}, false},
+      {"x-gvfs-notrash in utab for another mount", {line("/srv/data"), "ID=37 SRC=/dev/sdb1 TARGET=/srv/data ROOT=/ OPTS=" + notrash}, true},
+      {"x-gvfs-notrash in an old utab line",
+       {line("/srv/my\\040data"), "SRC=/dev/sdb1 TARGET=/srv/my\\040data/ ROOT=/ OPTS=" + notrash}, false},
+      {"an old utab line for another source",
+       {line("/srv/data"), "SRC=/dev/sdc1 TARGET=/srv/data ROOT=/ OPTS=" + notrash}, true},
+      {"an old utab line for another root",
+       {line("/srv/data"), "SRC=/dev/sdb1 TARGET=/srv/data ROOT=/x OPTS=" + notrash}, true},
+      {"a utab line without its root", {line("/srv/data"), "ID=36 SRC=/dev/sdb1 TARGET=/srv/data OPTS=" + notrash}, true},
+      {"an old utab line, the mount point mounted over after it",
+       {line("/srv/data") + line("/srv/data", "ext4", "/dev/sdb1", "/", "rw", "rw", "37"),
+        "SRC=/dev/sdb1 TARGET=/srv/data ROOT=/ OPTS=" + notrash},
+       true},
+      {"two old utab lines, each mount its own",
+       {line("/srv/data") + line("/srv/data", "ext4", "/dev/sdb1", "/", "rw", "rw", "37"),
+        "SRC=/dev/sdb1 TARGET=/srv/data ROOT=/ OPTS=" + notrash + "\nSRC=/dev/sdb1 TARGET=/srv/data ROOT=/ OPTS=x-a\n"},
+       false},
+      // x-gvfs-trash keeps a trash where none would be, and wins over
+      // x-gvfs-notrash, as GLib 2.84 reads them.
+      {"x-gvfs-trash on a tmpfs", {line("/srv/t", "tmpfs", "tmpfs"), "ID=36 SRC=tmpfs TARGET=/srv/t ROOT=/ OPTS=x-gvfs-trash"}, true},
+      {"x-gvfs-trash on a folder of a disk bound", line("/srv/data", "ext4", "/dev/sdb1", "/data", "rw,x-gvfs-trash"), true},
+      {"x-gvfs-trash and x-gvfs-notrash", line("/srv/data", "ext4", "/dev/sdb1", "/", "rw,x-gvfs-notrash,x-gvfs-trash"), true},
+      // fstab's options count only for a mount with none of its own, as
+      // GLib reads them (which a kernel's mount table never gives).
+      {"x-gvfs-notrash in fstab", {line("/srv/data"), "", "/dev/sdb1 /srv/data ext4 rw," + notrash + " 0 2\n"}, true},
+      {"x-gvfs-notrash in fstab, the mount with no options",
+       {QByteArray("36 35 8:17 / /srv/my\\040data  - ext4 /dev/sdb1 "),
+        "", "# a comment\n/dev/sdc1\t/srv/my\\040data ext4 rw 0 2\n/dev/sdb1  /srv/my\\040data  ext4  " + notrash + "  0 2\n"},
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(DesktopKeepsATrashOn(c.line), c.kept) << c.line.toStdString();
+    const QList<qt::Mount> mounts = qt::MountsOf(c.tables);
+    const auto asked = std::find_if(mounts.begin(), mounts.end(), [](const qt::Mount& m) { return m.id == 36; });
+    EXPECT_EQ(asked != mounts.end() && DesktopKeepsATrashOn(*asked, c.tables.fstab), c.kept) << c.tables.mountInfo.toStdString();
   }
+  // The mount table's paths as the kernel writes them.
+  const std::optional<qt::Mount> escaped =
+      qt::ParsedMount("36 35 8:17 /a\\134b /media/u/my\\040disk\\011\\012 rw - vfat /dev/sdb1 rw");
+  ASSERT_TRUE(escaped);
+  EXPECT_EQ(escaped->point, "/media/u/my disk\t\n");
+  EXPECT_EQ(escaped->root, "/a\\b");
+  // The disks whose folders take the mount's modes and owner.
+  for (const char* type : {"vfat", "msdos", "exfat", "ntfs", "ntfs3", "fuseblk"}) EXPECT_FALSE(qt::KeepsModes(type)) << type;
+  for (const char* type : {"ext4", "btrfs", "xfs", "tmpfs", "fuse", "fuse.sshfs"}) EXPECT_TRUE(qt::KeepsModes(type)) << type;
 }
 
 // A time zone (TZ) for as long as it lives, which the C library reads again
@@ -851,166 +927,24 @@ TEST_F(TrashInHome, TheNoteReadsBackAsThePath) {
   }
 }
 
-// Set for a copy of the test program that runs one test with mounts of its
-// own.
-constexpr const char* kOwnMountsVariable = "PLANNER_TEST_OWN_MOUNTS";
-
-// A mount namespace of this process alone, its mounts reaching no other
-// namespace and gone when it ends. Empty, or why it cannot be had.
-std::string OwnMounts() {
-  if (::unshare(CLONE_NEWNS) != 0) return std::string("no mount namespace: ") + std::strerror(errno);
-  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-    return std::string("mounts cannot be made private here (/ is no mount point?): ") + std::strerror(errno);
-  return {};
-}
-
-// Starts a test that mounts: here when this is the copy with a mount
-// namespace of its own (here set); else it runs again in such a copy,
-// whose result is the test's, or it is skipped with the reason (not root,
-// no namespace to be had).
-void StartWithMountsOfItsOwn(bool& here) {
-  if (::geteuid() != 0) GTEST_SKIP() << "only root may mount what the cases need";
-  if (std::getenv(kOwnMountsVariable) == nullptr) return as_nobody::RunThisTestAgainIn(as_nobody::EnvironmentWith({{kOwnMountsVariable, "1"}}));
-  if (const std::string why = OwnMounts(); !why.empty()) GTEST_SKIP() << why;
-  here = true;
-}
-
-// Whether the rest of a test that mounts runs here (StartWithMountsOfItsOwn).
-bool MountsOfItsOwn() {
-  bool here = false;
-  StartWithMountsOfItsOwn(here);
-  return here;
-}
-
-// A small tmpfs mounted at a folder for as long as it lives.
-class SecondDisk {
- public:
-  explicit SecondDisk(const QString& at) : at_(QFile::encodeName(at)) {
-    mounted_ = QDir().mkpath(at) &&
-               ::mount("tmpfs", at_.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m,mode=0755") == 0;
-  }
-  ~SecondDisk() {
-    if (mounted_) ::umount2(at_.constData(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-
- private:
-  QByteArray at_;
-  bool mounted_ = false;
-};
-
-// A disk image of the ext4 file system, attached to a free loop device and
-// mounted at a folder for as long as it lives; the loop device goes when
-// it is unmounted (autoclear). Empty why when mounted. A root whose /dev
-// has no loop devices (a build root's small /dev of its own) gets their
-// nodes in a tmpfs of the test's own beside the folder, in the test's
-// mount namespace, gone with it.
-class LoopDisk {
- public:
-  LoopDisk(const QString& image, const QString& at) : at_(QFile::encodeName(at)) {
-    const QByteArray nodes = OwnNodesWhereNone();
-    if (!why_.empty()) return;
-    const QByteArray devices = nodes.isEmpty() ? QByteArray("/dev") : nodes;
-    const Descriptor control(::open((devices + "/loop-control").constData(), O_RDWR | O_CLOEXEC));
-    const Descriptor file(::open(QFile::encodeName(image).constData(), O_RDWR | O_CLOEXEC));
-    if (!control.ok() || !file.ok()) {
-      why_ = std::string("no loop devices to be had: ") + std::strerror(errno);
-      return;
-    }
-    // Another program may take the free device first: a few are tried.
-    for (int tried = 0; tried < 10 && !loop_.ok(); ++tried) {
-      const int number = ::ioctl(control.get(), LOOP_CTL_GET_FREE);
-      if (number < 0) break;
-      const std::string path = devices.toStdString() + "/loop" + std::to_string(number);
-      if (!nodes.isEmpty() && ::mknod(path.c_str(), S_IFBLK | 0600, makedev(7, number)) != 0 && errno != EEXIST) break;
-      Descriptor loop(::open(path.c_str(), O_RDWR | O_CLOEXEC));
-      loop_config config {};
-      config.fd = static_cast<__u32>(file.get());
-      config.info.lo_flags = LO_FLAGS_AUTOCLEAR;
-      if (loop.ok() && ::ioctl(loop.get(), LOOP_CONFIGURE, &config) == 0) {
-        loop_ = std::move(loop);
-        device_ = path;
-      }
-    }
-    if (!loop_.ok()) {
-      why_ = std::string("no loop device could be set up: ") + std::strerror(errno);
-    } else if (!QDir().mkpath(at) ||
-               ::mount(device_.c_str(), at_.constData(), "ext4", MS_NOSUID | MS_NODEV, nullptr) != 0) {
-      why_ = std::string("the image could not be mounted: ") + std::strerror(errno);
-    } else {
-      mounted_ = true;
-    }
-  }
-  ~LoopDisk() {
-    if (mounted_) ::umount2(at_.constData(), MNT_DETACH);
-    if (!nodes_.isEmpty()) ::umount2(nodes_.constData(), MNT_DETACH);
-  }
-  const std::string& why() const { return why_; }
-
- private:
-  // Where /dev has no loop-control: a tmpfs of the test's own beside the
-  // disk's folder, with the loop-control node in it (the loop devices'
-  // nodes are made there as they are taken). Empty where /dev has it.
-  QByteArray OwnNodesWhereNone() {
-    struct stat st {};
-    if (::stat("/dev/loop-control", &st) == 0 || errno != ENOENT) return QByteArray();
-    const QByteArray nodes = at_.left(at_.lastIndexOf('/')) + "/devices";
-    if (::mkdir(nodes.constData(), 0700) != 0 ||
-        ::mount("tmpfs", nodes.constData(), "tmpfs", MS_NOSUID | MS_NOEXEC, "mode=0700") != 0) {
-      why_ = std::string("no loop devices in /dev, and no folder of the test's own for them: ") + std::strerror(errno);
-      return QByteArray();
-    }
-    nodes_ = nodes;
-    if (::mknod((nodes + "/loop-control").constData(), S_IFCHR | 0600, makedev(10, 237)) != 0)
-      why_ = std::string("no loop devices in /dev, and no node could be made for them: ") + std::strerror(errno);
-    return nodes;
-  }
-
-  QByteArray at_;
-  QByteArray nodes_;
-  std::string device_;
-  Descriptor loop_;
-  bool mounted_ = false;
-  std::string why_;
-};
-
-// A line of a mount table of the test's own for the mount the folder at is
-// on, named mounted at at (or at shownAt, where given), of type, with root
-// (the folder of its file system mounted) and options as given.
-QByteArray MountLineFor(const QString& at, const char* type, const char* root = "/", const char* options = "rw",
-                        const QString& shownAt = QString()) {
-  struct statx got {};
-  if (::statx(AT_FDCWD, QFile::encodeName(at).constData(), 0, STATX_MNT_ID, &got) != 0) return {};
-  return QByteArray::number(static_cast<qulonglong>(got.stx_mnt_id)) + " 1 " + QByteArray::number(got.stx_dev_major) +
-         ':' + QByteArray::number(got.stx_dev_minor) + ' ' + root + ' ' +
-         QFile::encodeName(shownAt.isEmpty() ? at : shownAt) + ' ' + options + " - " + type + " /dev/sdz1 rw\n";
-}
-
-// Where GLib's own trash (gio trash, where installed) puts the entry at
-// path: true when it was moved; none when there is no gio here.
-std::optional<bool> TrashedByGio(const QString& path) {
-  const std::string gio = as_nobody::Program("gio");
-  if (gio.empty()) return std::nullopt;
-  const as_nobody::Spawned run =
-      as_nobody::SpawnAndWait({gio, "trash", "--", QFile::encodeName(path).toStdString()}, environ, "/",
-                              std::chrono::seconds(30));
-  return run.error == 0 && run.ended && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
-}
-
 // On a mount the desktop keeps no trash on, no trash at its top: the
-// question is the one for good, which says the disk keeps none, and no
-// .Trash-0 is made. A real tmpfs with the system's mount table, then with
-// tables of the test's own, which the choice reads in place of it: the
-// tmpfs named an ext4 disk has its trash there; named with no line, as a
-// folder of a disk bound there, with x-gvfs-notrash, or mounted at a
-// folder that is not its top (one of the disk above it, one within it),
-// none. GLib's own trash, where installed, refuses the tmpfs too.
+// question is the one for good, which says the disk keeps none (or, for a
+// folder of a disk bound there whose whole disk keeps one elsewhere, that
+// the folder cannot reach it), and no .Trash-0 is made. A real tmpfs (its
+// folder's name with a space, which the mount table escapes) with the
+// system's tables, then with tables of the test's own, which the choice
+// reads in place of them: the tmpfs named an ext4 disk, or named a tmpfs
+// with x-gvfs-trash in utab, has its trash there; named with no line, as a
+// folder of a disk bound there, with x-gvfs-notrash (in the mount table or
+// in utab), or mounted at a folder that is not its top (one of the disk
+// above it, one within it), none. GLib's own trash, where installed,
+// refuses the tmpfs too.
 TEST_F(TrashInHome, OnADiskIsThereOnlyWhereTheMountTableKeepsOne) {
   if (!MountsOfItsOwn()) return;
   const SetVariable data("XDG_DATA_HOME", In(QStringLiteral("data")));
   QTemporaryDir place;
   ASSERT_TRUE(place.isValid());
-  const QString d = place.filePath(QStringLiteral("disk"));
+  const QString d = place.filePath(QStringLiteral("my disk"));
   const SecondDisk disk(d);
   ASSERT_TRUE(disk.mounted()) << std::strerror(errno);
   const QString name = QStringLiteral("a.txt");
@@ -1018,33 +952,46 @@ TEST_F(TrashInHome, OnADiskIsThereOnlyWhereTheMountTableKeepsOne) {
   const QString own = d + QStringLiteral("/.Trash-0");
   const QString within = d + QStringLiteral("/within");
   ASSERT_TRUE(QDir().mkpath(within));
+  // utab's line for the tmpfs, by its source, mount point and root.
+  const auto utab = [&](const QByteArray& options) {
+    return "SRC=/dev/sdz1 TARGET=" + AsMountTableWritesIt(QFile::encodeName(d)) + " ROOT=/ OPTS=" + options + '\n';
+  };
+  // The same device's whole disk mounted elsewhere, where the desktop
+  // keeps a trash.
+  QByteArray wholeDisk = MountLineFor(d, "ext4", "/", "rw", QStringLiteral("/media/u/DISK"));
+  wholeDisk = "999999" + wholeDisk.mid(wholeDisk.indexOf(' '));
+  const QString none = QStringLiteral("このディスクにはゴミ箱がありません。");
   const struct {
     const char* what;
-    std::optional<QByteArray> table;  // none: the system's
-    bool trash;
+    std::optional<qt::MountTables> tables;  // none: the system's
+    QString said;                           // with no trash: why, as the question says it; else empty
   } cases[] = {
-      {"the system's table: tmpfs", std::nullopt, false},
-      {"named an ext4 disk", MountLineFor(d, "ext4"), true},
-      {"no line", QByteArray(), false},
-      {"a folder of a disk bound", MountLineFor(d, "ext4", "/folder"), false},
-      {"x-gvfs-notrash", MountLineFor(d, "ext4", "/", "rw,x-gvfs-notrash"), false},
-      {"named at a folder of the disk above", MountLineFor(d, "ext4", "/", "rw", place.path()), false},
-      {"named at a folder within it", MountLineFor(d, "ext4", "/", "rw", within), false},
+      {"the system's tables: tmpfs", std::nullopt, none},
+      {"named an ext4 disk", MountLineFor(d, "ext4"), QString()},
+      {"no line", QByteArray(), none},
+      {"a folder of a disk bound", MountLineFor(d, "ext4", "/folder"), none},
+      {"a folder of a disk bound, the whole disk mounted elsewhere", MountLineFor(d, "ext4", "/folder") + wholeDisk,
+       QStringLiteral("このフォルダからはディスクのゴミ箱に移動できません。")},
+      {"x-gvfs-notrash", MountLineFor(d, "ext4", "/", "rw,x-gvfs-notrash"), none},
+      {"x-gvfs-notrash in utab", qt::MountTables(MountLineFor(d, "ext4"), utab("x-gvfs-notrash")), none},
+      {"a tmpfs with x-gvfs-trash in utab", qt::MountTables(MountLineFor(d, "tmpfs"), utab("x-gvfs-trash")),
+       QString()},
+      {"named at a folder of the disk above", MountLineFor(d, "ext4", "/", "rw", place.path()), none},
+      {"named at a folder within it", MountLineFor(d, "ext4", "/", "rw", within), none},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(MakeFileAt(entry));
     NoTrash why;
-    const std::optional<Trash> trash = TrashFor(entry, &why, c.table);
-    ASSERT_EQ(FolderOf(trash), c.trash ? own : QString());
+    const std::optional<Trash> trash = TrashFor(entry, &why, c.tables);
+    ASSERT_EQ(FolderOf(trash), c.said.isEmpty() ? own : QString());
     if (!trash) {
-      EXPECT_EQ(static_cast<int>(why.why), static_cast<int>(NoTrash::Why::kNoTrashOnDisk));
       EXPECT_EQ(RemoveForGoodQuestion(name, why),
-                QStringLiteral("'a.txt' はゴミ箱に移動できません。このディスクにはゴミ箱がありません。\n完全に削除しますか?"));
+                QStringLiteral("'a.txt' はゴミ箱に移動できません。") + c.said + QStringLiteral("\n完全に削除しますか?"));
     }
     EXPECT_TRUE(DeleteEntry(entry, trash));
     EXPECT_FALSE(There(entry));
-    EXPECT_EQ(There(own), c.trash) << "a trash where the desktop shows none";
+    EXPECT_EQ(There(own), c.said.isEmpty()) << "a trash where the desktop shows none";
     RemoveEntry(own);
   }
   ASSERT_TRUE(MakeFileAt(entry));
@@ -1059,17 +1006,21 @@ TEST_F(TrashInHome, OnADiskIsThereOnlyWhereTheMountTableKeepsOne) {
 constexpr const char* kDiskTopVariable = "PLANNER_TEST_DISK_TOP";
 
 // A trash to make at the top of a disk the desktop shows, where the user
-// may not write (a disk whose top is root's, as a user): none, and why
-// names that folder; nothing is made there. Root mounts the disk, in a
-// namespace of its own, and the choice runs as nobody.
+// may not write (a disk whose top is root's, as a user): none, and the
+// question names the trash folder that cannot be made there; nothing is
+// made there. Root mounts the disk, in a namespace of its own, and the
+// choice runs as nobody.
 TEST_F(TrashInHome, AtTheTopOfADiskTheUserMayNotWriteToIsNone) {
   if (const char* top = std::getenv(kDiskTopVariable)) {  // the run as nobody
     const QString d = QFile::decodeName(top);
     NoTrash why;
     const std::optional<Trash> trash = TrashFor(d + QStringLiteral("/a.txt"), &why, MountLineFor(d, "ext4"));
     EXPECT_EQ(FolderOf(trash), QString());
-    EXPECT_EQ(static_cast<int>(why.why), static_cast<int>(NoTrash::Why::kNotWritable));
-    EXPECT_EQ(why.folder, d);
+    EXPECT_EQ(RemoveForGoodQuestion(QStringLiteral("a.txt"), why),
+              QStringLiteral("'a.txt' はゴミ箱に移動できません。ゴミ箱のフォルダ %1/.Trash-%2 を作れません。\n"
+                             "完全に削除しますか?")
+                  .arg(d)
+                  .arg(::getuid()));
     return;
   }
   if (!MountsOfItsOwn()) return;
@@ -1090,8 +1041,9 @@ TEST_F(TrashInHome, AtTheTopOfADiskTheUserMayNotWriteToIsNone) {
 // An entry in a folder of the home's file system bound elsewhere is on
 // another mount than the home trash, which no rename leaves: the home
 // trash is not offered, nor a trash at the top of the bound folder (no
-// whole disk is mounted there); the question is the one for good, and the
-// delete does what it said.
+// whole disk is mounted there); the question is the one for good, saying
+// that the folder cannot reach the disk's trash, and the delete does what
+// it said.
 TEST_F(TrashInHome, InAFolderOfTheHomesDiskBoundElsewhereIsNone) {
   if (!MountsOfItsOwn()) return;
   const SetVariable data("XDG_DATA_HOME", In(QStringLiteral("data")));
@@ -1114,7 +1066,9 @@ TEST_F(TrashInHome, InAFolderOfTheHomesDiskBoundElsewhereIsNone) {
   NoTrash why;
   const std::optional<Trash> trash = TrashFor(entry, &why);
   EXPECT_EQ(FolderOf(trash), QString());
-  EXPECT_EQ(static_cast<int>(why.why), static_cast<int>(NoTrash::Why::kNoTrashOnDisk));
+  EXPECT_EQ(RemoveForGoodQuestion(QStringLiteral("a.txt"), why),
+            QStringLiteral("'a.txt' はゴミ箱に移動できません。このフォルダからはディスクのゴミ箱に移動できません。\n"
+                           "完全に削除しますか?"));
   EXPECT_TRUE(DeleteEntry(entry, trash)) << "the delete the question promised failed";
   EXPECT_FALSE(There(entry));
   EXPECT_FALSE(There(In(QStringLiteral("data/Trash/files/a.txt"))));
@@ -1185,23 +1139,13 @@ TEST_F(QtFileDialogOnItsOwnMountsTest, OnAReadOnlyDiskNothingIsAsked) {
 // writes it for an entry beside it.
 TEST_F(TrashInHome, OnALoopMountedDiskIsItsOwnWithPathsFromItsTop) {
   if (!MountsOfItsOwn()) return;
-  std::string mkfs = as_nobody::Program("mkfs.ext4");
-  for (const char* at : {"/usr/sbin/mkfs.ext4", "/sbin/mkfs.ext4"})
-    if (mkfs.empty() && ::access(at, X_OK) == 0) mkfs = at;
+  const std::string mkfs = SystemProgram("mkfs.ext4");
   if (mkfs.empty()) GTEST_SKIP() << "no mkfs.ext4 to make the disk (Debian's e2fsprogs)";
   const SetVariable data("XDG_DATA_HOME", In(QStringLiteral("data")));
   QTemporaryDir place;
   ASSERT_TRUE(place.isValid());
   const QString image = place.filePath(QStringLiteral("disk.img"));
-  {
-    QFile file(image);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(16 * 1024 * 1024));
-  }
-  const as_nobody::Spawned made =
-      as_nobody::SpawnAndWait({mkfs, "-q", "-F", QFile::encodeName(image).toStdString()}, environ, "/",
-                              std::chrono::seconds(30));
-  ASSERT_TRUE(made.error == 0 && made.ended && WIFEXITED(made.status) && WEXITSTATUS(made.status) == 0)
-      << made.output;
+  ASSERT_EQ(MadeImage(image, 16 * 1024 * 1024, {mkfs, "-q", "-F"}), "");
   const QString d = place.filePath(QStringLiteral("disk"));
   const LoopDisk disk(image, d);
   if (!disk.why().empty()) GTEST_SKIP() << disk.why();

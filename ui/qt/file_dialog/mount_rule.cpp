@@ -17,7 +17,8 @@ namespace ui::qt {
 namespace {
 
 // The mount table's own form of a path: a space, a tab, a line break and
-// "\" written as "\040", "\011", "\012" and "\134".
+// "\" written as "\040", "\011", "\012" and "\134". utab and fstab write
+// theirs so too.
 QByteArray Unescaped(const QByteArray& field) {
   QByteArray bytes;
   for (qsizetype i = 0; i < field.size(); ++i) {
@@ -32,10 +33,18 @@ QByteArray Unescaped(const QByteArray& field) {
   return bytes;
 }
 
+// Two lists of options as one; either may be empty.
+QByteArray Joined(const QByteArray& first, const QByteArray& second) {
+  if (first.isEmpty() || second.isEmpty()) return first + second;
+  return first + ',' + second;
+}
+
 }  // namespace
 
 std::optional<Mount> ParsedMount(const QByteArray& line) {
-  const QList<QByteArray> fields = line.trimmed().split(' ');
+  // A field may be empty (a mount without a source): fields are split at
+  // each space, as the kernel writes one between each two.
+  const QList<QByteArray> fields = line.split(' ');
   const qsizetype dash = fields.indexOf("-", 6);
   if (fields.size() < 6 || dash < 0 || dash + 3 >= fields.size()) return std::nullopt;
   Mount mount;
@@ -48,13 +57,69 @@ std::optional<Mount> ParsedMount(const QByteArray& line) {
   if (!majorOk || !minorOk) return std::nullopt;
   mount.root = Unescaped(fields[3]);
   mount.point = Unescaped(fields[4]);
-  mount.options = fields[5] + ',' + fields[dash + 3];
+  mount.options = Joined(Unescaped(fields[5]), Unescaped(fields[dash + 3]));
   mount.type = Unescaped(fields[dash + 1]);
   mount.source = Unescaped(fields[dash + 2]);
   return mount;
 }
 
 namespace {
+
+// A line of utab. It names a mount by its id, or, in utab's older lines,
+// by its source, mount point and root; its options are mount(8)'s own (x-
+// options among them). libmount's attributes (ATTRS) give no options, yet
+// take the mount they name all the same.
+struct UtabLine {
+  quint64 id = 0;  // 0: none given
+  std::optional<QByteArray> source, target, root, options, attributes;
+};
+
+// The line's fields ("NAME=value", the first of each name counting), none
+// for a line that names no mount with options or attributes, or whose ID
+// is no number, as libmount passes such a line over.
+std::optional<UtabLine> ParsedUtabLine(const QByteArray& line) {
+  UtabLine read;
+  const auto take = [](const QByteArray& field, const char* name, std::optional<QByteArray>& value) {
+    if (value || !field.startsWith(name)) return false;
+    value = Unescaped(field.mid(qstrlen(name)));
+    return true;
+  };
+  for (const QByteArray& field : line.split(' ')) {
+    if (read.id == 0 && field.startsWith("ID=")) {
+      bool ok = false;
+      read.id = field.mid(3).toULongLong(&ok);
+      if (!ok) return std::nullopt;
+      continue;
+    }
+    take(field, "SRC=", read.source) || take(field, "TARGET=", read.target) || take(field, "ROOT=", read.root) ||
+        take(field, "OPTS=", read.options) || take(field, "ATTRS=", read.attributes);
+  }
+  if (!read.source || !read.target || !read.root || (!read.options && !read.attributes)) return std::nullopt;
+  return read;
+}
+
+// Whether two paths name one folder by their text, as libmount compares a
+// mount point or a source: the same names between their slashes, however
+// many slashes stand between them or after the last.
+bool SamePath(const QByteArray& a, const QByteArray& b) {
+  QList<QByteArray> first = a.split('/'), second = b.split('/');
+  first.removeAll(QByteArray());
+  second.removeAll(QByteArray());
+  return first == second;
+}
+
+// The options of the last line of fstab for the mount point, as GLib finds
+// its mount points (libmount's reading: fields between blanks, escaped as
+// the mount table's, comments and empty lines passed over); empty for none.
+QByteArray FstabOptions(const QByteArray& fstab, const QByteArray& point) {
+  QByteArray options;
+  for (const QByteArray& line : fstab.split('\n')) {
+    const QList<QByteArray> fields = line.simplified().split(' ');
+    if (fields.size() < 2 || fields[0].startsWith('#')) continue;
+    if (Unescaped(fields[1]) == point) options = fields.size() > 3 ? Unescaped(fields[3]) : QByteArray();
+  }
+  return options;
+}
 
 // Names GLib's trash takes for the system's own mounts, each list sorted.
 // File system types:
@@ -76,6 +141,8 @@ constexpr std::string_view kSystemMountPoints[] = {
     "/usr/src", "/usr/xobj", "/var", "/var/crash", "/var/local", "/var/log", "/var/log/audit", "/var/mail",
     "/var/run", "/var/tmp",
 };
+// The types of file systems that keep no modes nor owners of their own.
+constexpr std::string_view kModelessTypes[] = {"exfat", "fuseblk", "msdos", "ntfs", "ntfs3", "vfat"};
 
 template <size_t n>
 constexpr bool Sorted(const std::string_view (&list)[n]) {
@@ -84,7 +151,8 @@ constexpr bool Sorted(const std::string_view (&list)[n]) {
   }
   return true;
 }
-static_assert(Sorted(kSystemTypes) && Sorted(kSystemSources) && Sorted(kSystemMountPoints),
+static_assert(Sorted(kSystemTypes) && Sorted(kSystemSources) && Sorted(kSystemMountPoints) &&
+                  Sorted(kModelessTypes),
               "Listed looks names up by halves");
 
 template <size_t n>
@@ -97,17 +165,20 @@ bool SystemMountPoint(const QByteArray& point) {
          point.startsWith("/sys/") || point.endsWith("/.gvfs");
 }
 
-// The largest mount table read: far more mounts than a desktop has.
+// The largest table read: far more mounts than a desktop has.
 constexpr qsizetype kLargestMountTable = 16 * 1024 * 1024;
 
-}  // namespace
-
-// The text of /proc/self/mountinfo, a kernel file that never blocks a read;
-// none when it cannot be read whole.
-std::optional<QByteArray> SystemMountTable() {
-  const Descriptor table(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+// The text of the system's table at path, a regular file (the kernel's own
+// says it has no size, and never blocks a read), opened without waiting (a
+// FIFO in its place would wait for a writer), following a link only where
+// followLink; none when it cannot be read whole so.
+std::optional<QByteArray> SystemTable(const char* path, bool followLink) {
+  const Descriptor table(
+      ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (followLink ? 0 : O_NOFOLLOW)));
   struct stat st {};
-  if (!table.ok() || ::fstat(table.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (!table.ok() || ::fstat(table.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestMountTable) {
+    return std::nullopt;
+  }
   QByteArray text;
   char buffer[16 * 1024];
   for (;;) {
@@ -119,12 +190,49 @@ std::optional<QByteArray> SystemMountTable() {
   }
 }
 
-bool DesktopKeepsATrashOn(const QByteArray& mountInfoLine) {
-  const std::optional<Mount> mount = ParsedMount(mountInfoLine);
-  return mount && mount->root == "/" && !Listed(kSystemTypes, mount->type) &&
-         !Listed(kSystemSources, mount->source) && !SystemMountPoint(mount->point) &&
-         !mount->options.split(',').contains("x-gvfs-notrash");
+}  // namespace
+
+QList<Mount> MountsOf(const MountTables& tables) {
+  QList<Mount> mounts;
+  for (const QByteArray& line : tables.mountInfo.split('\n')) {
+    if (std::optional<Mount> mount = ParsedMount(line)) mounts.append(std::move(*mount));
+  }
+  QList<bool> merged(mounts.size(), false);
+  const QList<QByteArray> lines = tables.utab.split('\n');
+  for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+    const std::optional<UtabLine> kept = ParsedUtabLine(*line);
+    for (qsizetype i = mounts.size() - 1; kept && i >= 0; --i) {
+      Mount& mount = mounts[i];
+      const bool named = kept->id != 0 ? mount.id == kept->id
+                                       : mount.root == *kept->root && SamePath(mount.point, *kept->target) &&
+                                             SamePath(mount.source, *kept->source);
+      if (merged[i] || !named) continue;
+      mount.options = Joined(mount.options, kept->options.value_or(QByteArray()));
+      merged[i] = true;
+      break;
+    }
+  }
+  return mounts;
 }
 
+bool DesktopKeepsATrashOn(const Mount& mount, const QByteArray& fstab) {
+  // As GLib reads the options: the text anywhere in them.
+  const QByteArray options = mount.options.isEmpty() ? FstabOptions(fstab, mount.point) : mount.options;
+  if (options.contains("x-gvfs-trash")) return true;
+  if (options.contains("x-gvfs-notrash")) return false;
+  return mount.root == "/" && !Listed(kSystemTypes, mount.type) && !Listed(kSystemSources, mount.source) &&
+         !SystemMountPoint(mount.point);
+}
+
+bool KeepsModes(const QByteArray& type) { return !Listed(kModelessTypes, type); }
+
+std::optional<MountTables> SystemMountTables() {
+  std::optional<QByteArray> mountInfo = SystemTable("/proc/self/mountinfo", false);
+  if (!mountInfo) return std::nullopt;
+  // A system that keeps its tables under /etc as links to another folder
+  // links /etc/fstab; utab is libmount's own, never a link.
+  return MountTables(std::move(*mountInfo), SystemTable("/run/mount/utab", false).value_or(QByteArray()),
+                     SystemTable("/etc/fstab", true).value_or(QByteArray()));
+}
 
 }  // namespace ui::qt

@@ -1,11 +1,21 @@
 #pragma once
-// Which mounts the desktop keeps a trash on, and how the system's mount
-// table is read: the rule the file dialog's trash chooses by, kept apart
+// Which mounts the desktop keeps a trash on, and how the system's tables of
+// mounts are read: the rule the file dialog's trash chooses by, kept apart
 // from the choice and the move. No widget is involved.
+//
+// The tables are read as GLib reads them (through util-linux's libmount):
+// the kernel's mount table (/proc/self/mountinfo), with the options
+// mount(8) keeps for its mounts in /run/mount/utab merged in (the kernel's
+// table never holds an x- option such as x-gvfs-notrash), and /etc/fstab's
+// options for a mount that has none of its own. Each is read through a
+// descriptor of the program's own, without following a link where the
+// system never puts one and without waiting (see SystemMountTables).
 #include <QByteArray>
+#include <QList>
 #include <sys/types.h>
 
 #include <optional>
+#include <utility>
 
 namespace ui::qt {
 
@@ -14,26 +24,60 @@ namespace ui::qt {
 struct Mount {
   quint64 id = 0;
   dev_t device = 0;
-  QByteArray root, point, options, type, source;  // options: the mount's and its file system's
+  QByteArray root, point, type, source;
+  // The mount's options, its file system's and those utab keeps for it, as
+  // one list (MountsOf); empty for none.
+  QByteArray options;
 };
 
-// A line of the mount table (/proc/self/mountinfo) as its fields, the
-// kernel's escapes in its paths undone; none for a line that is no mount
-// table's line.
+// The text of each table a desktop reads its mounts from; empty for a
+// table there is none of. One given from the mount table alone has no
+// utab and no fstab.
+struct MountTables {
+  MountTables(QByteArray mountInfo = {}, QByteArray utab = {}, QByteArray fstab = {})
+      : mountInfo(std::move(mountInfo)), utab(std::move(utab)), fstab(std::move(fstab)) {}
+  QByteArray mountInfo;  // /proc/self/mountinfo
+  QByteArray utab;       // /run/mount/utab: lines "ID=... SRC=... TARGET=... ROOT=... OPTS=..."
+  QByteArray fstab;      // /etc/fstab
+};
+
+// A line of the mount table as its fields, the kernel's escapes in its
+// paths undone ("\040" a space); none for a line that is no mount table's
+// line.
 std::optional<Mount> ParsedMount(const QByteArray& line);
 
-// Whether the desktop keeps a trash at the top of the mount a line of the
-// mount table (/proc/self/mountinfo) describes: the whole file system is
-// mounted there (its root "/", no folder of it bound), and it is no mount
-// of the system's own, by its type (tmpfs, proc, sysfs, devpts, autofs,
-// cgroup, overlay...), its source (none, sunrpc...) or its mount point
-// ("/", /tmp, /var/tmp, /home, /usr, /boot, /var, /run... and anything under
-// /dev, /proc and /sys), as GLib's trash rules them out; and it has no
-// x-gvfs-notrash option. False for a line that is no mount table's line.
-bool DesktopKeepsATrashOn(const QByteArray& mountInfoLine);
+// The mounts of the mount table, in its order, each with the options utab
+// keeps for it added to its own, as libmount merges them: utab's lines from
+// its last, each given to the last mount not yet given any that its ID
+// names (a line without one: whose root, mount point and source are its
+// ROOT, TARGET and SRC); a utab line without SRC, TARGET, ROOT or OPTS
+// gives nothing.
+QList<Mount> MountsOf(const MountTables& tables);
 
-// The text of /proc/self/mountinfo, a kernel file that never blocks a read;
-// none when it cannot be read whole.
-std::optional<QByteArray> SystemMountTable();
+// Whether the desktop keeps a trash at the top of a mount (one of
+// MountsOf), as GLib 2.84 rules it, from the mount's options (or, for a
+// mount with none, those of the last line of fstab for its mount point),
+// read as GLib reads them, for the text anywhere in them: x-gvfs-trash
+// keeps one; else x-gvfs-notrash keeps none; else none on a mount of the
+// system's own: a folder of a file system bound there (its root is not
+// "/"), or by its type (tmpfs, proc, sysfs, devpts, autofs, cgroup,
+// overlay...), its source (none, sunrpc...) or its mount point ("/", /tmp,
+// /var/tmp, /home, /usr, /boot, /var, /run... and anything under /dev,
+// /proc and /sys).
+bool DesktopKeepsATrashOn(const Mount& mount, const QByteArray& fstab);
+
+// Whether a file system of the type (as the mount table names it) keeps
+// modes and owners of its own. FAT (vfat, msdos), exFAT and NTFS (ntfs,
+// ntfs3), and a disk through a FUSE driver (fuseblk: exfat-fuse, ntfs-3g)
+// keep none: every entry there has the owner and the modes the mount gives
+// it, whatever chmod asks.
+bool KeepsModes(const QByteArray& type);
+
+// The system's tables, each a regular file read whole (and no larger than
+// a table ever is), opened without waiting, the mount table and utab
+// without following a link: none when the mount table cannot be read so;
+// utab and fstab empty when they are not there or cannot be read so
+// (passed over).
+std::optional<MountTables> SystemMountTables();
 
 }  // namespace ui::qt

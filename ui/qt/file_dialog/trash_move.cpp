@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <fcntl.h>
+#include <pwd.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <climits>
 #include <utility>
+#include <vector>
 
 #include "ui/descriptor.h"
 #include "ui/qt/file_dialog/folders.h"
@@ -74,10 +76,12 @@ std::optional<Status> StatusOf(const QByteArray& path, bool followLink) {
   return status;
 }
 
-// Whether two entries are on one mount, which a rename never leaves: the
-// same mount id, or the same device where the kernel gives no mount id.
+// Whether a rename reaches from one entry to the other: one mount (the
+// same mount id, where the kernel gives one), which a rename never leaves,
+// and one file system of it (the same device: a btrfs subvolume within a
+// mount has a device of its own, and a rename across it fails as well).
 bool SameMount(const Status& a, const Status& b) {
-  return a.mount && b.mount ? *a.mount == *b.mount : a.device == b.device;
+  return a.device == b.device && (!a.mount || !b.mount || *a.mount == *b.mount);
 }
 
 // Says in why why no trash can take the entry; always false.
@@ -120,9 +124,13 @@ std::optional<std::pair<QByteArray, Status>> NearestThere(const QByteArray& path
 // folder (a link the user made there followed) is a folder on that mount
 // the user may write to, with its files/ and info/; or, when it is not
 // there yet, its nearest folder that is there (there, as NearestThere
-// found it) is.
+// found it) is, where the trash is made.
 std::optional<Trash> HomeTrash(const QByteArray& trash, const std::pair<QByteArray, Status>& there, const Status& at,
                                NoTrash& why) {
+  if (there.first != trash && S_ISDIR(there.second.mode) && !Writable(there.first)) {
+    Refuse(why, NoTrash::Why::kCannotMake, trash);
+    return std::nullopt;
+  }
   if (!UsableFolder(there.first, there.second, at, why) ||
       (there.first == trash && !SubfoldersCanTake(trash, at, why))) {
     return std::nullopt;
@@ -143,59 +151,85 @@ QByteArray TopByDevice(QByteArray folder, dev_t device) {
   return folder;
 }
 
+// The top of a disk where the desktop keeps a trash, and whether the disk
+// keeps modes of its own.
+struct Top {
+  QByteArray point;
+  bool modesKept = true;
+};
+
 // The top of the disk the entry (at, in folder, a path without links) is
 // on, where the desktop keeps a trash: the mount point of its mount as the
 // mount table names it (found by its mount id, else by its device and
-// top), which must lead to that mount still. None where the table names
-// no such mount, or the desktop keeps no trash there.
-std::optional<QByteArray> TopOf(const QByteArray& folder, const Status& at, const QByteArray& table) {
+// top), which must lead to that mount and file system still. None where
+// the tables name no such mount, or the desktop keeps no trash there; and
+// then, in why, where the disk keeps one that the entry cannot reach: its
+// mount a folder of the disk bound there whose whole disk is mounted
+// elsewhere with a trash, or its top on another file system of the mount
+// (the entry in a btrfs subvolume of its own).
+std::optional<Top> TopOf(const QByteArray& folder, const Status& at, const MountTables& tables, NoTrash& why) {
   const QByteArray byDevice = at.mount ? QByteArray() : TopByDevice(folder, at.device);
+  const QList<Mount> mounts = MountsOf(tables);
   std::optional<Mount> mount;
-  QByteArray line;
-  for (const QByteArray& each : table.split('\n')) {
-    const std::optional<Mount> read = ParsedMount(each);
-    if (read && (at.mount ? read->id == *at.mount : read->device == at.device && read->point == byDevice)) {
-      mount = read;
-      line = each;
-    }
+  for (const Mount& each : mounts) {
+    if (at.mount ? each.id == *at.mount : each.device == at.device && each.point == byDevice) mount = each;
   }
-  if (!mount || !DesktopKeepsATrashOn(line)) return std::nullopt;
+  if (!mount) return std::nullopt;
+  if (!DesktopKeepsATrashOn(*mount, tables.fstab)) {
+    for (const Mount& each : mounts) {
+      if (each.device == mount->device && each.root == "/" && DesktopKeepsATrashOn(each, tables.fstab))
+        why = NoTrash{NoTrash::Why::kUnreachable, QString()};
+    }
+    return std::nullopt;
+  }
   const std::optional<Status> top = StatusOf(mount->point, false);
-  if (!top || !S_ISDIR(top->mode) || !SameMount(*top, at)) return std::nullopt;
+  if (!top || !S_ISDIR(top->mode)) return std::nullopt;
+  if (!SameMount(*top, at)) {
+    if (top->mount && top->mount == at.mount) why = NoTrash{NoTrash::Why::kUnreachable, QString()};
+    return std::nullopt;
+  }
   if (folder != mount->point && !folder.startsWith(In(mount->point, ""))) return std::nullopt;
-  return mount->point;
+  return Top{mount->point, KeepsModes(mount->type)};
 }
 
 // The trash folder `name` under `in` (a real folder on the entry's mount
 // the user may write to), when it can take the entry: a real folder of the
-// user's on that mount, no access for others where privateOnly, with
-// files/ and info/ that can take it; or missing, to be made in `in`.
+// user's on that mount, no access for others where privateOnly (and the
+// disk keeps modes), with files/ and info/ that can take it; or missing, to
+// be made in `in` as the user's: on a disk that keeps no owners, `in`'s
+// owner owns it then, as every entry there.
 bool UsersTrashCanTake(const QByteArray& in, const QByteArray& name, const Status& at, bool privateOnly,
-                       NoTrash& why) {
+                       bool modesKept, NoTrash& why) {
   const QByteArray trash = In(in, name);
   const std::optional<Status> there = StatusOf(trash, false);
   if (!there) {
     if (errno != ENOENT) return Refuse(why, NoTrash::Why::kNotUsable, trash);
-    if (!Writable(in)) return Refuse(why, NoTrash::Why::kNotWritable, in);
+    if (!Writable(in)) return Refuse(why, NoTrash::Why::kCannotMake, trash);
+    if (!modesKept) {
+      const std::optional<Status> above = StatusOf(in, false);
+      if (!above || above->owner != ::getuid()) return Refuse(why, NoTrash::Why::kCannotMake, trash);
+    }
     return true;
   }
-  if (there->owner != ::getuid() || (privateOnly && (there->mode & 077) != 0))
+  if (there->owner != ::getuid() || (privateOnly && modesKept && (there->mode & 077) != 0))
     return Refuse(why, NoTrash::Why::kNotUsable, trash);
   return UsableFolder(trash, *there, at, why) && SubfoldersCanTake(trash, at, why);
 }
 
 // A trash at the top of the disk the entry (at) is on that can take it.
-std::optional<Trash> TrashOnTop(const QByteArray& top, const Status& at, NoTrash& why) {
+std::optional<Trash> TrashOnTop(const Top& top, const Status& at, NoTrash& why) {
   const QByteArray uid = QByteArray::number(static_cast<qulonglong>(::getuid()));
-  const QByteArray shared = In(top, ".Trash");
+  const QByteArray shared = In(top.point, ".Trash");
   const std::optional<Status> there = StatusOf(shared, false);
   if (there && S_ISDIR(there->mode) && (there->mode & S_ISVTX) != 0 && SameMount(*there, at) &&
-      UsersTrashCanTake(shared, uid, at, false, why)) {
-    return Trash{QFile::decodeName(In(shared, uid)), Trash::Kind::kShared, at.device, QFile::decodeName(top)};
+      UsersTrashCanTake(shared, uid, at, false, top.modesKept, why)) {
+    return Trash{QFile::decodeName(In(shared, uid)), Trash::Kind::kShared, at.device, QFile::decodeName(top.point),
+                 top.modesKept};
   }
   const QByteArray own = ".Trash-" + uid;
-  if (UsersTrashCanTake(top, own, at, true, why)) {
-    return Trash{QFile::decodeName(In(top, own)), Trash::Kind::kOwn, at.device, QFile::decodeName(top)};
+  if (UsersTrashCanTake(top.point, own, at, true, top.modesKept, why)) {
+    return Trash{QFile::decodeName(In(top.point, own)), Trash::Kind::kOwn, at.device, QFile::decodeName(top.point),
+                 top.modesKept};
   }
   return std::nullopt;
 }
@@ -213,11 +247,22 @@ QByteArray NotePath(const QByteArray& entry, const Trash& trash) {
   return path.startsWith(top) ? path.mid(top.size()) : entry;
 }
 
+// Removes the folder name in the folder `in`, made just now and refused,
+// when it is still empty (rmdir takes no other); errno stays as it was.
+void Unmade(int in, const char* name) {
+  const int error = errno;
+  ::unlinkat(in, name, AT_REMOVEDIR);
+  errno = error;
+}
+
 // Makes the folder name in the folder `in` for the user alone, unless it is
-// there, and opens it, following no link; invalid unless it is a real
-// folder on device, errno saying why (EXDEV: on another device).
-Descriptor MadeFolder(int in, const char* name, dev_t device) {
-  if (::mkdirat(in, name, 0700) != 0 && errno != EEXIST) return Descriptor();
+// there (*made says which), and opens it, following no link; invalid
+// unless it is a real folder on device, errno saying why (EXDEV: on
+// another device).
+Descriptor MadeFolder(int in, const char* name, dev_t device, bool* made = nullptr) {
+  const bool madeNow = ::mkdirat(in, name, 0700) == 0;
+  if (!madeNow && errno != EEXIST) return Descriptor();
+  if (made != nullptr) *made = madeNow;
   Descriptor folder(::openat(in, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   struct stat st {};
   if (!folder.ok() || ::fstat(folder.get(), &st) != 0) return Descriptor();
@@ -231,9 +276,10 @@ Descriptor MadeFolder(int in, const char* name, dev_t device) {
 
 // The trash folder, made where it is missing, and opened: the home trash
 // with the folders above it that are missing (0700, the user's alone);
-// another made in its folder and checked again as TrashFor checked it.
-// Invalid when it cannot be had, errno saying why (EPERM: a folder that is
-// not the user's alone, or a shared .Trash without its sticky bit).
+// another made in its folder and checked again as TrashFor checked it (one
+// made just now and refused is removed again). Invalid when it cannot be
+// had, errno saying why (EPERM: a folder that is not the user's alone, or a
+// shared .Trash without its sticky bit).
 Descriptor OpenTrash(const Trash& trash) {
   const QByteArray path = Native(trash.folder);
   struct stat st {};
@@ -255,10 +301,14 @@ Descriptor OpenTrash(const Trash& trash) {
   Descriptor above(::open(in.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!above.ok() || ::fstat(above.get(), &st) != 0) return Descriptor();
   if (trash.kind == Trash::Kind::kShared && (st.st_mode & S_ISVTX) == 0) return refused(above, EPERM);
-  Descriptor opened = MadeFolder(above.get(), NameOf(path).constData(), trash.device);
+  const QByteArray name = NameOf(path);
+  bool made = false;
+  Descriptor opened = MadeFolder(above.get(), name.constData(), trash.device, &made);
   if (!opened.ok() || ::fstat(opened.get(), &st) != 0) return Descriptor();
-  if (st.st_uid != ::getuid()) return refused(opened, EPERM);
-  if (trash.kind == Trash::Kind::kOwn && (st.st_mode & 077) != 0) return refused(opened, EPERM);
+  if (st.st_uid != ::getuid() || (trash.kind == Trash::Kind::kOwn && trash.modesKept && (st.st_mode & 077) != 0)) {
+    opened = refused(opened, EPERM);
+    if (made) Unmade(above.get(), name.constData());
+  }
   return opened;
 }
 
@@ -428,17 +478,33 @@ Deleted RemovedForGood(const Descriptor& in, const QByteArray& name, const Entry
   return removed;
 }
 
+// The user's home, as GLib finds it: HOME, else (HOME unset or empty) the
+// home the password database gives the user; empty when neither gives one.
+QString Home() {
+  const QByteArray variable = qgetenv("HOME");
+  if (!variable.isEmpty()) return QFile::decodeName(variable);
+  const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(suggested > 0 ? static_cast<size_t>(suggested) : 16 * 1024);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
+         buffer.size() < 1024 * 1024) {
+    buffer.resize(buffer.size() * 2);
+  }
+  return found != nullptr && found->pw_dir != nullptr ? QFile::decodeName(found->pw_dir) : QString();
+}
+
 }  // namespace
 
 QString HomeTrashFolder() {
   const QString data = qEnvironmentVariable("XDG_DATA_HOME");
-  const QString home = QDir::homePath();
+  const QString home = Home();
   if (QDir::isAbsolutePath(data)) return QDir::cleanPath(data + QStringLiteral("/Trash"));
   if (!QDir::isAbsolutePath(home)) return QString();
   return QDir::cleanPath(home + QStringLiteral("/.local/share/Trash"));
 }
 
-std::optional<Trash> TrashFor(const QString& path, NoTrash* why, const std::optional<QByteArray>& mountTable) {
+std::optional<Trash> TrashFor(const QString& path, NoTrash* why, const std::optional<MountTables>& mountTables) {
   NoTrash ignored;
   NoTrash& said = why != nullptr ? *why : ignored;
   said = NoTrash();
@@ -446,18 +512,21 @@ std::optional<Trash> TrashFor(const QString& path, NoTrash* why, const std::opti
   const std::optional<Status> at = StatusOf(entry, false);
   if (entry == "/" || !at) return std::nullopt;
   const QByteArray home = Native(HomeTrashFolder());
-  if (!home.isEmpty()) {
-    const auto there = NearestThere(home);
-    if (there && SameMount(there->second, *at)) return HomeTrash(home, *there, *at, said);
-  }
+  const auto there = home.isEmpty() ? std::nullopt : NearestThere(home);
+  if (there && SameMount(there->second, *at)) return HomeTrash(home, *there, *at, said);
+  // The home's disk, from a folder of it bound elsewhere or from a btrfs
+  // subvolume of its own: its trash is there, out of the entry's reach
+  // (unless that mount keeps a trash of its own at its top).
+  if (there && (there->second.device == at->device || (there->second.mount && there->second.mount == at->mount)))
+    said.why = NoTrash::Why::kUnreachable;
   // The entry's folder without links, for its top; a folder on another
   // mount holds a mount point, which no rename moves.
   const std::optional<QByteArray> folder = Resolved(FolderOf(entry));
   if (!folder) return std::nullopt;
   const std::optional<Status> in = StatusOf(*folder, true);
   if (!in || !SameMount(*in, *at)) return std::nullopt;
-  const std::optional<QByteArray> table = mountTable ? mountTable : SystemMountTable();
-  const std::optional<QByteArray> top = table ? TopOf(*folder, *at, *table) : std::nullopt;
+  const std::optional<MountTables> tables = mountTables ? mountTables : SystemMountTables();
+  const std::optional<Top> top = tables ? TopOf(*folder, *at, *tables, said) : std::nullopt;
   if (!top) return std::nullopt;
   return TrashOnTop(*top, *at, said);
 }

@@ -187,6 +187,10 @@ namespace {
 QString NoTrashSaid(const QString& name, const NoTrash& why) {
   const QString first = QStringLiteral("'%1' はゴミ箱に移動できません。").arg(name);
   switch (why.why) {
+    case NoTrash::Why::kUnreachable:
+      return first + QStringLiteral("このフォルダからはディスクのゴミ箱に移動できません。");
+    case NoTrash::Why::kCannotMake:
+      return first + QStringLiteral("ゴミ箱のフォルダ %1 を作れません。").arg(why.folder);
     case NoTrash::Why::kNotWritable:
       return first + QStringLiteral("ゴミ箱のフォルダ %1 に書き込めません。").arg(why.folder);
     case NoTrash::Why::kNotUsable:
