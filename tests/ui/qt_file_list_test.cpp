@@ -298,6 +298,9 @@ TEST_F(QtFileListTest, TheColumnsFitEveryFolderShown) {
     // Each case starts from the columns as Qt makes them, none kept from before.
     QFile::remove(qt::ProgramSettingsFile());
     bool held = false;
+    // Set by the model's signal, which may come until the dialog goes, so
+    // it lives as long as the dialog.
+    bool loaded = false;
     QStringList notWhole;
     WhenShown<QFileDialog>([&](QFileDialog* dialog) {
       auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
@@ -307,7 +310,6 @@ TEST_F(QtFileListTest, TheColumnsFitEveryFolderShown) {
       ASSERT_TRUE(QTest::qWaitFor([&] { return NotShownWhole(*view).isEmpty(); }, 2000))
           << "the first folder: " << NotShownWhole(*view).join(" | ").toStdString();
       // The list holds the folder typed, and has done with it, before Enter.
-      bool loaded = false;
       QObject::connect(files, &QFileSystemModel::directoryLoaded, dialog,
                        [&](const QString& folder) { loaded = loaded || QDir::cleanPath(folder) == typed; });
       TypeName(dialog, typed + QLatin1Char('/'));
