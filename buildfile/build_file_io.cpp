@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "buildfile/replaced_file_attributes.h"
-#include "ui/descriptor.h"
+#include "system/descriptor.h"
 
 namespace buildfile {
 namespace {
@@ -80,8 +80,8 @@ SaveResult InFolder(SaveResult result, int folder) {
 // A name looked at without following it: a folder to go on from, or the
 // file itself. O_PATH opens nothing for reading or writing and needs no
 // permission on the name itself.
-ui::Descriptor Look(int folder, const char* name) {
-  return ui::Descriptor(::openat(folder, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+sys::Descriptor Look(int folder, const char* name) {
+  return sys::Descriptor(::openat(folder, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
 }
 
 // A name the path goes on through, looked up as a folder first: a folder
@@ -89,8 +89,8 @@ ui::Descriptor Look(int folder, const char* name) {
 // mounted, as any open of a path through it would mount it, where a bare
 // look (O_PATH alone) would see the empty folder beneath. A name that is no
 // folder (a link, a file) is looked at as it is.
-ui::Descriptor LookOnTheWay(int folder, const char* name) {
-  ui::Descriptor next(::openat(folder, name, O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC));
+sys::Descriptor LookOnTheWay(int folder, const char* name) {
+  sys::Descriptor next(::openat(folder, name, O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC));
   if (next.ok() || errno != ENOTDIR) return next;
   return Look(folder, name);
 }
@@ -148,11 +148,11 @@ int LinkText(int link, const struct stat& st, std::string& text) {
 
 // Where a save writes: the folder, held open, and the file's name in it.
 struct Target {
-  ui::Descriptor folder;  // O_PATH
+  sys::Descriptor folder;  // O_PATH
   std::string name;
   bool exists = false;
   uint64_t attributes = 0;  // the file's (AttributesOf), when it exists
-  ui::Descriptor file;      // O_PATH, the file itself, when it exists
+  sys::Descriptor file;      // O_PATH, the file itself, when it exists
 };
 
 // Finds the file a save writes, following the path as an open of it would
@@ -165,7 +165,7 @@ struct Target {
 constexpr int kNotAFile = -1;
 int Resolve(const std::string& path, Target& target) {
   const char* start = !path.empty() && path[0] == '/' ? "/" : ".";
-  ui::Descriptor folder(::open(start, O_PATH | O_DIRECTORY | O_CLOEXEC));
+  sys::Descriptor folder(::open(start, O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!folder.ok()) return errno;
   std::vector<std::string> parts = PartsOf(path);
   if (parts.empty()) return ENOENT;
@@ -177,12 +177,12 @@ int Resolve(const std::string& path, Target& target) {
     if (part == "." || part == "..") {
       if (last) return kNotAFile;  // names a folder
       if (part == ".") continue;
-      ui::Descriptor up(::openat(folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+      sys::Descriptor up(::openat(folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
       if (!up.ok()) return errno;
       folder = std::move(up);
       continue;
     }
-    ui::Descriptor next = last ? Look(folder.get(), part.c_str()) : LookOnTheWay(folder.get(), part.c_str());
+    sys::Descriptor next = last ? Look(folder.get(), part.c_str()) : LookOnTheWay(folder.get(), part.c_str());
     if (!next.ok()) {
       if (last && errno == ENOENT) {
         target.folder = std::move(folder);
@@ -200,7 +200,7 @@ int Resolve(const std::string& path, Target& target) {
       if (const int error = LinkText(next.get(), st, text)) return error;
       if (text.empty()) return ENOENT;
       if (text[0] == '/') {
-        ui::Descriptor root(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        sys::Descriptor root(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (!root.ok()) return errno;
         folder = std::move(root);
       }
@@ -227,7 +227,7 @@ int Resolve(const std::string& path, Target& target) {
 // replaced file's bytes stay private until it takes their owner and
 // permissions; a new file gets the usual permissions (the umask, or the
 // folder's default ACL) from the system.
-ui::Descriptor MakeTemporary(int folder, bool replacing, std::string& name, int& error) {
+sys::Descriptor MakeTemporary(int folder, bool replacing, std::string& name, int& error) {
   static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   for (unsigned tries = 0; tries < 100; ++tries) {
     unsigned char random[6] = {};
@@ -239,11 +239,11 @@ ui::Descriptor MakeTemporary(int folder, bool replacing, std::string& name, int&
     for (const unsigned char r : random) name += kLetters[r % (sizeof kLetters - 1)];
     const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                             replacing ? 0600 : 0666);
-    if (fd >= 0) return ui::Descriptor(fd);
+    if (fd >= 0) return sys::Descriptor(fd);
     error = errno;
     if (error != EEXIST) break;
   }
-  return ui::Descriptor();
+  return sys::Descriptor();
 }
 
 }  // namespace
@@ -271,12 +271,12 @@ SaveResult SaveBuildFileBytes(const std::string& path, const std::string& bytes)
 
   // The folder opened for reading, so that it can be synced once the file is
   // in it; a folder the saver may not read is used as it was found.
-  ui::Descriptor readable(::openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  sys::Descriptor readable(::openat(target.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   const int folder = readable.ok() ? readable.get() : target.folder.get();
 
   std::string tmp;
   int error = 0;
-  ui::Descriptor fd = MakeTemporary(folder, target.exists, tmp, error);
+  sys::Descriptor fd = MakeTemporary(folder, target.exists, tmp, error);
   if (!fd.ok()) {
     // Over an existing file the file itself could be written, but the folder
     // takes no new file beside it: a locked folder or a full disk (no inode
@@ -289,10 +289,10 @@ SaveResult SaveBuildFileBytes(const std::string& path, const std::string& bytes)
   // error counts: a temporary file that can be neither renamed nor removed
   // is emptied through it, never by its name, which may name another file by
   // then. Without it nothing is written.
-  const ui::Descriptor toEmpty(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
+  const sys::Descriptor toEmpty(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
   if (!toEmpty.ok()) error = errno;
   bool ok = toEmpty.ok();
-  if (ok && !ui::WriteAll(fd.get(), bytes.data(), bytes.size())) {
+  if (ok && !sys::WriteAll(fd.get(), bytes.data(), bytes.size())) {
     error = errno;
     ok = false;
   }

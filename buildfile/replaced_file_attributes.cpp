@@ -36,12 +36,12 @@ using Acl = std::unique_ptr<std::remove_pointer_t<acl_t>, FreeAcl>;
 // may only write), they are out of reach.
 class OldFile {
  public:
-  OldFile(const ui::Descriptor& file, int folder, const std::string& name)
+  OldFile(const sys::Descriptor& file, int folder, const std::string& name)
       : path_("/proc/self/fd/" + std::to_string(file.get())) {
     struct stat seen {};
     if (::stat(path_.c_str(), &seen) == 0) return;
     path_.clear();
-    ui::Descriptor readable(
+    sys::Descriptor readable(
         ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat itself {};
     if (readable.ok() && ::fstat(file.get(), &itself) == 0 && ::fstat(readable.get(), &seen) == 0 &&
@@ -64,7 +64,7 @@ class OldFile {
 
  private:
   std::string path_;
-  ui::Descriptor readable_;
+  sys::Descriptor readable_;
 };
 
 // How often a value or list that grows while it is read is asked for again.
@@ -226,7 +226,7 @@ int KeepAccessAcl(int fd, Acl acl, mode_t mode, bool groupKept, mode_t& bits) {
 
 }  // namespace
 
-int KeepOwnerModeAndAttributes(int newFile, const ui::Descriptor& oldFile, int folder, const std::string& name) {
+int KeepOwnerModeAndAttributes(int newFile, const sys::Descriptor& oldFile, int folder, const std::string& name) {
   const OldFile old(oldFile, folder, name);
   std::vector<Attribute> attributes;
   if (const int error = ReadUserAttributes(old, attributes)) return error;

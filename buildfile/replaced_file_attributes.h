@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "ui/descriptor.h"
+#include "system/descriptor.h"
 
 namespace buildfile {
 
@@ -17,6 +17,6 @@ namespace buildfile {
 // the old file first, its owner, group and mode last, and only then given:
 // a change the owner makes meanwhile is seen, not undone. 0, or the errno
 // that fails the save with the old file whole.
-int KeepOwnerModeAndAttributes(int newFile, const ui::Descriptor& oldFile, int folder, const std::string& name);
+int KeepOwnerModeAndAttributes(int newFile, const sys::Descriptor& oldFile, int folder, const std::string& name);
 
 }  // namespace buildfile

@@ -132,6 +132,16 @@ inline bool IsProxyVariable(const std::string& entry) {
                     [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
+// A variable by which GoogleTest runs one shard of a program's tests
+// (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX, GTEST_SHARD_STATUS_FILE), which
+// CTest sets for a shard of a test program. A copy of this program run
+// again for the one test running now gets none of them: the test it names
+// may be another shard's by the copy's own count, and it would run none.
+inline bool IsShardingVariable(const std::string& entry) {
+  const std::string name = entry.substr(0, entry.find('='));
+  return name == "GTEST_TOTAL_SHARDS" || name == "GTEST_SHARD_INDEX" || name == "GTEST_SHARD_STATUS_FILE";
+}
+
 // The environment envp without the proxy variables, for a program started
 // as nobody.
 inline std::vector<std::string> WithoutProxies(char* const* envp) {
@@ -257,9 +267,9 @@ inline std::vector<std::string> EnvironmentWith(const std::map<std::string, std:
 }
 
 // Starts this program again (the file this process runs) with args after
-// its name and environment as its whole environment, in folder, and waits
-// for it as SpawnAndWait does; error is set when /proc does not name the
-// file.
+// its name and environment as its whole environment but for GoogleTest's
+// sharding variables, in folder, and waits for it as SpawnAndWait does;
+// error is set when /proc does not name the file.
 inline Spawned SpawnThisProgram(std::vector<std::string> args, std::vector<std::string> environment,
                                 const std::string& folder, std::chrono::milliseconds limit) {
   char self[4096];
@@ -271,7 +281,9 @@ inline Spawned SpawnThisProgram(std::vector<std::string> args, std::vector<std::
   }
   args.insert(args.begin(), std::string(self, static_cast<size_t>(length)));
   std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
+  for (std::string& entry : environment) {
+    if (!IsShardingVariable(entry)) envp.push_back(entry.data());
+  }
   envp.push_back(nullptr);
   return SpawnAndWait(std::move(args), envp.data(), folder, limit);
 }
@@ -300,8 +312,8 @@ inline void RunThisTestAgainIn(std::vector<std::string> environment) {
 // copy of this program in a folder of its own, which nobody may run
 // wherever the build is), and requires it to pass there (SpawnAndWait:
 // spawned, in a session of its own with no terminal), with this process's
-// environment but for the proxy variables. Skipped with the reason when
-// there is no nobody or no setpriv.
+// environment but for the proxy and the sharding variables. Skipped with
+// the reason when there is no nobody or no setpriv.
 inline void RunThisTestAgainAsNobody() {
   std::string why;
   const std::optional<Ids> nobody = Nobody(why);
@@ -333,7 +345,9 @@ inline void RunThisTestAgainAsNobody() {
 
   std::vector<std::string> environment = WithoutProxies(environ);
   std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
+  for (std::string& entry : environment) {
+    if (!IsShardingVariable(entry)) envp.push_back(entry.data());
+  }
   envp.push_back(nullptr);
 
   const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();

@@ -11,6 +11,7 @@
 // names the folder that start keeps its settings in (kQtSettingsVariable).
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "resources/resources.h"
@@ -19,10 +20,13 @@
 constexpr const char* kQtSettingsVariable = "PLANNER_TEST_QT_SETTINGS";
 
 inline void StartQt(const char* programName) {
-  static QTemporaryDir settings;
   static const char* given = std::getenv(kQtSettingsVariable);
+  // Made only where no folder is named: a later start, which a test may
+  // kill, then makes no folder that would outlive it.
+  static const std::unique_ptr<QTemporaryDir> settings =
+      given != nullptr ? nullptr : std::make_unique<QTemporaryDir>();
   static const bool settingsApart =
-      setenv("XDG_CONFIG_HOME", given != nullptr ? given : settings.path().toLocal8Bit().constData(), 1) == 0;
+      setenv("XDG_CONFIG_HOME", given != nullptr ? given : settings->path().toLocal8Bit().constData(), 1) == 0;
   static_cast<void>(settingsApart);
   static int argc = 1;
   static std::string name = programName;

@@ -1,11 +1,14 @@
 # Finds every test CTest would run in the build BUILD, as CTEST lists them,
 # and fails, naming them, for those not given the scratch folders: each
-# setting of WANTED among their changes to the environment, and the test
-# that makes the folders (ScratchHome) among the fixtures they need. A
-# test without them would see, and could write into, the user's own home,
-# settings, data and cache, and so would all it starts. It names too every
-# test without a time limit (TIMEOUT), which would hang the run rather
-# than fail.
+# setting of WANTED among their changes to the environment, and the tests
+# that make the folders (the fixture ScratchHome) among the fixtures they
+# need. A test without them would see, and could write into, the user's
+# own home, settings, data and cache, or leave what it makes in the
+# system's temporary folder, and so would all it starts. It fails too
+# when no test removes the folders once the run is done (a cleanup of
+# ScratchHome), which would leave the run's temporary folder in the
+# system's. It names too every test without a time limit (TIMEOUT), which
+# would hang the run rather than fail.
 cmake_minimum_required(VERSION 3.20)
 execute_process(COMMAND ${CTEST} --test-dir ${BUILD} --show-only=json-v1
   OUTPUT_VARIABLE listed RESULT_VARIABLE status ERROR_VARIABLE said)
@@ -16,6 +19,7 @@ string(JSON listed GET "${listed}" tests)
 string(JSON count LENGTH "${listed}")
 set(without "")
 set(unlimited "")
+set(removed FALSE)
 math(EXPR last "${count} - 1")
 # Each test's entry taken from its own text (entry_N): read from the whole
 # list again for each test, a list of hundreds takes seconds. CMake writes
@@ -56,6 +60,7 @@ foreach(i RANGE ${last})
   string(JSON name GET "${test}" name)
   set(changes "")
   set(fixtures "")
+  set(scratch_made_or_removed FALSE)
   set(timeout 0)
   string(JSON properties ERROR_VARIABLE none GET "${test}" properties)
   if(NOT none)
@@ -84,14 +89,19 @@ foreach(i RANGE ${last})
         set(changes "${values}")
       elseif(property STREQUAL "FIXTURES_REQUIRED")
         set(fixtures "${values}")
+      elseif(property STREQUAL "FIXTURES_SETUP" AND "ScratchHome" IN_LIST values)
+        set(scratch_made_or_removed TRUE)
+      elseif(property STREQUAL "FIXTURES_CLEANUP" AND "ScratchHome" IN_LIST values)
+        set(scratch_made_or_removed TRUE)
+        set(removed TRUE)
       elseif(property STREQUAL "TIMEOUT")
         string(JSON timeout GET "${properties}" ${p} value)
       endif()
     endforeach()
   endif()
-  # ScratchHome makes the folders, and needs none.
+  # The tests that make and remove the folders need none.
   set(missing "")
-  if(NOT name STREQUAL "ScratchHome")
+  if(NOT scratch_made_or_removed)
     foreach(wanted IN LISTS WANTED)
       if(NOT wanted IN_LIST changes)
         string(REGEX REPLACE "=.*" "" variable "${wanted}")
@@ -113,7 +123,11 @@ foreach(i RANGE ${last})
 endforeach()
 set(failures "")
 if(without)
-  string(APPEND failures "tests without their scratch folders, which would see the user's own:\n${without}")
+  string(APPEND failures "tests without their scratch folders, which would see the user's own"
+    " or leave what they make in the system's temporary folder:\n${without}")
+endif()
+if(NOT removed)
+  string(APPEND failures "no test removes the scratch folders once the run is done (FIXTURES_CLEANUP ScratchHome)\n")
 endif()
 if(unlimited)
   string(APPEND failures "tests without a time limit (TIMEOUT), which would hang rather than fail:\n${unlimited}")

@@ -416,7 +416,7 @@ TEST(BuildFileQt, ALongNameShowsWholeInItsMessageBox)
 // offscreen and again on a real X server under a window manager at scale
 // 1.5. The paths come in groups, each a test of its own, so that the groups
 // run side by side, each with an X server of its own there, and each stays
-// well within its time on a busy machine.
+// within an eighth of its time.
 class BuildFileQtAGrownBox : public testing::TestWithParam<std::vector<size_t>> {};
 
 TEST_P(BuildFileQtAGrownBox, KeepsItsLastLine)
@@ -453,10 +453,15 @@ TEST_P(BuildFileQtAGrownBox, KeepsItsLastLine)
     std::system(("rm -rf '" + dir + "'").c_str());
 }
 
-// Every 250 characters from 1,500 to 4,000.
+// Every 250 characters from 1,500 to 4,000, two to a group: each of a
+// path's loads opens a file dialog, the slowest step under a window
+// manager.
 INSTANTIATE_TEST_SUITE_P(Paths, BuildFileQtAGrownBox,
-                         testing::Values(std::vector<size_t>{1500, 1750, 2000}, std::vector<size_t>{2250, 2500, 2750},
-                                         std::vector<size_t>{3000, 3250, 3500}, std::vector<size_t>{3750, 4000}),
+                         testing::Values(std::vector<size_t>{1500, 1750}, std::vector<size_t>{2000, 2250},
+                                         std::vector<size_t>{2500, 2750}, std::vector<size_t>{3000, 3250},
+                                         std::vector<size_t>{3500, 3750}, std::vector<size_t>{4000}),
                          [](const testing::TestParamInfo<std::vector<size_t>>& info) {
-                             return std::to_string(info.param.front()) + "To" + std::to_string(info.param.back());
+                             return info.param.size() == 1 ? std::to_string(info.param.front())
+                                                           : std::to_string(info.param.front()) + "To" +
+                                                                 std::to_string(info.param.back());
                          });

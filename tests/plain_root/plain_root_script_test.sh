@@ -9,11 +9,14 @@
 # is, and the run fails. The program in the root holds no descriptor of
 # the run's lock. As root, where namespaces can be made (skipped
 # otherwise), in a mount namespace of the test's own, with a TMPDIR of its
-# own (so the trees' folder is the test's).
-#   plain_root_script_test.sh SCRIPTS_LIB
+# own (so the trees' folder is the test's). Its cases in two groups, which
+# CTest runs side by side: a killed run and the next one (killed), and a
+# run alone and a trees' folder not root's alone (alone).
+#   plain_root_script_test.sh SCRIPTS_LIB killed|alone
 set -u
 here=$(dirname "$0")
 lib=$1
+group=${2:-}
 script=$here/run_in_plain_root.sh
 # shellcheck source=../../scripts/lib/isolate.sh
 . "$lib/isolate.sh"
@@ -65,20 +68,38 @@ end_cases() {
 }
 
 cases() {
-  local scratch out tree trees pid fd held status
+  local scratch out
   own=$(mktemp -d)
   run=""
   trap 'end_cases' EXIT
   export TMPDIR=$own
   scratch=$own/planner-plain-root
   out=$own/out
+  "${group}_cases"
+}
 
-  # A run killed with SIGKILL while its program runs.
+killed_cases() {
+  local tree trees pid fd held line started=""
+
+  # A run killed with SIGKILL while its program runs. What it prints comes
+  # through a FIFO, read line by line as it comes (descriptor 6, held
+  # until the run is killed): the run is looked at the moment its program
+  # has started, with no file read again and again meanwhile.
+  mkfifo "$own/printed"
   # shellcheck disable=SC2016  # expanded by the shell in the root
-  bash "$script" /bin/sh -c 'echo started; exec sleep 600' >"$out" 2>&1 &
+  bash "$script" /bin/sh -c 'echo started; exec sleep 600' >"$own/printed" 2>&1 &
   run=$!
-  if ! until_within 30 grep -q started "$out"; then
-    check "the run's program started" started "$(cat "$out")"
+  exec 6<"$own/printed"
+  while IFS= read -r -t 30 -u 6 line; do
+    if [ "$line" = started ]; then
+      started=yes
+      break
+    fi
+    printf '%s\n' "$line" >>"$out"
+  done
+  if [ -z "$started" ]; then
+    check "the run's program started" started "$(cat "$out" 2>/dev/null)"
+    exec 6<&-
     return
   fi
   trees=("$scratch"/run.*)
@@ -98,6 +119,7 @@ cases() {
   kill -KILL "$run"
   wait "$run" 2>/dev/null
   run=""
+  exec 6<&-
   check "no process of the killed run is left" yes "$(until_within 10 none_in_tree "$tree" && echo yes)"
   check "its lock is free once it is gone" yes "$(until_within 10 lock_free "$tree" && echo yes)"
   check "the killed run leaves nothing mounted" "" "$(mounts_at_or_below "$own")"
@@ -140,9 +162,13 @@ END
   check "and no tree of its own" "other.Name0000 run.Link000000 run.Live000000 run.Open000000 run.Others0000 run.short " \
     "$(cd "$scratch" && printf '%s\n' * | LC_ALL=C sort | tr '\n' ' ')"
   exec 7<&-
+}
+
+alone_cases() {
+  local status
 
   # Once no other tree is there, the trees' folder goes too.
-  rm -rf --one-file-system "${scratch:?}"/*
+  mkdir -m 0700 "$scratch"
   bash "$script" /bin/true >"$out" 2>&1
   check "a run alone passes" 0 "$?"
   check "a run alone leaves nothing" no "$(there "$scratch")"
@@ -167,14 +193,21 @@ END
   done
 }
 
-case "${2:-}" in
+case "$group" in
+  killed | alone) ;;
+  *)
+    echo "usage: $0 SCRIPTS_LIB killed|alone" >&2
+    exit 2
+    ;;
+esac
+case "${3:-}" in
   inside) cases ;;
   *)
     if ! missing=$(isolation_available chroot mount flock); then
       echo "skipped: $missing"
       exit 77
     fi
-    exec unshare --mount --propagation private "$BASH" "$0" "$lib" inside
+    exec unshare --mount --propagation private "$BASH" "$0" "$lib" "$group" inside
     ;;
 esac
 if [ "$failures" -ne 0 ]; then

@@ -36,11 +36,11 @@ lib=$here/../../scripts/lib
 # every font file again, seconds where many fonts are installed.
 system_folders=(/usr /bin /sbin /lib /lib32 /lib64 /libx32 /etc /var/cache/fontconfig)
 
-# bind_read_only ROOT FOLDER: FOLDER bound read-only at its own path in ROOT.
+# bind_read_only ROOT FOLDER: FOLDER bound read-only at its own path in
+# ROOT, where a folder is made for it. One mount command binds and makes
+# the bind read-only (util-linux 2.27 and later).
 bind_read_only() {
-  mkdir -p -- "$1$2" &&
-    mount --bind -- "$2" "$1$2" &&
-    mount -o remount,bind,ro -- "$1$2"
+  mount --bind -o ro -- "$2" "$1$2"
 }
 
 # In the namespaces: inside OUTER_NAMESPACE ROOT [--bind TREE]... -- PROGRAM
@@ -63,16 +63,24 @@ inside() {
   set -e
   mkdir -m 1777 "$root/tmp"
   mkdir -m 0700 "$root/tmp/home"
+  # Each program started here costs the run's time on a busy machine: the
+  # folders for the binds are made in one command, and a link is copied as
+  # it is (cp -P), its folder made only where it is not the root's top.
+  local bound=() links=()
   for top in "${system_folders[@]}"; do
     if [ -L "$top" ]; then
-      mkdir -p -- "$root${top%/*}"
-      ln -s -- "$(readlink "$top")" "$root$top"
+      links+=("$top")
     elif [ -d "$top" ]; then
-      bind_read_only "$root" "$top"
+      bound+=("$top")
     fi
   done
-  for tree in "${trees[@]}"; do bind_read_only "$root" "$tree"; done
-  mkdir "$root/proc" "$root/dev"
+  bound+=("${trees[@]}")
+  mkdir -p -- "${bound[@]/#/$root}" "$root/proc" "$root/dev"
+  for top in "${links[@]}"; do
+    [ -z "${top%/*}" ] || mkdir -p -- "$root${top%/*}"
+    cp -P -- "$top" "$root$top"
+  done
+  for top in "${bound[@]}"; do bind_read_only "$root" "$top"; done
   mount -t proc -o nosuid,nodev,noexec proc "$root/proc"
   mount -t tmpfs -o mode=0755,nosuid tmpfs "$root/dev"
   make_root_devices "$root/dev"

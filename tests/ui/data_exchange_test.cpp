@@ -3,8 +3,10 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <locale>
 #include <string>
+#include <system_error>
 
 #include "tests/ui/test_templates.h"
 #include "ui/data_exchange.h"
@@ -97,23 +99,47 @@ TEST_F(DataExchangeTest, IntegersAndTextsPassUnchanged) {
   EXPECT_EQ(dialog.text, "ロングソード +5");
 }
 
-// Sets a locale whose decimal separator is a comma, made in a temporary
-// folder when the system has none installed.
-bool UseCommaLocale() {
+// A folder of the test's own in the temporary folder, removed with all in
+// it when it goes, and LOCPATH with it, which may name it.
+class OwnFolder {
+ public:
+  OwnFolder() : path_(::testing::TempDir() + "planner_ui_locales-XXXXXX") {
+    if (::mkdtemp(path_.data()) == nullptr) path_.clear();
+  }
+  OwnFolder(const OwnFolder&) = delete;
+  OwnFolder& operator=(const OwnFolder&) = delete;
+  ~OwnFolder() {
+    if (path_.empty()) return;
+    unsetenv("LOCPATH");
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Sets a locale whose decimal separator is a comma, made in folder when
+// the system has none installed.
+bool UseCommaLocale(const OwnFolder& folder) {
   for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
     if (std::setlocale(LC_ALL, name) != nullptr) return true;
   }
+  if (folder.path().empty()) return false;
+  std::string quoted = "'";  // for the shell, whatever the path holds
+  for (const char c : folder.path() + "/de_DE.UTF-8") quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  quoted += "'";
   // Made before LOCPATH names it: the C library remembers a failed look-up.
-  std::string folder = ::testing::TempDir() + "planner_ui_locales";
-  std::string make = "test -d " + folder + "/de_DE.UTF-8 || (mkdir -p " + folder +
-                     " && localedef -i de_DE -f UTF-8 " + folder + "/de_DE.UTF-8) >/dev/null 2>&1";
+  const std::string make = "localedef -i de_DE -f UTF-8 " + quoted + " >/dev/null 2>&1";
   if (std::system(make.c_str()) == -1) return false;
-  setenv("LOCPATH", folder.c_str(), 1);
+  setenv("LOCPATH", folder.path().c_str(), 1);
   return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
 }
 
 TEST_F(DataExchangeTest, ACommaDecimalLocaleChangesNothing) {
-  if (!UseCommaLocale()) GTEST_SKIP() << "no locale with a decimal comma could be set";
+  const OwnFolder locales;
+  if (!UseCommaLocale(locales)) GTEST_SKIP() << "no locale with a decimal comma could be set";
   ASSERT_STREQ(std::localeconv()->decimal_point, ",");
   std::locale::global(std::locale(""));
   ExpectRoundTrips(dialog);

@@ -37,6 +37,7 @@
 #include <optional>
 #include <string>
 
+#include "system/descriptor.h"
 #include "tests/as_nobody.h"
 #include "tests/qt_start.h"
 #include "tests/qt_when_shown.h"
@@ -45,7 +46,6 @@
 #include "tests/ui/qt_file_dialog_questions.h"
 #include "tests/ui/qt_file_dialog_user.h"
 #include "tests/ui/trash_disks.h"
-#include "ui/descriptor.h"
 #include "ui/file_dialog.h"
 #include "ui/headless/headless_backend.h"
 #include "ui/qt/file_dialog/mount_rule.h"
@@ -68,6 +68,7 @@ using qt::RemoveForGoodQuestion;
 using qt::Trash;
 using qt::TrashFor;
 using qt::TrashQuestion;
+using sys::Descriptor;
 
 // Whether there is an entry at path, a link that leads nowhere too.
 bool There(const QString& path) {

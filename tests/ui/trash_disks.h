@@ -28,9 +28,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/as_nobody.h"
-#include "ui/descriptor.h"
+#include "system/descriptor.h"
 
 namespace ui::testing {
+
+using sys::Descriptor;
 
 // Set for a copy of the test program that runs one test with mounts of its
 // own.

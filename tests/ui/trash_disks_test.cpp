@@ -35,13 +35,15 @@
 #include "tests/ui/print_qstring.h"
 #include "tests/ui/set_variable.h"
 #include "tests/ui/trash_disks.h"
-#include "ui/descriptor.h"
+#include "system/descriptor.h"
 #include "ui/qt/file_dialog/trash_move.h"
 #include "ui/qt/file_dialog/trashing_delete.h"
 #include <gtest/gtest.h>
 
 namespace ui::testing {
 namespace {
+
+using sys::Descriptor;
 
 using qt::DeleteEntry;
 using qt::Deleted;

@@ -37,12 +37,15 @@
 #include <thread>
 
 #include "tests/ui/set_variable.h"
-#include "ui/descriptor.h"
+#include "system/descriptor.h"
 #include "ui/qt/file_dialog/trash_move.h"
 #include <gtest/gtest.h>
 
 namespace ui::testing {
 namespace {
+
+using sys::Descriptor;
+using sys::WriteAll;
 
 using qt::Deleted;
 using qt::Entry;

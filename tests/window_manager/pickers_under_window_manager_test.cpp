@@ -10,6 +10,7 @@
 // the Save dialog a dialog of the main window centred on it. Screenshots of
 // the whole screen go into the build folder.
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFontMetrics>
@@ -23,6 +24,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,15 +48,48 @@
 
 namespace {
 
+// Runs a command line of words without quotes (xprop, xwininfo, xdotool
+// and their arguments), each word an argument as it is, without a shell:
+// the tests look at the screen again and again while they wait, and a
+// shell started for each look cost as much as the look. What it printed
+// goes into out where given; its wait status, or -1 when it could not be
+// started.
+int Run(const std::string& command, std::string* out = nullptr)
+{
+    std::vector<std::string> words;
+    std::istringstream split(command);
+    for (std::string word; split >> word;) words.push_back(word);
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int fds[2];
+    if (words.empty() || ::pipe2(fds, O_CLOEXEC) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    if (out != nullptr) ::posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    pid_t pid = 0;
+    const int error = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    char buffer[512];
+    for (ssize_t n; error == 0 && (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
+        if (n > 0) {
+            out->append(buffer, static_cast<size_t>(n));
+        } else if (errno != EINTR) {
+            break;
+        }
+    }
+    ::close(fds[0]);
+    int status = -1;
+    while (error == 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return error == 0 ? status : -1;
+}
+
 std::string Output(const std::string& command)
 {
     std::string out;
-    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        ::pclose(pipe);
-    }
+    Run(command, &out);
     return out;
 }
 
@@ -231,11 +271,19 @@ bool WaitUntil(const std::function<bool()>& done, int milliseconds = 10000)
 
 void Xdotool(const std::string& arguments)
 {
-    EXPECT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
+    EXPECT_EQ(Run("xdotool " + arguments), 0) << arguments;
 }
 
+// A click at a spot of the screen, the pointer moved there first. xdotool's
+// move waits for the pointer to come, which one already there never does
+// (seconds on end, as when a test clicks first where the one before it
+// clicked last): such a one is clicked where it is.
 void ClickAt(const QPoint& screen)
 {
+    if (QCursor::pos() == screen) {
+        Xdotool("click 1");
+        return;
+    }
     Xdotool("mousemove --sync " + std::to_string(screen.x()) + " " + std::to_string(screen.y()) + " click 1");
 }
 
@@ -422,9 +470,24 @@ void AtEachPlaceOfTheMainWindow(QWidget* main, const std::string& what, const st
     }
 }
 
-}  // namespace
+// A picker of the main window, by its 選択 button: the title the window
+// manager is told, and where its screenshot goes.
+struct PickerOfTheMainWindow {
+    int selectButton;
+    std::string title;
+    QString screenshot;
+};
 
-TEST(PickersUnderAWindowManager, EachPickerStaysAboveTheDisabledMainWindowAndEscClosesIt)
+const PickerOfTheMainWindow kWeaponPicker{1110, " ",
+                                          QStringLiteral(SCREENSHOT_DIR "/weapon_picker_over_main_window.png")};
+const PickerOfTheMainWindow kArmourPicker{1114, "防具選択",
+                                          QStringLiteral(SCREENSHOT_DIR "/armour_picker_over_main_window.png")};
+
+// The main window as the window manager and the user see it, the picker
+// opened over it kept above it and closed by Esc, then Esc and the window
+// manager's close request in the main window. A test for each picker, in
+// a shard of its own: the two in one ran longest of all.
+void ExpectThePickerKeptAboveTheDisabledMainWindow(const PickerOfTheMainWindow& p)
 {
     MainDialog sheet(nullptr);
     const int result = RunAsMainWindow(sheet, [&](QWidget& mainWindow) {
@@ -447,39 +510,28 @@ TEST(PickersUnderAWindowManager, EachPickerStaysAboveTheDisabledMainWindowAndEsc
         EXPECT_NE(Property(main, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_NORMAL"), std::string::npos);
         ASSERT_TRUE(ui::user::Click(sheet, 1080));  // strength raised, for ▽ to lower
 
-        const struct {
-            int selectButton;
-            std::string title;
-            QString screenshot;
-        } pickers[] = {
-            {1110, " ", QStringLiteral(SCREENSHOT_DIR "/weapon_picker_over_main_window.png")},
-            {1114, "防具選択", QStringLiteral(SCREENSHOT_DIR "/armour_picker_over_main_window.png")},
-        };
-        for (const auto& p : pickers) {
-            SCOPED_TRACE(p.selectButton);
-            bool seen = false;
-            QTimer::singleShot(0, [&] {
-                QWidget* picker = OpenPicker(main);
-                ui::Dialog* dialog = picker != nullptr ? DialogShownIn(picker) : nullptr;
-                if (dialog == nullptr) {
-                    ADD_FAILURE() << "no picker is shown";
-                    return;
-                }
-                seen = true;
-                ExpectKeptAboveTheMainWindow(picker, sheet, main, p.title);
-                const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
-                EXPECT_TRUE(screen.toImage().save(p.screenshot));
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* picker = OpenPicker(main);
+            ui::Dialog* dialog = picker != nullptr ? DialogShownIn(picker) : nullptr;
+            if (dialog == nullptr) {
+                ADD_FAILURE() << "no picker is shown";
+                return;
+            }
+            seen = true;
+            ExpectKeptAboveTheMainWindow(picker, sheet, main, p.title);
+            const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+            EXPECT_TRUE(screen.toImage().save(p.screenshot));
 
-                Xdotool("key Escape");
-                if (!WaitUntil([&] { return dialog->IsModalLoopEnded(); })) {
-                    ADD_FAILURE() << "Esc did not close the picker";
-                    dialog->EndDialog(ui::IDCANCEL);
-                }
-            });
-            QTest::mouseClick(ui::qt::QtBackend::WidgetOf(*sheet.GetDlgItem(p.selectButton)), Qt::LeftButton);
-            EXPECT_TRUE(seen);
-            EXPECT_TRUE(main->isEnabled());
-        }
+            Xdotool("key Escape");
+            if (!WaitUntil([&] { return dialog->IsModalLoopEnded(); })) {
+                ADD_FAILURE() << "Esc did not close the picker";
+                dialog->EndDialog(ui::IDCANCEL);
+            }
+        });
+        QTest::mouseClick(ui::qt::QtBackend::WidgetOf(*sheet.GetDlgItem(p.selectButton)), Qt::LeftButton);
+        EXPECT_TRUE(seen);
+        EXPECT_TRUE(main->isEnabled());
 
         // Esc in the main window leaves the build alone; the window
         // manager's close request ends the program.
@@ -500,58 +552,105 @@ TEST(PickersUnderAWindowManager, EachPickerStaysAboveTheDisabledMainWindowAndEsc
     EXPECT_EQ(result, ui::IDCANCEL);
 }
 
-// Keys as a user presses them: 足甲's × clicked, Tab moves the focus on to
-// 選択 of the armour, Space opens the picker, Enter confirms it, and the
-// focus is back on 選択 (a screenshot shows it), so Space opens it again and
-// Esc closes it; Save, clicked, alike with its file dialog. What is up is
-// read from the window manager's active window and Qt's focus widget.
-TEST(PickersUnderAWindowManager, TheFocusReturnsToTheButtonThatOpenedAWindow)
+}  // namespace
+
+TEST(PickersUnderAWindowManager, TheWeaponPickerStaysAboveTheDisabledMainWindowAndEscClosesIt)
+{
+    ExpectThePickerKeptAboveTheDisabledMainWindow(kWeaponPicker);
+}
+
+TEST(PickersUnderAWindowManager, TheArmourPickerStaysAboveTheDisabledMainWindowAndEscClosesIt)
+{
+    ExpectThePickerKeptAboveTheDisabledMainWindow(kArmourPicker);
+}
+
+namespace {
+
+// Keys as a user presses them, on the main window: the steps made for the
+// sheet and its window, run, and the window closed. What is up is read
+// from the window manager's active window and Qt's focus widget.
+void RunKeysOnTheMainWindow(const std::function<std::vector<UserStep>(MainDialog&, QWidget*)>& stepsFor)
 {
     MainDialog sheet(nullptr);
     const int result = RunAsMainWindow(sheet, [&](QWidget& mainWindow) {
-        QWidget* main = &mainWindow;
+        RunUserSteps(stepsFor(sheet, &mainWindow));
+        mainWindow.close();
+    });
+    EXPECT_EQ(result, ui::IDCANCEL);
+}
+
+bool IsActive(const QWidget* window) { return ActiveWindow() == Hex(window); }
+
+// A modal window is up over main, the active one.
+std::function<bool()> ModalUpOver(QWidget* main)
+{
+    return [main] {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal != nullptr && modal->isVisible() && IsActive(modal) && StackPosition(modal) > StackPosition(main);
+    };
+}
+
+// No modal window is up, main is active and the focus is on button.
+std::function<bool()> FocusBackOn(QWidget* main, QWidget* button)
+{
+    return [main, button] {
+        return QApplication::activeModalWidget() == nullptr && IsActive(main) && QApplication::focusWidget() == button;
+    };
+}
+
+std::function<void()> Press(const std::string& key)
+{
+    return [key] { Xdotool("key " + key); };
+}
+
+}  // namespace
+
+// 足甲's × clicked, Tab moves the focus on to 選択 of the armour, Space
+// opens the picker, Enter confirms it, and the focus is back on 選択 (a
+// screenshot shows it), so Space opens it again and Esc closes it.
+TEST(PickersUnderAWindowManager, TheFocusReturnsToTheButtonThatOpenedAPicker)
+{
+    RunKeysOnTheMainWindow([](MainDialog& sheet, QWidget* main) {
         QWidget* selectArmour = ui::qt::QtBackend::WidgetOf(*sheet.GetDlgItem(1114));
-        QWidget* save = ui::qt::QtBackend::WidgetOf(*sheet.GetDlgItem(1132));
         QWidget* clearLegs = ui::qt::QtBackend::WidgetOf(*sheet.GetDlgItem(1130));
         const std::string legsBefore = sheet.GetDlgItem(1095)->GetWindowText();
-        auto isActive = [](const QWidget* window) { return ActiveWindow() == Hex(window); };
-        auto modalUp = [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            return modal != nullptr && modal->isVisible() && isActive(modal) &&
-                   StackPosition(modal) > StackPosition(main);
-        };
-        auto focusBackOn = [&](QWidget* button) {
-            return [&, button] {
-                return QApplication::activeModalWidget() == nullptr && isActive(main) &&
-                       QApplication::focusWidget() == button;
-            };
-        };
-        auto press = [](const std::string& key) { return [key] { Xdotool("key " + key); }; };
-        const std::vector<UserStep> steps = {
-            {"the main window is active", [&] { return isActive(main) && PlacedWhereQtHasIt(main); },
-             [&] { ClickAt(CentreOf(clearLegs)); }},
-            {"足甲's × has the focus", focusBackOn(clearLegs), press("Tab")},
-            {"選択, next in the tab order, has the focus", focusBackOn(selectArmour), press("space")},
-            {"Space opened the armour picker", modalUp, press("Return")},
+        return std::vector<UserStep>{
+            {"the main window is active", [main] { return IsActive(main) && PlacedWhereQtHasIt(main); },
+             [clearLegs] { ClickAt(CentreOf(clearLegs)); }},
+            {"足甲's × has the focus", FocusBackOn(main, clearLegs), Press("Tab")},
+            {"選択, next in the tab order, has the focus", FocusBackOn(main, selectArmour), Press("space")},
+            {"Space opened the armour picker", ModalUpOver(main), Press("Return")},
             {"Enter confirmed the picker and the focus is on 選択",
-             [&] { return focusBackOn(selectArmour)() && sheet.GetDlgItem(1095)->GetWindowText() != legsBefore; },
-             [&] {
+             [&sheet, main, selectArmour, legsBefore] {
+                 return FocusBackOn(main, selectArmour)() && sheet.GetDlgItem(1095)->GetWindowText() != legsBefore;
+             },
+             [] {
                  QTest::qWait(300);  // the focus drawn
                  const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
                  EXPECT_TRUE(screen.toImage().save(QStringLiteral(SCREENSHOT_DIR "/focus_after_armour_picker.png")));
                  Xdotool("key space");
              }},
-            {"Space opened the armour picker again", modalUp, press("Escape")},
-            {"Esc closed it and the focus is on 選択", focusBackOn(selectArmour), [&] { ClickAt(CentreOf(save)); }},
-            {"the Save dialog is up and active", modalUp, press("Escape")},
-            {"Esc closed it and the focus is on Save", focusBackOn(save), press("space")},
-            {"Space opened the Save dialog again", modalUp, press("Escape")},
-            {"Esc closed it and the focus is on Save", focusBackOn(save), nullptr},
+            {"Space opened the armour picker again", ModalUpOver(main), Press("Escape")},
+            {"Esc closed it and the focus is on 選択", FocusBackOn(main, selectArmour), nullptr},
         };
-        RunUserSteps(steps);
-        main->close();
     });
-    EXPECT_EQ(result, ui::IDCANCEL);
+}
+
+// Save, clicked, opens its file dialog and Esc closes it, the focus back on
+// Save, so Space opens it again and Esc closes it.
+TEST(PickersUnderAWindowManager, TheFocusReturnsToTheButtonThatOpenedTheSaveDialog)
+{
+    RunKeysOnTheMainWindow([](MainDialog& sheet, QWidget* main) {
+        QWidget* save = ui::qt::QtBackend::WidgetOf(*sheet.GetDlgItem(1132));
+        return std::vector<UserStep>{
+            {"the main window is active", [main] { return IsActive(main) && PlacedWhereQtHasIt(main); },
+             [save] { ClickAt(CentreOf(save)); }},
+            {"the Save dialog is up and active", ModalUpOver(main), Press("Escape")},
+            {"Esc closed it and the focus is on Save", FocusBackOn(main, save), Press("space")},
+            {"Space opened the Save dialog again", ModalUpOver(main), Press("Escape")},
+            {"Esc closed it and the focus is on Save", FocusBackOn(main, save), nullptr},
+        };
+    });
 }
 
 // Where the window manager puts the main window: centred on the screen's

@@ -50,28 +50,27 @@ fi
 export XAUTHORITY=$work/xauthority
 
 # Starts the server, which picks a free display number and writes it to
-# fd 3, and openbox with its stock settings, none of the user's, on it. Two
-# servers starting at once may both take the same number, and the window
-# manager then fails to connect, or connects to the other's server: up
-# only when the display's window manager is our openbox (_OPENBOX_PID).
+# fd 3 once it takes clients (read from a FIFO, so the number is taken the
+# moment it comes, and a server that ends first ends the read), and
+# openbox with its stock settings, none of the user's, on it. Two servers
+# starting at once may both take the same number, and the window manager
+# then fails to connect, or connects to the other's server: up only when
+# the display's window manager is our openbox (_OPENBOX_PID).
 start() {
+  local number try
   unset DISPLAY
-  : >"$work/display"
+  rm -f "$work/display"
+  mkfifo -m 600 "$work/display" || return 1
   Xvfb -displayfd 3 -auth "$work/server-auth" -screen 0 1600x1000x24 -nolisten tcp \
     3>"$work/display" 2>"$work/xvfb.log" &
   xserver=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xserver" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || return 1
-  export DISPLAY=":$(head -n 1 "$work/display")"
+  read -r -t 10 number <"$work/display" && [ -n "$number" ] || return 1
+  export DISPLAY=":$number"
   : >"$XAUTHORITY"
   xauth -q add "$DISPLAY" . "$cookie" || return 1
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm=$!
-  for _ in $(seq 100); do
+  for ((try = 0; try < 100; try++)); do
     [ "$(xprop -root _OPENBOX_PID 2>/dev/null)" = "_OPENBOX_PID(CARDINAL) = $wm" ] && return 0
     kill -0 "$wm" 2>/dev/null || return 1
     sleep 0.1
@@ -88,9 +87,10 @@ for attempt in 1 2 3; do
   stop
 done
 # The window manager must have been given the folders made here, each of
-# them, in place of the user's.
+# them, in place of the user's (its environment read once, a line each).
+wm_environment=$'\n'$(tr '\0' '\n' <"/proc/$wm/environ")$'\n'
 for name in "${user_folders[@]}"; do
-  if ! tr '\0' '\n' <"/proc/$wm/environ" | grep -qxF "$name=$work/$name"; then
+  if [[ $wm_environment != *$'\n'"$name=$work/$name"$'\n'* ]]; then
     echo "openbox was started without $name=$work/$name: it would use the user's own"
     exit 1
   fi

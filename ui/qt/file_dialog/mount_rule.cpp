@@ -11,9 +11,12 @@
 #include <iterator>
 #include <string_view>
 
-#include "ui/descriptor.h"
+#include "system/descriptor.h"
 
 namespace ui::qt {
+
+using sys::Descriptor;
+
 namespace {
 
 // The mount table's own form of a path: a space, a tab, a line break and

@@ -10,10 +10,14 @@
 
 #include <cerrno>
 
-#include "ui/descriptor.h"
+#include "system/descriptor.h"
 #include "ui/qt/file_dialog/folders.h"
 
 namespace ui::qt {
+
+using sys::Descriptor;
+using sys::WriteAll;
+
 namespace {
 
 // The lines of the settings text, the empty line after its last line break

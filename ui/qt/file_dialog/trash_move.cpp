@@ -20,11 +20,15 @@
 #include <utility>
 #include <vector>
 
-#include "ui/descriptor.h"
+#include "system/descriptor.h"
 #include "ui/qt/file_dialog/folders.h"
 #include "ui/qt/file_dialog/mount_rule.h"
 
 namespace ui::qt {
+
+using sys::Descriptor;
+using sys::WriteAll;
+
 namespace {
 
 // How many names a move tries for an entry whose name its trash already

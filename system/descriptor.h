@@ -3,7 +3,8 @@
 // that writes all it is given. What the program keeps and writes (a build
 // file, its settings, the trash) goes through descriptors opened and
 // checked once, never by name twice, and no way out leaves one open.
-// Nothing here needs a window system: the build file's code uses it too.
+// Nothing here knows windows: the build file's code and the dialog layer
+// share it.
 
 #include <unistd.h>
 
@@ -11,7 +12,7 @@
 #include <cstddef>
 #include <utility>
 
-namespace ui {
+namespace sys {
 
 class Descriptor {
  public:
@@ -54,4 +55,4 @@ inline bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-}  // namespace ui
+}  // namespace sys
