@@ -1134,6 +1134,27 @@ TEST_F(QtFileDialogOnItsOwnMountsTest, OnAReadOnlyDiskNothingIsAsked) {
   }
 }
 
+// A folder a disk is mounted on (as the machine's top, listed in
+// コンピュータ, is) is neither renamed nor removed while the disk is there,
+// empty or not: a message says so in place of a question, and the disk
+// stays mounted.
+TEST_F(QtFileDialogOnItsOwnMountsTest, AFolderADiskIsMountedOnIsNotAskedAbout) {
+  if (!here) return;
+  const SetVariable data("XDG_DATA_HOME", Data(true));
+  const SecondDisk disk(folder.filePath(QStringLiteral("disk")));
+  ASSERT_TRUE(disk.mounted()) << std::strerror(errno);
+  ASSERT_TRUE(MakeFileAt(folder.filePath(QStringLiteral("a.txt"))));
+  const Question message = DeleteWhereNothingCanBe(folder.path(), QStringLiteral("disk"));
+  EXPECT_EQ(message.text, QStringLiteral("'disk' を削除できません。ディスクのマウント先のフォルダです。"));
+  EXPECT_EQ(message.buttons, QMessageBox::Ok);
+  EXPECT_EQ(message.title, QFileDialog::tr("Delete"));
+  struct stat top {}, in {};
+  ASSERT_EQ(::stat(QFile::encodeName(folder.filePath(QStringLiteral("disk"))).constData(), &top), 0);
+  ASSERT_EQ(::stat(QFile::encodeName(folder.path()).constData(), &in), 0);
+  EXPECT_NE(top.st_dev, in.st_dev) << "the disk is no longer mounted there";
+  EXPECT_FALSE(There(Trash(QString()))) << "a trash made for nothing";
+}
+
 // A disk the desktop shows (an ext4 image, loop-mounted in a folder of the
 // test's own): the entry goes into its .Trash-0, and its note gives its
 // path from the disk's top, escaped, as GLib's own trash (where installed)

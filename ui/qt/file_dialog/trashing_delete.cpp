@@ -10,8 +10,10 @@
 #include <QLineEdit>
 #include <QPersistentModelIndex>
 #include <QShortcut>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,6 +49,23 @@ QString WhyNothingCanBeDeletedIn(const QString& folder) {
   if (::access(native.constData(), W_OK | X_OK) != 0 && (errno == EACCES || errno == EPERM))
     return QStringLiteral("フォルダ %1 に書き込めません。").arg(folder);
   return QString();
+}
+
+// Whether the entry at path is a folder a disk is mounted on (the machine's
+// top, "/", listed in コンピュータ, among them): neither a rename nor a
+// removal ever takes one while the disk is there.
+bool IsWhereADiskIsMounted(const QString& path) {
+  const QByteArray native = QFile::encodeName(QDir::cleanPath(path));
+  if (native == "/") return true;
+  struct statx entry {};
+  if (::statx(AT_FDCWD, native.constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &entry) != 0 ||
+      !S_ISDIR(entry.stx_mode)) {
+    return false;
+  }
+  if ((entry.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0) return (entry.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+  struct stat folder {};
+  return ::stat(QFile::encodeName(QFileInfo(path).path()).constData(), &folder) == 0 &&
+         folder.st_dev != makedev(entry.stx_dev_major, entry.stx_dev_minor);
 }
 
 // What is said, in place of the question, of an entry that cannot be
@@ -119,6 +138,10 @@ class TrashingDelete : public QObject {
     // No question where no delete can follow it: the entry's folder keeps
     // it whatever the answer, or the entry is gone already (the list
     // notices a change only a moment later).
+    if (IsWhereADiskIsMounted(path)) {
+      SayNotDeleted(dialog_, CannotDeleteMessage(name, QStringLiteral("ディスクのマウント先のフォルダです。")));
+      return true;
+    }
     if (const QString why = WhyNothingCanBeDeletedIn(QFileInfo(path).path()); !why.isEmpty()) {
       SayNotDeleted(dialog_, CannotDeleteMessage(name, why));
       return true;
