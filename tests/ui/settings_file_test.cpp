@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -171,6 +172,22 @@ TEST(SettingsFolder, IsInXdgConfigHomeOnlyWhenItIsAFullPath) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ConfigHome(c.given, QString::fromLatin1(c.home)), c.folder) << (c.given ? c.given : "(unset)");
+  }
+}
+
+// Without HOME (unset or empty) and XDG_CONFIG_HOME, the settings folder is
+// in the home the password database gives the user, as the trash's is,
+// never at the system's top, where Qt's home ("/") would put it.
+TEST(SettingsFolder, WithoutHomeIsInTheHomeOfThePasswordDatabase) {
+  const passwd* user = ::getpwuid(::getuid());
+  ASSERT_TRUE(user != nullptr && user->pw_dir != nullptr);
+  const testing::SetVariable noConfig("XDG_CONFIG_HOME", QString());
+  ::unsetenv("XDG_CONFIG_HOME");
+  for (const bool unset : {true, false}) {
+    SCOPED_TRACE(unset ? "HOME unset" : "HOME empty");
+    const testing::SetVariable noHome("HOME", QString());
+    if (unset) ::unsetenv("HOME");
+    EXPECT_EQ(SettingsFolder(), QDir::cleanPath(QFile::decodeName(user->pw_dir)) + QStringLiteral("/.config/build-planner"));
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 
+#include "ui/qt/file_dialog/folders.h"
 #include "ui/qt/file_dialog/settings_file.h"
 
 namespace ui::qt {
@@ -81,7 +82,7 @@ bool SetAsideWhatIsNoFolder(const QString& file, const QString& startFolder) {
 }  // namespace
 
 QString SettingsFolder() {
-  return ConfigHome(std::getenv("XDG_CONFIG_HOME"), QDir::homePath()) + QStringLiteral("/build-planner");
+  return ConfigHome(std::getenv("XDG_CONFIG_HOME"), UserHome()) + QStringLiteral("/build-planner");
 }
 
 QString ProgramSettingsFile() { return SettingsFolder() + QStringLiteral("/build-planner.conf"); }

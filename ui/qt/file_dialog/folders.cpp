@@ -2,9 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 namespace ui::qt {
 
@@ -20,6 +23,35 @@ bool MakeUserFolder(const QString& folder) {
     if (end < 0) break;
   }
   return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+QString UserHome() {
+  const QByteArray variable = qgetenv("HOME");
+  if (!variable.isEmpty()) return QFile::decodeName(variable);
+  const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(suggested > 0 ? static_cast<size_t>(suggested) : 16 * 1024);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
+         buffer.size() < 1024 * 1024) {
+    buffer.resize(buffer.size() * 2);
+  }
+  return found != nullptr && found->pw_dir != nullptr ? QFile::decodeName(found->pw_dir) : QString();
+}
+
+std::optional<QByteArray> ReadRegularFile(int fd, qsizetype largest) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > largest) return std::nullopt;
+  QByteArray bytes;
+  char buffer[16 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) return bytes;
+    bytes.append(buffer, n);
+    if (bytes.size() > largest) return std::nullopt;  // it grew as it was read
+  }
 }
 
 }  // namespace ui::qt

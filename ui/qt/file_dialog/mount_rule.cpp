@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "system/descriptor.h"
+#include "ui/qt/file_dialog/folders.h"
 
 namespace ui::qt {
 
@@ -178,19 +179,8 @@ constexpr qsizetype kLargestMountTable = 16 * 1024 * 1024;
 std::optional<QByteArray> SystemTable(const char* path, bool followLink) {
   const Descriptor table(
       ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (followLink ? 0 : O_NOFOLLOW)));
-  struct stat st {};
-  if (!table.ok() || ::fstat(table.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestMountTable) {
-    return std::nullopt;
-  }
-  QByteArray text;
-  char buffer[16 * 1024];
-  for (;;) {
-    const ssize_t n = ::read(table.get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || text.size() + n > kLargestMountTable) return std::nullopt;
-    if (n == 0) return text;
-    text.append(buffer, n);
-  }
+  if (!table.ok()) return std::nullopt;
+  return ReadRegularFile(table.get(), kLargestMountTable);
 }
 
 }  // namespace

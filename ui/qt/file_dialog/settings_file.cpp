@@ -242,22 +242,7 @@ int OpenSettingsFile(int folder, const char* name) {
   return ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
-std::optional<QByteArray> ReadOpenedSettings(int fd) {
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kLargestSettingsFile) {
-    return std::nullopt;
-  }
-  QByteArray bytes;
-  char buffer[16 * 1024];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) return bytes;
-    bytes.append(buffer, n);
-    if (bytes.size() > kLargestSettingsFile) return std::nullopt;  // it grew as it was read
-  }
-}
+std::optional<QByteArray> ReadOpenedSettings(int fd) { return ReadRegularFile(fd, kLargestSettingsFile); }
 
 std::optional<QByteArray> ReadSettingsFile(const QString& path) {
   if (!QDir::isAbsolutePath(path)) return std::nullopt;  // read in whichever folder the program started in

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <fcntl.h>
-#include <pwd.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -18,7 +17,6 @@
 #include <cerrno>
 #include <climits>
 #include <utility>
-#include <vector>
 
 #include "system/descriptor.h"
 #include "ui/qt/file_dialog/folders.h"
@@ -482,27 +480,11 @@ Deleted RemovedForGood(const Descriptor& in, const QByteArray& name, const Entry
   return removed;
 }
 
-// The user's home, as GLib finds it: HOME, else (HOME unset or empty) the
-// home the password database gives the user; empty when neither gives one.
-QString Home() {
-  const QByteArray variable = qgetenv("HOME");
-  if (!variable.isEmpty()) return QFile::decodeName(variable);
-  const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-  std::vector<char> buffer(suggested > 0 ? static_cast<size_t>(suggested) : 16 * 1024);
-  struct passwd entry {};
-  struct passwd* found = nullptr;
-  while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
-         buffer.size() < 1024 * 1024) {
-    buffer.resize(buffer.size() * 2);
-  }
-  return found != nullptr && found->pw_dir != nullptr ? QFile::decodeName(found->pw_dir) : QString();
-}
-
 }  // namespace
 
 QString HomeTrashFolder() {
   const QString data = qEnvironmentVariable("XDG_DATA_HOME");
-  const QString home = Home();
+  const QString home = UserHome();
   if (QDir::isAbsolutePath(data)) return QDir::cleanPath(data + QStringLiteral("/Trash"));
   if (!QDir::isAbsolutePath(home)) return QString();
   return QDir::cleanPath(home + QStringLiteral("/.local/share/Trash"));
