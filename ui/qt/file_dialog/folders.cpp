@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <pwd.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,18 @@
 #include <vector>
 
 namespace ui::qt {
+
+QByteArray FullPath(const QString& path) {
+  return QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+}
+
+std::optional<QByteArray> Resolved(const QByteArray& path) {
+  char* real = ::realpath(path.constData(), nullptr);
+  if (real == nullptr) return std::nullopt;
+  const QByteArray resolved(real);
+  ::free(real);
+  return resolved;
+}
 
 bool MakeUserFolder(const QString& folder) {
   const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));

@@ -16,6 +16,17 @@ inline QByteArray FolderOf(const QByteArray& path) {
 }
 inline QByteArray NameOf(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
 
+// The entry name in folder.
+inline QByteArray In(const QByteArray& folder, const QByteArray& name) {
+  return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+// The entry at path as a full path, cleaned, in the system's bytes.
+QByteArray FullPath(const QString& path);
+
+// The folder at path with no link left in it; none when it cannot be had.
+std::optional<QByteArray> Resolved(const QByteArray& path);
+
 // Makes folder, and each folder missing on the way to it, for the user
 // alone (0700), as the XDG rules ask; a folder already there is left as it
 // is. False when folder is not there afterwards, or is no full path.

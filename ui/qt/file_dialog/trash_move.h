@@ -1,91 +1,15 @@
 #pragma once
-// The user's trash, as the desktop's file managers keep it: which trash can
-// take a file or folder, and the move there. One choice serves both the
-// question before a delete and the move after it, so the question says what
-// then happens. No widget is involved.
-//
-// The trash is chosen by the entry itself (a link by the link, never by
-// what it leads to), by where a rename reaches from it: a rename never
-// leaves a mount (the kernel's mount id, statx's STATX_MNT_ID, where it
-// gives one) nor a file system (the device: a btrfs subvolume within a
-// mount has a device of its own). A trash at the top of a disk is kept only
-// where the desktop keeps one: on a mount the mount table names at that top
-// and no system-internal one (see DesktopKeepsATrashOn, mount_rule.h). A
-// root entered with chroot, whose mount table names no mount for its own
-// folders, has the home trash alone.
-#include <QByteArray>
+// The move of a file or folder to the trash TrashFor chose (trash_choice.h),
+// and the delete for good where none can take it: each acts only on the
+// entry a question was about. No widget is involved.
 #include <QString>
 #include <sys/types.h>
 
 #include <optional>
 
-#include "ui/qt/file_dialog/mount_rule.h"
+#include "ui/qt/file_dialog/trash_choice.h"
 
 namespace ui::qt {
-
-// A trash that can take one entry (TrashFor), for the move (MoveToTrash).
-struct Trash {
-  enum class Kind {
-    kHome,    // $XDG_DATA_HOME/Trash
-    kShared,  // $topdir/.Trash/$uid, in a shared .Trash with the sticky bit
-    kOwn,     // $topdir/.Trash-$uid
-  };
-  QString folder;  // the trash folder, which holds files/ and info/
-  Kind kind = Kind::kHome;
-  dev_t device = 0;  // the entry's file system, which the trash is on
-  // The top of the disk (its mount point) for a trash there, which the
-  // note's path is relative to; empty for the home trash.
-  QString top;
-  // Whether the disk keeps modes of its own (KeepsModes, mount_rule.h): a
-  // .Trash-$uid there must be the user's alone; on a disk that keeps none,
-  // every folder has the mode the mount gives it, and the user's own is
-  // taken whatever its mode, as GLib takes it.
-  bool modesKept = true;
-};
-
-// Why no trash can take an entry, as the question before a delete for good
-// says it.
-struct NoTrash {
-  enum class Why {
-    kNoTrashOnDisk,  // the entry's disk keeps no trash the desktop shows
-    kUnreachable,    // the entry's disk keeps one, which no rename reaches
-                     // from its folder (a folder of the disk bound
-                     // elsewhere, a btrfs subvolume of its own)
-    kCannotMake,     // folder, a trash folder, is missing and cannot be
-                     // made there as the user's
-    kNotWritable,    // folder is one the user may not write to
-    kNotUsable,      // folder is no trash folder of the user's: a file, a
-                     // link, another user's, open to others, on another disk
-  };
-  Why why = Why::kNoTrashOnDisk;
-  QString folder;  // for kCannotMake, kNotWritable and kNotUsable
-};
-
-// The home trash's folder: $XDG_DATA_HOME/Trash, or $HOME/.local/share/Trash
-// when XDG_DATA_HOME is unset, empty or relative, the home being the one
-// the password database gives the user where HOME is unset or empty (as
-// GLib finds it; never "/" in its stead); empty (no home trash) when that
-// is relative too (a relative one would put the trash in the working
-// folder, where no desktop looks), or there is no home.
-QString HomeTrashFolder();
-
-// The trash that can take the entry at path; none when no trash can, and
-// then why in *why (when given). The home trash for an entry on its mount
-// and file system (its nearest folder that is there when it is not made
-// yet); else, on the entry's mount, when the tables (mountTables, the
-// system's read when not given: see mount_rule.h) name it and the desktop
-// keeps a trash there (DesktopKeepsATrashOn), at its mount point (the
-// top), when the top is on the entry's file system:
-// $topdir/.Trash/$uid when .Trash is a real folder (no link) with the sticky
-// bit and $uid in it is a real folder of the user's or can be made; else
-// $topdir/.Trash-$uid, when it is a real folder of the user's with no
-// access for others (any access, on a disk that keeps no modes), or can be
-// made (where it would be the user's: on a disk that keeps no owners, the
-// top's owner owns what is made there). A trash takes the entry only when
-// it and its files/ and info/ are folders on the entry's mount the user may
-// write to, or can be made. Nothing is made here.
-std::optional<Trash> TrashFor(const QString& path, NoTrash* why = nullptr,
-                              const std::optional<MountTables>& mountTables = std::nullopt);
 
 // Which entry a question before a delete was about: the file, folder or
 // link at its path then, as the system knows it. The same entry is the same
