@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, if any is missing.
 # With --tests also what the tests alone need: mkfs.ext4, mkfs.vfat,
-# mkfs.exfat, exfat-fuse, mkfs.btrfs and GLib's gio, for the trash tests'
-# disk images (ext4, FAT and exFAT, the last mounted through FUSE where the
-# kernel has no driver, and btrfs) and the desktop's own trash to compare
+# mkfs.exfat, exfat-fuse, ntfs-3g, mkfs.btrfs and GLib's gio, for the trash
+# tests' disk images (ext4, FAT and exFAT, the last mounted through FUSE
+# where the kernel has no driver, NTFS through FUSE, and btrfs) and the
+# desktop's own trash to compare
 # with; a private X server, a window manager and the tools that drive and
 # read its windows. Those last serve the window-manager test (and the X
 # server one case of the start-up test) alone: when they cannot be
@@ -23,7 +24,7 @@ packages=(
 window_manager_tools=()
 fuzz=false
 case "${1:-}" in
-  --tests) packages+=(e2fsprogs dosfstools exfatprogs exfat-fuse btrfs-progs libglib2.0-bin); window_manager_tools=(xvfb openbox xdotool x11-utils xauth) ;;
+  --tests) packages+=(e2fsprogs dosfstools exfatprogs exfat-fuse ntfs-3g btrfs-progs libglib2.0-bin); window_manager_tools=(xvfb openbox xdotool x11-utils xauth) ;;
   --fuzz) fuzz=true; packages+=(clang) ;;
 esac
 

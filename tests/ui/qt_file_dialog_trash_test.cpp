@@ -413,6 +413,49 @@ TEST_F(QtFileDialogTrashTest, AfterTheQuestionNoOtherEntryIsChosen) {
   }
 }
 
+// Another program puts another file in the asked one's place in the very
+// instant before the delete takes it (the asked one renamed away), then
+// makes the name again before what was taken goes back: the delete puts
+// nothing over the new file, puts the one it took beside it, and the
+// message after the question says where, under the question's title.
+TEST_F(QtFileDialogTrashTest, AnUndoPutBesideItsNameIsSaidWhere) {
+  const QString name = QStringLiteral("a.txt");
+  for (const bool toTrash : {true, false}) {
+    SCOPED_TRACE(toTrash ? "to the trash" : "for good");
+    ASSERT_TRUE(MakeFile(QStringLiteral("files/") + name));
+    ASSERT_TRUE(MakeFile(QStringLiteral("other")));
+    const std::optional<qt::Entry> other = qt::EntryAt(folder.filePath(QStringLiteral("other")));
+    std::optional<qt::Entry> made;
+    const SetVariable data("XDG_DATA_HOME", Data(toTrash));
+    qt::WatchSteps([&](qt::Step step) {
+      if (step == qt::Step::kTake) {
+        EXPECT_TRUE(QFile::rename(Files(name), folder.filePath(QStringLiteral("asked"))));
+        EXPECT_TRUE(QFile::rename(folder.filePath(QStringLiteral("other")), Files(name)));
+      } else if (step == qt::Step::kPutBack) {
+        EXPECT_TRUE(MakeFile(QStringLiteral("files/") + name));
+        made = qt::EntryAt(Files(name));
+      }
+    });
+    Question question, message;
+    Run([&](QFileDialog* dialog) {
+      AnswerQuestion(QMessageBox::Yes, &question, [&] { AnswerQuestion(QMessageBox::Ok, &message); });
+      DeleteByKey(dialog, name, question);
+      WaitUntilAnswered(message);
+      dialog->reject();
+    });
+    qt::WatchSteps({});
+    EXPECT_EQ(message.text, QStringLiteral("'a.txt' は確認中に変更されたため、削除しませんでした。"
+                                           "その名前に置かれていた別の項目は、同じフォルダに 'a.2.txt' という名前で戻しました。"));
+    EXPECT_EQ(message.title, question.title);
+    EXPECT_EQ(qt::EntryAt(Files(name)), made) << "the file made at the name was replaced";
+    EXPECT_EQ(qt::EntryAt(Files(QStringLiteral("a.2.txt"))), other);
+    EXPECT_TRUE(QDir(Trash(QStringLiteral("files"))).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    for (const QString& made : {Files(name), Files(QStringLiteral("a.2.txt")), folder.filePath(QStringLiteral("asked"))})
+      QFile::remove(made);
+    QDir(Trash(QString())).removeRecursively();
+  }
+}
+
 // A trash chosen before the question that can no longer take the file once
 // はい is answered (its info/ made a file meanwhile, or a folder the user
 // may not write to, as a root-owned one is to a user; or the file's own

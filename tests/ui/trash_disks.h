@@ -15,6 +15,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -182,6 +184,103 @@ class LoopDisk {
   bool mounted_ = false;
   std::string why_;
 };
+
+// The id of the mount the entry at path is on; 0 when it cannot be had.
+inline quint64 MountIdOf(const QByteArray& path) {
+  struct statx got {};
+  return ::statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &got) == 0 ? got.stx_mnt_id : 0;
+}
+
+// Starts the program args[0] (a path) with args, in a session of its own,
+// its input and output /dev/null, without waiting for it; 0 when it could
+// not be started.
+inline pid_t Started(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  ::posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  posix_spawnattr_t attributes;
+  ::posix_spawnattr_init(&attributes);
+  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  pid_t pid = 0;
+  if (::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ) != 0) pid = 0;
+  ::posix_spawnattr_destroy(&attributes);
+  ::posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// A disk image (made already) mounted through a FUSE driver, as users'
+// sticks often are (exfat-fuse for exFAT, ntfs-3g for NTFS), at a folder
+// (empty: FUSE mounts on no other) for as long as it lives: its loop device
+// attached in place (beside the folder where /dev has none), the driver
+// (a program of the system's, with args before the device and the folder)
+// a child of the test's own in the foreground, waited for once the disk is
+// unmounted. Empty why when mounted; else why not (no such driver, no
+// /dev/fuse).
+class FuseDisk {
+ public:
+  FuseDisk(const QString& place, const QString& image, const QString& at, const std::string& driver,
+           std::vector<std::string> args)
+      : at_(QFile::encodeName(at)) {
+    const std::string fuse = SystemProgram(driver);
+    if (fuse.empty()) {
+      why_ = "no " + driver;
+      return;
+    }
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+      why_ = "no /dev/fuse for " + driver;
+      return;
+    }
+    loop_.emplace(image, at, nullptr);
+    if (!loop_->why().empty()) {
+      why_ = loop_->why();
+      return;
+    }
+    const quint64 above = MountIdOf(QFile::encodeName(place));
+    args.insert(args.begin(), fuse);
+    args.insert(args.end(), {loop_->device(), at_.toStdString()});
+    fuse_ = Started(args);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int status = 0;
+    while (fuse_ != 0 && MountIdOf(at_) == above && std::chrono::steady_clock::now() < deadline) {
+      if (::waitpid(fuse_, &status, WNOHANG) == fuse_) fuse_ = 0;  // it ended, the disk unmounted
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (fuse_ != 0 && MountIdOf(at_) != above) {
+      mounted_ = true;
+    } else {
+      why_ = driver + " mounted nothing";
+    }
+  }
+  ~FuseDisk() {
+    if (mounted_ && fuse_ != 0) ::umount2(at_.constData(), MNT_DETACH);
+    int status = 0;
+    if (fuse_ != 0) as_nobody::EndWithin(fuse_, status, std::chrono::steady_clock::now() + std::chrono::seconds(10));
+  }
+  FuseDisk(const FuseDisk&) = delete;
+  FuseDisk& operator=(const FuseDisk&) = delete;
+  const std::string& why() const { return why_; }
+
+ private:
+  QByteArray at_;
+  std::optional<LoopDisk> loop_;
+  pid_t fuse_ = 0;
+  bool mounted_ = false;
+  std::string why_;
+};
+
+// An exFAT image mounted through exfat-fuse (FuseDisk), with options
+// (none: empty); in the foreground (-d, which also logs each call, to
+// /dev/null).
+inline std::vector<std::string> ExfatFuse(const std::string& options) {
+  std::vector<std::string> args = {"-d"};
+  if (!options.empty()) args.insert(args.end(), {"-o", options});
+  return args;
+}
 
 // A path as the kernel writes it in the mount table: a space, a tab, a
 // line break and "\" as "\040", "\011", "\012" and "\134".

@@ -69,34 +69,6 @@ QStringList EntriesOf(const QString& folder) {
 // The folder a trash was chosen in; empty for none.
 QString FolderOf(const std::optional<Trash>& trash) { return trash ? trash->folder : QString(); }
 
-// The id of the mount the entry at path is on; 0 when it cannot be had.
-quint64 MountIdOf(const QByteArray& path) {
-  struct statx got {};
-  return ::statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &got) == 0 ? got.stx_mnt_id : 0;
-}
-
-// Starts the program args[0] (a path) with args, in a session of its own,
-// its input and output /dev/null, without waiting for it; 0 when it could
-// not be started.
-pid_t Started(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  ::posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  posix_spawnattr_t attributes;
-  ::posix_spawnattr_init(&attributes);
-  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-  pid_t pid = 0;
-  if (::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ) != 0) pid = 0;
-  ::posix_spawnattr_destroy(&attributes);
-  ::posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
 // A disk of a file system that keeps no modes nor owners of its own,
 // mounted at a folder (made in place, beside its image) for as long as it
 // lives, every entry on it owner's: FAT through the kernel's driver where
@@ -115,41 +87,8 @@ class ModelessDisk {
     const QString fat = place + QStringLiteral("/fat.img"), exfat = place + QStringLiteral("/exfat.img");
     if (made("mkfs.vfat", fat) && Mounted(fat, "vfat", owners)) return;
     if (!made("mkfs.exfat", exfat) || Mounted(exfat, "exfat", owners)) return;
-    const std::string fuse = SystemProgram("mount.exfat-fuse");
-    if (fuse.empty()) {
-      why_ += "no exfat-fuse";
-      return;
-    }
-    if (::access("/dev/fuse", R_OK | W_OK) != 0) {
-      why_ += "no /dev/fuse for exfat-fuse";
-      return;
-    }
-    loop_.emplace(exfat, at, nullptr);
-    if (!loop_->why().empty()) {
-      why_ += loop_->why();
-      return;
-    }
-    // In the foreground (-d, which also logs each call, to /dev/null), as
-    // a child of the test's own, to be waited for when it is unmounted.
-    const quint64 above = MountIdOf(QFile::encodeName(place));
-    fuse_ = Started({fuse, "-d", "-o", owners, loop_->device(), at_.toStdString()});
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    int status = 0;
-    while (fuse_ != 0 && MountIdOf(at_) == above && std::chrono::steady_clock::now() < deadline) {
-      if (::waitpid(fuse_, &status, WNOHANG) == fuse_) fuse_ = 0;  // it ended, the disk unmounted
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (fuse_ != 0 && MountIdOf(at_) != above) {
-      mounted_ = true;
-      why_.clear();
-    } else {
-      why_ += "exfat-fuse mounted nothing";
-    }
-  }
-  ~ModelessDisk() {
-    if (mounted_ && fuse_ != 0) ::umount2(at_.constData(), MNT_DETACH);
-    int status = 0;
-    if (fuse_ != 0) as_nobody::EndWithin(fuse_, status, std::chrono::steady_clock::now() + std::chrono::seconds(10));
+    fuse_.emplace(place, exfat, at, "mount.exfat-fuse", ExfatFuse(owners));
+    why_ = fuse_->why().empty() ? std::string() : why_ + fuse_->why();
   }
   const std::string& why() const { return why_; }
 
@@ -168,8 +107,7 @@ class ModelessDisk {
 
   QByteArray at_;
   std::optional<LoopDisk> loop_;
-  pid_t fuse_ = 0;
-  bool mounted_ = false;
+  std::optional<FuseDisk> fuse_;
   std::string why_;
 };
 

@@ -180,10 +180,24 @@ qsizetype LongestName(int files, int info) {
   return std::min(NameMax(files), NameMax(info)) - static_cast<qsizetype>(sizeof kNoteEnding - 1);
 }
 
+// What runs before each step, for tests (WatchSteps).
+std::function<void(Step)>& Watcher() {
+  static std::function<void(Step)> watcher;
+  return watcher;
+}
+void Before(Step step) {
+  if (Watcher()) Watcher()(step);
+}
+
 // Renames `from` in the folder `in` to `to` in the folder `into`, never over
-// an entry there; a file system that cannot promise that renames only when
-// `to` is missing.
-bool RenameNoReplace(int in, const char* from, int into, const char* to) {
+// an entry there; a file system that cannot promise that (FUSE's drivers
+// answer RENAME_NOREPLACE with EINVAL) renames only when `to` is missing
+// as it is looked at. That leaves an instant in which a program that makes
+// `to` loses it, so this is only for a name no other program has reason
+// to make: one in the trash's files/, which the note made first in info/
+// reserves (every program that follows the trash's rules makes the note
+// exclusively first), or a hidden name with a random number.
+bool RenameToNameOfItsOwn(int in, const char* from, int into, const char* to) {
   if (::renameat2(in, from, into, to, RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
   struct stat st {};
@@ -194,9 +208,39 @@ bool RenameNoReplace(int in, const char* from, int into, const char* to) {
   return ::renameat(in, from, into, to) == 0;
 }
 
+// Renames `from` in the folder `in` (a name of the program's own) to `to`
+// in the folder `into` (a user's name, which any program may make at any
+// instant) by a way that refuses to replace an entry at `to` in the same
+// step that makes it: renameat2 with RENAME_NOREPLACE; where the disk
+// refuses that flag (FUSE's drivers, exfat-fuse and ntfs-3g), a hard link
+// at `to`, which fails where `to` is taken, then the removal of `from`.
+// False with errno EEXIST when `to` is taken, ENOTSUP when the disk has
+// neither way for this entry (no hard links there, as on exFAT, or a
+// folder, which is never linked), else why it failed.
+bool RenameNeverReplacing(int in, const char* from, int into, const char* to) {
+  if (::renameat2(in, from, into, to, RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (::linkat(in, from, into, to, 0) != 0) {
+    if (errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP || errno == EMLINK) errno = ENOTSUP;
+    return false;
+  }
+  if (::unlinkat(in, from, 0) == 0) return true;
+  const int error = errno;
+  ::unlinkat(into, to, 0);  // the link made just now: the entry stays as it was
+  errno = error;
+  return false;
+}
+
 Entry EntryOf(const struct stat& st) { return Entry{st.st_dev, st.st_ino, st.st_mode & S_IFMT}; }
 
-Deleted Failed(int error) { return Deleted{Deleted::Outcome::kFailed, error}; }
+// A delete that ended as outcome says, everything it took at its name.
+Deleted Ended(Deleted::Outcome outcome, int error = 0) {
+  Deleted deleted;
+  deleted.outcome = outcome;
+  deleted.error = error;
+  return deleted;
+}
+Deleted Failed(int error) { return Ended(Deleted::Outcome::kFailed, error); }
 
 // The folder of the entry at path (a full path), opened; invalid when it
 // cannot be, errno saying why.
@@ -210,10 +254,10 @@ Descriptor EntrysFolder(const QByteArray& entry) {
 // when nothing is there, kChanged when another stands there.
 Deleted Look(const Descriptor& in, const QByteArray& name, const std::optional<Entry>& asked, struct stat& st) {
   if (!in.ok() || ::fstatat(in.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-    return errno == ENOENT || errno == ENOTDIR ? Deleted{Deleted::Outcome::kGone} : Failed(errno);
+    return errno == ENOENT || errno == ENOTDIR ? Ended(Deleted::Outcome::kGone) : Failed(errno);
   }
-  if (asked && !(EntryOf(st) == *asked)) return Deleted{Deleted::Outcome::kChanged};
-  return Deleted{Deleted::Outcome::kDone};
+  if (asked && !(EntryOf(st) == *asked)) return Ended(Deleted::Outcome::kChanged);
+  return Ended(Deleted::Outcome::kDone);
 }
 
 // After a step on the entry `name` failed with error: kGone or kChanged
@@ -228,18 +272,32 @@ Deleted LookAfter(int error, const Descriptor& in, const QByteArray& name, const
   return Failed(error);
 }
 
+// How PutBack ended.
+enum class Back {
+  kAtItsName,  // back at its name
+  kBeside,     // beside it, another having taken the name
+  kNoWay,      // where it is: no way here never replaces (ENOTSUP)
+  kFailed,     // where it is: a rename failed, errno saying why
+};
+
 // Puts the entry `now` of the folder `in` back in the folder `to` where it
-// stood, as `name`, never over an entry there; when another took that name
-// meanwhile, beside it under the first name free there ("a.2.txt", as a
-// name is tried in the trash), so that neither is lost. False when it
-// stays where it is, errno saying why.
-bool PutBack(int in, const QByteArray& now, int to, const QByteArray& name) {
+// stood, as `name`, never over an entry there (RenameNeverReplacing); when
+// another took that name meanwhile, beside it under the first name free
+// there ("a.2.txt", as a name is tried in the trash), so that neither is
+// lost. *at: the name it got.
+Back PutBack(int in, const QByteArray& now, int to, const QByteArray& name, QByteArray* at) {
+  Before(Step::kPutBack);
   const qsizetype longest = NameMax(to);
   for (int n = 1; n <= kNamesNumbered + kNamesRandom; ++n) {
-    if (RenameNoReplace(in, now.constData(), to, NameTried(name, n, longest).constData())) return true;
-    if (errno != EEXIST) return false;
+    const QByteArray tried = NameTried(name, n, longest);
+    if (RenameNeverReplacing(in, now.constData(), to, tried.constData())) {
+      *at = tried;
+      return n == 1 ? Back::kAtItsName : Back::kBeside;
+    }
+    if (errno == ENOTSUP) return Back::kNoWay;
+    if (errno != EEXIST) return Back::kFailed;
   }
-  return false;
+  return Back::kFailed;
 }
 
 // A hidden name of the entry named name in the folder held open as fd, for
@@ -250,33 +308,53 @@ QByteArray NameAside(int folder, const QByteArray& name) {
   return '.' + CutToFit(name, NameMax(folder) - 1 - number.size()) + number;
 }
 
-// Removes the entry `name` of its folder, held open as `in`, for good,
-// when it is the entry asked about (a link as a link, a folder only when
-// empty). A removal goes by name, so the entry is first renamed to a free
-// hidden name of its own in its folder (NameAside), never over an entry
-// there, and looked at there, where no other program puts anything: it is
-// removed only when it is the entry asked about. Anything else the rename
-// took (an entry put in its place in the instant before), and the entry
-// when its removal fails (a folder that is not empty), is put back at
-// once (PutBack).
-Deleted RemovedForGood(const Descriptor& in, const QByteArray& name, const Entry& asked) {
+// Removes the entry `name` of its folder, held open as `in` (at path
+// `folder`), for good, when it is the entry asked about (a link as a link,
+// a folder only when empty). A removal goes by name, so the entry is first
+// renamed to a free hidden name of its own in its folder (NameAside), never
+// over an entry there, and looked at there, where no other program puts
+// anything: it is removed only when it is the entry asked about. Anything
+// else the rename took (an entry put in its place in the instant before),
+// and the entry when its removal fails (a folder that is not empty), is
+// put back at once (PutBack); where the disk has no way to do so that
+// never replaces, beside its name under a name with a random number
+// (NameTried past the numbered ones), which no other program has reason
+// to make; when that fails too, it stays under the hidden name.
+Deleted RemovedForGood(const Descriptor& in, const QByteArray& folder, const QByteArray& name, const Entry& asked) {
   QByteArray aside;
+  Before(Step::kTake);
   for (int tries = 0; tries < kNamesRandom && aside.isEmpty(); ++tries) {
     const QByteArray tried = NameAside(in.get(), name);
-    if (RenameNoReplace(in.get(), name.constData(), in.get(), tried.constData())) {
+    if (RenameToNameOfItsOwn(in.get(), name.constData(), in.get(), tried.constData())) {
       aside = tried;
     } else if (errno != EEXIST) {
       return LookAfter(errno, in, name, asked);
     }
   }
   if (aside.isEmpty()) return Failed(EEXIST);
+  Before(Step::kTaken);
   struct stat st {};
   Deleted removed = Look(in, aside, asked, st);
   if (removed.outcome == Deleted::Outcome::kDone) {
     if (::unlinkat(in.get(), aside.constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) == 0) return removed;
     removed = Failed(errno);
   }
-  if (removed.outcome != Deleted::Outcome::kGone) PutBack(in.get(), aside, in.get(), name);
+  if (removed.outcome == Deleted::Outcome::kGone) return removed;
+  QByteArray at;
+  Back back = PutBack(in.get(), aside, in.get(), name, &at);
+  const qsizetype longest = NameMax(in.get());
+  for (int tries = 0; back == Back::kNoWay && tries < kNamesRandom; ++tries) {
+    const QByteArray tried = NameTried(name, kNamesNumbered + 1, longest);
+    if (RenameToNameOfItsOwn(in.get(), aside.constData(), in.get(), tried.constData())) {
+      back = Back::kBeside;
+      at = tried;
+    } else if (errno != EEXIST) {
+      break;
+    }
+  }
+  if (back == Back::kAtItsName) return removed;
+  removed.place = back == Back::kBeside ? Deleted::Place::kBeside : Deleted::Place::kAside;
+  removed.at = QFile::decodeName(In(folder, back == Back::kBeside ? at : aside));
   return removed;
 }
 }  // namespace
@@ -322,7 +400,8 @@ Deleted MoveToTrash(const QString& path, const Trash& trash, const std::optional
       written = false;
       error = errno;
     }
-    if (written && !RenameNoReplace(from.get(), name.constData(), files.get(), tried.constData())) {
+    if (written) Before(Step::kTake);
+    if (written && !RenameToNameOfItsOwn(from.get(), name.constData(), files.get(), tried.constData())) {
       written = false;
       error = errno;
     }
@@ -333,13 +412,28 @@ Deleted MoveToTrash(const QString& path, const Trash& trash, const std::optional
     }
     // A rename goes by name: what it took is looked at where it went, and
     // anything other than the entry asked about (put in its place in the
-    // instant before) goes back. It keeps its note, which says where it
-    // stood, only where it can go back nowhere.
-    const Deleted moved = Look(files, tried, about, st);
-    if (moved.outcome != Deleted::Outcome::kDone &&
-        (moved.outcome == Deleted::Outcome::kGone || PutBack(files.get(), tried, from.get(), name))) {
-      ::unlinkat(info.get(), noteName.constData(), 0);
+    // instant before), or what could not be looked at, goes back. It keeps
+    // its note, which says where it stood, only where it cannot go back.
+    Before(Step::kTaken);
+    Deleted moved = Look(files, tried, about, st);
+    if (moved.outcome == Deleted::Outcome::kDone) return moved;
+    if (moved.outcome != Deleted::Outcome::kGone) {
+      QByteArray at;
+      switch (PutBack(files.get(), tried, from.get(), name, &at)) {
+        case Back::kAtItsName:
+          break;
+        case Back::kBeside:
+          moved.place = Deleted::Place::kBeside;
+          moved.at = QFile::decodeName(In(FolderOf(entry), at));
+          break;
+        case Back::kNoWay:
+        case Back::kFailed:
+          moved.place = Deleted::Place::kTrash;
+          moved.at = QFile::decodeName(In(Native(trash.folder) + "/files", tried));
+          return moved;
+      }
     }
+    ::unlinkat(info.get(), noteName.constData(), 0);
     return moved;
   }
   return Failed(EEXIST);
@@ -353,7 +447,9 @@ Deleted DeleteEntry(const QString& path, const std::optional<Trash>& trash, cons
   struct stat st {};
   const Deleted now = Look(from, name, asked, st);
   if (now.outcome != Deleted::Outcome::kDone) return now;
-  return RemovedForGood(from, name, asked.value_or(EntryOf(st)));
+  return RemovedForGood(from, FolderOf(entry), name, asked.value_or(EntryOf(st)));
 }
+
+void WatchSteps(std::function<void(Step)> watcher) { Watcher() = std::move(watcher); }
 
 }  // namespace ui::qt

@@ -5,6 +5,7 @@
 #include <QString>
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 
 #include "ui/qt/file_dialog/trash_choice.h"
@@ -36,6 +37,18 @@ struct Deleted {
   };
   Outcome outcome = Outcome::kFailed;
   int error = 0;  // kFailed: why, as errno says it
+  // Where the entry the act took from the name and had to give back (the
+  // other entry for kChanged; for kFailed the one it took, which it could
+  // not look at or not remove) stands now: at its name, unless one of the
+  // other places says otherwise.
+  enum class Place {
+    kItsName,  // back at its name (or never taken)
+    kBeside,   // put back in its folder under another name (at)
+    kAside,    // left in its folder under the hidden name of a removal (at)
+    kTrash,    // left in the trash's files/ (at), with its note
+  };
+  Place place = Place::kItsName;
+  QString at;  // the entry's full path now, unless at its name
   explicit operator bool() const { return outcome == Outcome::kDone; }
 };
 
@@ -53,12 +66,17 @@ struct Deleted {
 // boundary in UTF-8) to fit. The note's path keeps the entry's own name.
 // A rename goes by name, so what it took is looked at in files/ once it is
 // there: another entry put in the asked one's place in the instant before
-// (kChanged) goes back at once, never over an entry there, to its name,
-// or, when another took that name meanwhile, beside it under the first
-// name free there ("a.2.txt"), and its note goes; only where it can go
-// back nowhere does it stay in the trash, with the note that says where it
-// stood. When any step fails, the note goes again and the entry stays where
-// it was. Every step is tried a bounded number of times.
+// (kChanged), or one the look failed on (kFailed), goes back at once,
+// never over an entry there, to its name, or, when another took that name
+// meanwhile, beside it under the first name free there ("a.2.txt"), and
+// its note goes. Where it cannot go back without the risk of replacing
+// what another program puts at the name in that instant (a disk that has
+// neither a rename that refuses to replace nor hard links, as exFAT
+// through FUSE, or a folder on a disk that renames only through links), or
+// its return fails, it stays in the trash with the note that says where it
+// stood, and the result says so (Place::kTrash). When any step before the
+// rename fails, the note goes again and the entry stays where it was.
+// Every step is tried a bounded number of times.
 Deleted MoveToTrash(const QString& path, const Trash& trash, const std::optional<Entry>& asked = std::nullopt);
 
 // The entry at path deleted by what the question before it said, when it
@@ -70,8 +88,24 @@ Deleted MoveToTrash(const QString& path, const Trash& trash, const std::optional
 // after it), looked at there and removed only when it is the entry asked
 // about. Anything else the rename took (kChanged), and the entry when its
 // removal fails (a folder that is not empty), goes back at once as a move
-// puts it back: to its name, else beside it.
+// puts it back: to its name, else beside it. Where that cannot be done
+// without the risk of replacing (as for a move), it goes beside under a
+// name with a random number of the program's own ("a.<hex>.txt", which
+// only a program making that very name in the instant between the look
+// and the rename could lose); when even that fails, it stays under its
+// hidden name (Place::kAside). The result names where it is.
 Deleted DeleteEntry(const QString& path, const std::optional<Trash>& trash,
                     const std::optional<Entry>& asked = std::nullopt);
+
+// The steps of a move or a removal between which a test may act.
+enum class Step {
+  kTake,     // before the rename that takes the entry from its name
+  kTaken,    // after it, before what it took is looked at
+  kPutBack,  // before what was taken goes back
+};
+
+// For tests alone: runs watcher before each step, on the thread that acts;
+// an empty one ends that.
+void WatchSteps(std::function<void(Step)> watcher);
 
 }  // namespace ui::qt

@@ -170,10 +170,8 @@ class TrashingDelete : public QObject {
         SayNotDeleted(dialog_, GoneMessage(name));
         break;
       case Deleted::Outcome::kChanged:
-        SayNotDeleted(dialog_, ChangedMessage(name));
-        break;
       case Deleted::Outcome::kFailed:
-        SayNotDeleted(dialog_, trash ? NotMovedMessage(name, deleted.error) : NotDeletedMessage(name, deleted.error));
+        SayNotDeleted(dialog_, KeptMessage(name, deleted, trash.has_value()));
         break;
     }
     return true;
@@ -254,6 +252,45 @@ QString FolderKeptMessage(const QString& name, const NoTrash& why) {
 
 QString ChangedMessage(const QString& name) {
   return QStringLiteral("'%1' は確認中に変更されたため、削除しませんでした。").arg(name);
+}
+
+QString KeptMessage(const QString& name, const Deleted& deleted, bool toTrash) {
+  const QString at = QFileInfo(deleted.at).fileName();
+  if (deleted.outcome == Deleted::Outcome::kChanged) {
+    const QString other = QStringLiteral("その名前に置かれていた別の項目は、");
+    switch (deleted.place) {
+      case Deleted::Place::kItsName:
+        break;
+      case Deleted::Place::kBeside:
+        return ChangedMessage(name) + other + QStringLiteral("同じフォルダに '%1' という名前で戻しました。").arg(at);
+      case Deleted::Place::kAside:
+        return ChangedMessage(name) + other +
+               QStringLiteral("元に戻せず、同じフォルダに '%1' という名前で残っています。").arg(at);
+      case Deleted::Place::kTrash:
+        return ChangedMessage(name) + other +
+               QStringLiteral("元に戻せず、ゴミ箱に '%1' という名前で入っています。"
+                              "デスクトップのゴミ箱から元に戻せます。")
+                   .arg(at);
+    }
+    return ChangedMessage(name);
+  }
+  const QString failed = toTrash ? QStringLiteral("'%1' をゴミ箱に移動できませんでした。").arg(name)
+                                 : QStringLiteral("'%1' を削除できませんでした。").arg(name);
+  switch (deleted.place) {
+    case Deleted::Place::kItsName:
+      break;
+    case Deleted::Place::kBeside:
+      return WithCause(failed + QStringLiteral("同じフォルダに '%1' という名前で戻しました。").arg(at), deleted.error);
+    case Deleted::Place::kAside:
+      return WithCause(failed + QStringLiteral("元に戻せず、同じフォルダに '%1' という名前で残っています。").arg(at),
+                       deleted.error);
+    case Deleted::Place::kTrash:
+      return WithCause(QStringLiteral("'%1' をゴミ箱に移動しましたが、確かめられず、元に戻せませんでした。"
+                                      "ゴミ箱に '%2' という名前で入っています。デスクトップのゴミ箱から元に戻せます。")
+                           .arg(name, at),
+                       deleted.error);
+  }
+  return toTrash ? NotMovedMessage(name, deleted.error) : NotDeletedMessage(name, deleted.error);
 }
 
 QString CauseOf(int error) {

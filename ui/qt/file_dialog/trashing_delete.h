@@ -32,6 +32,12 @@ QString NotDeletedMessage(const QString& name, int error);
 QString FolderKeptMessage(const QString& name, const NoTrash& why);
 QString ChangedMessage(const QString& name);
 
+// What is said when a delete to the trash (toTrash) or for good ended
+// kChanged or kFailed: as above where the entry it took is back at its
+// name, else also where that entry is now (beside its name, under the
+// hidden name of a removal, or in the trash), named.
+QString KeptMessage(const QString& name, const Deleted& deleted, bool toTrash);
+
 // Why a step on a file failed, as the system's error (an errno) says it, in
 // a few words; empty for none (0).
 QString CauseOf(int error);
