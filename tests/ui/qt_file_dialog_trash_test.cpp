@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QTest>
 #include <fcntl.h>
 #include <pwd.h>
@@ -577,6 +578,31 @@ TEST_F(QtFileDialogTrashTest, InAStickyFolderAnotherUsersEntryIsNotAsked) {
   }
   for (const char* left : {"sticky/theirs.txt", "sticky/theirs", "own/theirs.txt", "open/theirs.txt"})
     EXPECT_TRUE(There(place.filePath(QLatin1String(left)))) << left;
+}
+
+// "/", the one entry コンピュータ lists, is a folder a disk is mounted on,
+// or, in a root entered with chroot, the system's top all the same:
+// neither is renamed or removed, and a message says so in place of a
+// question.
+TEST_F(QtFileDialogTrashTest, TheTopInTheComputerIsNotAskedAbout) {
+  const SetVariable data("XDG_DATA_HOME", Data(true));
+  Question message;
+  Run([&](QFileDialog* dialog) {
+    auto* sidebar = dialog->findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
+    ASSERT_NE(sidebar, nullptr);
+    const QModelIndexList places = sidebar->model()->match(sidebar->model()->index(0, 0), Qt::UserRole + 1,
+                                                          QUrl(QStringLiteral("file:")), 1, Qt::MatchExactly);
+    ASSERT_EQ(places.size(), 1) << "the sidebar has no コンピュータ";
+    QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {}, sidebar->visualRect(places.front()).center());
+    AnswerQuestion(QMessageBox::Ok, &message);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, kWindowWaitMs))
+        << "the dialog is not the active window";
+    DeleteByKey(dialog, QStringLiteral("/"), message);
+    dialog->reject();
+  });
+  EXPECT_EQ(message.text, QStringLiteral("'/' を削除できません。ディスクのマウント先のフォルダです。"));
+  EXPECT_EQ(message.buttons, QMessageBox::Ok);
 }
 
 // An entry that another took the place of while its question was up (a
@@ -1275,21 +1301,43 @@ TEST_F(QtFileDialogOnItsOwnMountsTest, OnAReadOnlyDiskNothingIsAsked) {
 // A folder a disk is mounted on (as the machine's top, listed in
 // コンピュータ, is) is neither renamed nor removed while the disk is there,
 // empty or not: a message says so in place of a question, and the disk
-// stays mounted.
+// stays mounted. So is a folder of the same disk bound there, which has
+// the device of the folder it is in.
 TEST_F(QtFileDialogOnItsOwnMountsTest, AFolderADiskIsMountedOnIsNotAskedAbout) {
   if (!here) return;
   const SetVariable data("XDG_DATA_HOME", Data(true));
   const SecondDisk disk(folder.filePath(QStringLiteral("disk")));
   ASSERT_TRUE(disk.mounted()) << std::strerror(errno);
+  const QString bound = folder.filePath(QStringLiteral("bound"));
+  ASSERT_TRUE(QDir().mkpath(bound) && QDir().mkpath(Files(QStringLiteral("sub"))));
+  ASSERT_TRUE(MakeFileAt(Files(QStringLiteral("sub/b.txt"))));
+  ASSERT_EQ(::mount(QFile::encodeName(Files(QStringLiteral("sub"))).constData(), QFile::encodeName(bound).constData(),
+                    nullptr, MS_BIND, nullptr),
+            0)
+      << std::strerror(errno);
+  struct Unbound {
+    QByteArray at;
+    ~Unbound() { ::umount2(at.constData(), MNT_DETACH); }
+  } unbound{QFile::encodeName(bound)};
   ASSERT_TRUE(MakeFileAt(folder.filePath(QStringLiteral("a.txt"))));
-  const Question message = DeleteWhereNothingCanBe(folder.path(), QStringLiteral("disk"));
-  EXPECT_EQ(message.text, QStringLiteral("'disk' を削除できません。ディスクのマウント先のフォルダです。"));
-  EXPECT_EQ(message.buttons, QMessageBox::Ok);
-  EXPECT_EQ(message.title, QFileDialog::tr("Delete"));
-  struct stat top {}, in {};
-  ASSERT_EQ(::stat(QFile::encodeName(folder.filePath(QStringLiteral("disk"))).constData(), &top), 0);
-  ASSERT_EQ(::stat(QFile::encodeName(folder.path()).constData(), &in), 0);
-  EXPECT_NE(top.st_dev, in.st_dev) << "the disk is no longer mounted there";
+  const auto mountId = [](const QString& path) {
+    struct statx got {};
+    return ::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &got) == 0
+               ? got.stx_mnt_id
+               : 0;
+  };
+  for (const char* name : {"disk", "bound"}) {
+    SCOPED_TRACE(name);
+    const QString at = folder.filePath(QLatin1String(name));
+    const quint64 mounted = mountId(at);
+    const Question message = DeleteWhereNothingCanBe(folder.path(), QLatin1String(name));
+    EXPECT_EQ(message.text, QStringLiteral("'%1' を削除できません。ディスクのマウント先のフォルダです。").arg(QLatin1String(name)));
+    EXPECT_EQ(message.buttons, QMessageBox::Ok);
+    EXPECT_EQ(message.title, QFileDialog::tr("Delete"));
+    EXPECT_NE(mounted, mountId(folder.path()));
+    EXPECT_EQ(mountId(at), mounted) << "no longer mounted there";
+  }
+  EXPECT_TRUE(There(bound + QStringLiteral("/b.txt")));
   EXPECT_FALSE(There(Trash(QString()))) << "a trash made for nothing";
 }
 
