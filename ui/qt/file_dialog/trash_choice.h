@@ -81,11 +81,12 @@ QString HomeTrashFolder();
 // bit and $uid in it is a real folder of the user's or can be made; else
 // $topdir/.Trash-$uid, when it is a real folder of the user's with no
 // access for others (any access, on a disk that keeps no modes), or can be
-// made (where it would be the user's: on a disk that keeps no owners, FUSE's
-// among them, the owner of the folder it would be made in is taken for the
-// owner of what is made there, as every entry there has one owner). A trash takes the entry only when
-// it and its files/ and info/ are folders on the entry's mount the user may
-// write to, or can be made. Nothing is made here.
+// made (where it would be the user's: on a disk that keeps no owners,
+// FUSE's among them, the owner of the folder it would be made in is taken
+// for the owner of what is made there, as every entry there has one
+// owner). A trash takes the entry only when it and its files/ and info/
+// are folders on the entry's mount the user may write to, or can be made.
+// Nothing is made here.
 std::optional<Trash> TrashFor(const QString& path, NoTrash* why = nullptr,
                               const std::optional<MountTables>& mountTables = std::nullopt);
 
