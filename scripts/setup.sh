@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, if any is missing.
 # With --tests also what the tests alone need: mkfs.ext4, mkfs.vfat,
-# mkfs.exfat, exfat-fuse, ntfs-3g, mkfs.btrfs and GLib's gio, for the trash
-# tests' disk images (ext4, FAT and exFAT, the last mounted through FUSE
-# where the kernel has no driver, NTFS through FUSE, and btrfs) and the
-# desktop's own trash to compare
-# with; a private X server, a window manager and the tools that drive and
+# mkfs.exfat, exfat-fuse, fusefat, ntfs-3g, mkfs.btrfs and GLib's gio, for
+# the trash tests' disk images (ext4, FAT and exFAT, the last mounted through
+# FUSE where the kernel has no driver, FAT and NTFS through FUSE, and btrfs)
+# and the desktop's own trash to compare with; a private X server, a window
+# manager and the tools that drive and
 # read its windows. Those last serve the window-manager test (and the X
 # server one case of the start-up test) alone: when they cannot be
 # installed, a warning says so and those are skipped. With --fuzz (for scripts/fuzz-build-file.sh) also clang and the
@@ -19,12 +19,12 @@ packages=(
   g++ cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-translations-l10n libgl-dev fonts-ipafont-gothic
-  libacl1-dev
+  libacl1-dev libglib2.0-dev
 )
 window_manager_tools=()
 fuzz=false
 case "${1:-}" in
-  --tests) packages+=(e2fsprogs dosfstools exfatprogs exfat-fuse ntfs-3g btrfs-progs libglib2.0-bin); window_manager_tools=(xvfb openbox xdotool x11-utils xauth) ;;
+  --tests) packages+=(e2fsprogs dosfstools exfatprogs exfat-fuse fusefat ntfs-3g btrfs-progs libglib2.0-bin); window_manager_tools=(xvfb openbox xdotool x11-utils xauth) ;;
   --fuzz) fuzz=true; packages+=(clang) ;;
 esac
 

@@ -9,6 +9,7 @@
 // a bind for the cases, in mount namespaces of their own), by the rules of
 // a shared disk.
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QTest>
 #include <fcntl.h>
 #include <pwd.h>
@@ -27,11 +29,13 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -531,6 +535,119 @@ TEST_F(QtFileDialogTrashTest, InAFolderTheUserMayNotWriteToNothingIsAsked) {
   EXPECT_FALSE(There(Trash(QString()))) << "a trash made for nothing";
 }
 
+// Set for the run as nobody of the sticky folder's case: the folder root
+// made its folders in.
+constexpr const char* kStickyPlaceVariable = "PLANNER_TEST_STICKY_PLACE";
+
+// A user other than nobody and root, whose entries root makes.
+constexpr uid_t kAnotherUser = 4242;
+
+// In a sticky folder (mode 1777, as /tmp) the kernel lets an entry be
+// renamed or removed only by its owner, the folder's owner or root: Delete
+// by a user (nobody) on another user's file or folder there, the folder
+// not the user's either, is answered by one message under the question's
+// title, naming the folder, and nothing is asked or changes. The user's
+// own entry there, and another's in a sticky folder of the user's or in a
+// folder that is not sticky, are asked about as anywhere (いいえ keeps
+// them); so is another's entry there when root, neither's owner either,
+// presses Delete. Root makes the folders and the other user's entries,
+// then runs the cases as nobody.
+TEST_F(QtFileDialogTrashTest, InAStickyFolderAnotherUsersEntryIsNotAsked) {
+  const SetVariable data("XDG_DATA_HOME", Data(true));
+  // Delete on name in the folder in: what the dialog said, a question
+  // answered いいえ, or a message OK (any other box fails the test).
+  const auto deleted = [&](const QString& in, const QString& name, bool asked) {
+    Question said;
+    QtFileDialogFixture::Run(
+        false,
+        [&](QFileDialog* dialog) {
+          AnswerQuestion(asked ? QMessageBox::No : QMessageBox::Ok, &said);
+          DeleteByKey(dialog, name, said);
+          dialog->reject();
+        },
+        in);
+    return said;
+  };
+  if (const char* placed = std::getenv(kStickyPlaceVariable)) {  // the run as nobody
+    const QString place = QFile::decodeName(placed);
+    ASSERT_TRUE(MakeFileAt(place + QStringLiteral("/sticky/mine.txt")));
+    const QString kept = QStringLiteral("他のユーザーのもので、フォルダ %1/sticky では持ち主かフォルダの持ち主しか移動も削除もできません。")
+                             .arg(place);
+    const struct {
+      const char* what;
+      QString in, name;
+      QString said;  // empty: the question to the trash
+    } cases[] = {
+        {"another's file", "sticky", "theirs.txt", QStringLiteral("'theirs.txt' を削除できません。") + kept},
+        {"another's folder", "sticky", "theirs", QStringLiteral("'theirs' を削除できません。") + kept},
+        {"the user's own file", "sticky", "mine.txt", QString()},
+        {"another's file in a sticky folder of the user's", "own", "theirs.txt", QString()},
+        {"another's file in a folder that is not sticky", "open", "theirs.txt", QString()},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      const Question said = deleted(place + QLatin1Char('/') + c.in, c.name, c.said.isEmpty());
+      EXPECT_EQ(said.text, c.said.isEmpty() ? TrashQuestion(c.name) : c.said);
+      EXPECT_EQ(said.buttons, c.said.isEmpty() ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+      EXPECT_EQ(said.title, QFileDialog::tr("Delete"));
+      EXPECT_TRUE(There(place + QLatin1Char('/') + c.in + QLatin1Char('/') + c.name));
+    }
+    EXPECT_FALSE(There(Trash(QString()))) << "a trash made for nothing";
+    return;
+  }
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may make another user's entries in a sticky folder";
+  std::string why;
+  const std::optional<as_nobody::Ids> nobody = as_nobody::Nobody(why);
+  if (!nobody) GTEST_SKIP() << why;
+  QTemporaryDir place;
+  ASSERT_TRUE(place.isValid());
+  ASSERT_EQ(::chmod(QFile::encodeName(place.path()).constData(), 0755), 0);  // for nobody to reach the folders
+  const auto made = [&](const QString& path, mode_t mode, uid_t owner, bool folder) {
+    const QByteArray native = QFile::encodeName(place.filePath(path));
+    return (folder ? ::mkdir(native.constData(), mode) == 0 : MakeFileAt(place.filePath(path))) &&
+           ::chmod(native.constData(), mode) == 0 && ::chown(native.constData(), owner, owner) == 0;
+  };
+  ASSERT_TRUE(made(QStringLiteral("sticky"), 01777, kAnotherUser, true) && made(QStringLiteral("sticky/theirs.txt"), 0644, kAnotherUser, false) &&
+              made(QStringLiteral("sticky/theirs"), 0755, kAnotherUser, true) &&
+              made(QStringLiteral("own"), 01777, nobody->uid, true) &&
+              made(QStringLiteral("own/theirs.txt"), 0644, kAnotherUser, false) &&
+              made(QStringLiteral("open"), 0777, 0, true) && made(QStringLiteral("open/theirs.txt"), 0644, kAnotherUser, false))
+      << std::strerror(errno);
+  const Question asked = deleted(place.filePath(QStringLiteral("sticky")), QStringLiteral("theirs.txt"), true);
+  EXPECT_EQ(asked.text, TrashQuestion(QStringLiteral("theirs.txt"))) << "root is not asked";
+  {
+    const SetVariable placed(kStickyPlaceVariable, place.path());
+    as_nobody::RunThisTestAgainAsNobody();
+  }
+  for (const char* left : {"sticky/theirs.txt", "sticky/theirs", "own/theirs.txt", "open/theirs.txt"})
+    EXPECT_TRUE(There(place.filePath(QLatin1String(left)))) << left;
+}
+
+// "/", the one entry コンピュータ lists, is a folder a disk is mounted on,
+// or, in a root entered with chroot, the system's top all the same:
+// neither is renamed or removed, and a message says so in place of a
+// question.
+TEST_F(QtFileDialogTrashTest, TheTopInTheComputerIsNotAskedAbout) {
+  const SetVariable data("XDG_DATA_HOME", Data(true));
+  Question message;
+  Run([&](QFileDialog* dialog) {
+    auto* sidebar = dialog->findChild<QAbstractItemView*>(QStringLiteral("sidebar"));
+    ASSERT_NE(sidebar, nullptr);
+    const QModelIndexList places = sidebar->model()->match(sidebar->model()->index(0, 0), Qt::UserRole + 1,
+                                                          QUrl(QStringLiteral("file:")), 1, Qt::MatchExactly);
+    ASSERT_EQ(places.size(), 1) << "the sidebar has no コンピュータ";
+    QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {}, sidebar->visualRect(places.front()).center());
+    AnswerQuestion(QMessageBox::Ok, &message);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, kWindowWaitMs))
+        << "the dialog is not the active window";
+    DeleteByKey(dialog, QStringLiteral("/"), message);
+    dialog->reject();
+  });
+  EXPECT_EQ(message.text, QStringLiteral("'/' を削除できません。ディスクのマウント先のフォルダです。"));
+  EXPECT_EQ(message.buttons, QMessageBox::Ok);
+}
+
 // An entry that another took the place of while its question was up (a
 // link, a folder, an editor's save that renames a new file over it) is not
 // deleted, to the trash or for good, and the message says it changed during
@@ -741,7 +858,9 @@ TEST(TheHomeTrash, WithoutHomeIsInTheHomeOfThePasswordDatabase) {
 
 // Which mounts of the tables (the mount table, /proc/self/mountinfo; utab;
 // fstab) the desktop keeps a trash at the top of: a whole disk it shows,
-// as GLib 2.84's trash rules it, with the options libmount gives it.
+// as GLib 2.84's trash rules it, with the options libmount gives it; the
+// options as each GLib reads them: x-gvfs-trash from 2.82 on (2.74, Debian
+// 12's, passes it over), x-gvfs-notrash from 2.66 on.
 TEST(DesktopsTrash, IsKeptOnlyOnAMountTheDesktopShows) {
   const auto line = [](const char* point, const char* type = "ext4", const char* source = "/dev/sdb1",
                        const char* root = "/", const char* options = "rw,nosuid,nodev", const char* super = "rw",
@@ -754,6 +873,7 @@ TEST(DesktopsTrash, IsKeptOnlyOnAMountTheDesktopShows) {
     const char* what;
     qt::MountTables tables;  // the mount asked about: the one of id 36
     bool kept;
+    qt::GlibVersion glib = {2, 84};  // the desktop's
   } cases[] = {
       {"a disk the desktop mounted", line("/media/u/DISK", "vfat"), true},
       {"under /run/media", line("/run/media/u/DISK"), true},
@@ -825,6 +945,18 @@ TEST(DesktopsTrash, IsKeptOnlyOnAMountTheDesktopShows) {
       {"x-gvfs-trash on a tmpfs", {line("/srv/t", "tmpfs", "tmpfs"), "ID=36 SRC=tmpfs TARGET=/srv/t ROOT=/ OPTS=x-gvfs-trash"}, true},
       {"x-gvfs-trash on a folder of a disk bound", line("/srv/data", "ext4", "/dev/sdb1", "/data", "rw,x-gvfs-trash"), true},
       {"x-gvfs-trash and x-gvfs-notrash", line("/srv/data", "ext4", "/dev/sdb1", "/", "rw,x-gvfs-notrash,x-gvfs-trash"), true},
+      {"x-gvfs-trash on a tmpfs, GLib 2.74", line("/srv/t", "tmpfs", "tmpfs", "/", "rw,x-gvfs-trash"), false, {2, 74}},
+      {"x-gvfs-trash on a tmpfs, GLib 2.81", line("/srv/t", "tmpfs", "tmpfs", "/", "rw,x-gvfs-trash"), false, {2, 81}},
+      {"x-gvfs-trash on a tmpfs, GLib 2.82", line("/srv/t", "tmpfs", "tmpfs", "/", "rw,x-gvfs-trash"), true, {2, 82}},
+      {"x-gvfs-trash on a tmpfs, GLib 3.0", line("/srv/t", "tmpfs", "tmpfs", "/", "rw,x-gvfs-trash"), true, {3, 0}},
+      {"x-gvfs-trash on a folder of a disk bound, GLib 2.74",
+       line("/srv/data", "ext4", "/dev/sdb1", "/data", "rw,x-gvfs-trash"), false, {2, 74}},
+      {"x-gvfs-trash and x-gvfs-notrash, GLib 2.74",
+       line("/srv/data", "ext4", "/dev/sdb1", "/", "rw,x-gvfs-notrash,x-gvfs-trash"), false, {2, 74}},
+      {"x-gvfs-trash on a disk, GLib 2.74", line("/srv/data", "ext4", "/dev/sdb1", "/", "rw,x-gvfs-trash"), true, {2, 74}},
+      {"x-gvfs-notrash, GLib 2.74", line("/srv/data", "ext4", "/dev/sdb1", "/", "rw,x-gvfs-notrash"), false, {2, 74}},
+      {"x-gvfs-notrash, GLib 2.66", line("/srv/data", "ext4", "/dev/sdb1", "/", "rw,x-gvfs-notrash"), false, {2, 66}},
+      {"x-gvfs-notrash, GLib 2.64", line("/srv/data", "ext4", "/dev/sdb1", "/", "rw,x-gvfs-notrash"), true, {2, 64}},
       // fstab's options count only for a mount with none of its own, as
       // GLib reads them (which a kernel's mount table never gives).
       {"x-gvfs-notrash in fstab", {line("/srv/data"), "", "/dev/sdb1 /srv/data ext4 rw," + notrash + " 0 2\n"}, true},
@@ -837,7 +969,8 @@ TEST(DesktopsTrash, IsKeptOnlyOnAMountTheDesktopShows) {
     SCOPED_TRACE(c.what);
     const QList<qt::Mount> mounts = qt::MountsOf(c.tables);
     const auto asked = std::find_if(mounts.begin(), mounts.end(), [](const qt::Mount& m) { return m.id == 36; });
-    EXPECT_EQ(asked != mounts.end() && DesktopKeepsATrashOn(*asked, c.tables.fstab), c.kept) << c.tables.mountInfo.toStdString();
+    EXPECT_EQ(asked != mounts.end() && DesktopKeepsATrashOn(*asked, c.tables.fstab, c.glib), c.kept)
+        << c.tables.mountInfo.toStdString();
   }
   // The mount table's paths as the kernel writes them.
   const std::optional<qt::Mount> escaped =
@@ -845,9 +978,27 @@ TEST(DesktopsTrash, IsKeptOnlyOnAMountTheDesktopShows) {
   ASSERT_TRUE(escaped);
   EXPECT_EQ(escaped->point, "/media/u/my disk\t\n");
   EXPECT_EQ(escaped->root, "/a\\b");
-  // The disks whose folders take the mount's modes and owner.
-  for (const char* type : {"vfat", "msdos", "exfat", "ntfs", "ntfs3", "fuseblk"}) EXPECT_FALSE(qt::KeepsModes(type)) << type;
-  for (const char* type : {"ext4", "btrfs", "xfs", "tmpfs", "fuse", "fuse.sshfs"}) EXPECT_TRUE(qt::KeepsModes(type)) << type;
+  // The disks whose folders take the mount's modes and owner, or their
+  // FUSE driver's.
+  for (const char* type : {"vfat", "msdos", "exfat", "ntfs", "ntfs3", "fuseblk", "fuseblk.ntfs-3g", "fuse",
+                           "fuse.fusefat", "fuse.sshfs"}) {
+    EXPECT_FALSE(qt::KeepsModes(type)) << type;
+  }
+  for (const char* type : {"ext4", "btrfs", "xfs", "tmpfs", "fusectl"}) EXPECT_TRUE(qt::KeepsModes(type)) << type;
+}
+
+// The GLib the rules follow is the system's, as it is at run time: the
+// version its own gio tool gives (where installed: Debian's
+// libglib2.0-bin).
+TEST(DesktopsTrash, FollowsTheGlibTheSystemHas) {
+  const std::string gio = as_nobody::Program("gio");
+  if (gio.empty()) GTEST_SKIP() << "no gio to ask the system's GLib its version (Debian's libglib2.0-bin)";
+  const as_nobody::Spawned run = as_nobody::SpawnAndWait({gio, "version"}, environ, "/", std::chrono::seconds(30));
+  ASSERT_TRUE(run.error == 0 && run.ended && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
+  const qt::GlibVersion system = qt::SystemGlib();
+  EXPECT_EQ(QByteArray::fromStdString(run.output).trimmed().split('.').mid(0, 2).join('.'),
+            QByteArray::number(system.major) + '.' + QByteArray::number(system.minor))
+      << run.output;
 }
 
 // A time zone (TZ) for as long as it lives, which the C library reads again
@@ -974,15 +1125,17 @@ TEST_F(TrashInHome, TheNoteReadsBackAsThePath) {
 // On a mount the desktop keeps no trash on, no trash at its top: the
 // question is the one for good, which says the disk keeps none (or, for a
 // folder of a disk bound there whose whole disk keeps one elsewhere, that
-// the folder cannot reach it), and no .Trash-0 is made. A real tmpfs (its
+// the folder cannot reach it; with x-gvfs-notrash, none again, wherever
+// else the disk keeps one), and no .Trash-0 is made. A real tmpfs (its
 // folder's name with a space, which the mount table escapes) with the
 // system's tables, then with tables of the test's own, which the choice
-// reads in place of them: the tmpfs named an ext4 disk, or named a tmpfs
-// with x-gvfs-trash in utab, has its trash there; named with no line, as a
-// folder of a disk bound there, with x-gvfs-notrash (in the mount table or
-// in utab), or mounted at a folder that is not its top (one of the disk
-// above it, one within it), none. GLib's own trash, where installed,
-// refuses the tmpfs too.
+// reads in place of them (through GLib 2.84 unless a row says otherwise):
+// the tmpfs named an ext4 disk, or named a tmpfs with x-gvfs-trash in utab,
+// has its trash there (through GLib 2.74, which passes x-gvfs-trash over,
+// none); named with no line, as a folder of a disk bound there, with
+// x-gvfs-notrash (in the mount table or in utab), or mounted at a folder
+// that is not its top (one of the disk above it, one within it), none.
+// GLib's own trash, where installed, refuses the tmpfs too.
 TEST_F(TrashInHome, OnADiskIsThereOnlyWhereTheMountTableKeepsOne) {
   if (!MountsOfItsOwn()) return;
   const SetVariable data("XDG_DATA_HOME", In(QStringLiteral("data")));
@@ -1009,25 +1162,36 @@ TEST_F(TrashInHome, OnADiskIsThereOnlyWhereTheMountTableKeepsOne) {
     const char* what;
     std::optional<qt::MountTables> tables;  // none: the system's
     QString said;                           // with no trash: why, as the question says it; else empty
+    qt::GlibVersion glib = {2, 84};         // the desktop's, with tables of the test's own
   } cases[] = {
       {"the system's tables: tmpfs", std::nullopt, none},
       {"named an ext4 disk", MountLineFor(d, "ext4"), QString()},
       {"no line", QByteArray(), none},
       {"a folder of a disk bound", MountLineFor(d, "ext4", "/folder"), none},
       {"a folder of a disk bound, the whole disk mounted elsewhere", MountLineFor(d, "ext4", "/folder") + wholeDisk,
-       QStringLiteral("このフォルダからはディスクのゴミ箱に移動できません。")},
+       QStringLiteral("このフォルダからはディスクのゴミ箱を使えません。")},
       {"x-gvfs-notrash", MountLineFor(d, "ext4", "/", "rw,x-gvfs-notrash"), none},
       {"x-gvfs-notrash in utab", qt::MountTables(MountLineFor(d, "ext4"), utab("x-gvfs-notrash")), none},
+      {"x-gvfs-notrash, the whole disk mounted elsewhere",
+       MountLineFor(d, "ext4", "/", "rw,x-gvfs-notrash") + wholeDisk, none},
+      {"x-gvfs-notrash in utab, the whole disk mounted elsewhere",
+       qt::MountTables(MountLineFor(d, "ext4") + wholeDisk, utab("x-gvfs-notrash")), none},
+      {"a folder of a disk bound with x-gvfs-notrash, the whole disk mounted elsewhere",
+       MountLineFor(d, "ext4", "/folder", "rw,x-gvfs-notrash") + wholeDisk, none},
       {"a tmpfs with x-gvfs-trash in utab", qt::MountTables(MountLineFor(d, "tmpfs"), utab("x-gvfs-trash")),
        QString()},
+      {"a tmpfs with x-gvfs-trash in utab, GLib 2.74",
+       qt::MountTables(MountLineFor(d, "tmpfs"), utab("x-gvfs-trash")), none, {2, 74}},
       {"named at a folder of the disk above", MountLineFor(d, "ext4", "/", "rw", place.path()), none},
       {"named at a folder within it", MountLineFor(d, "ext4", "/", "rw", within), none},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(MakeFileAt(entry));
+    std::optional<qt::MountTables> tables = c.tables;
+    if (tables) tables->glib = c.glib;
     NoTrash why;
-    const std::optional<Trash> trash = TrashFor(entry, &why, c.tables);
+    const std::optional<Trash> trash = TrashFor(entry, &why, tables);
     ASSERT_EQ(FolderOf(trash), c.said.isEmpty() ? own : QString());
     if (!trash) {
       EXPECT_EQ(RemoveForGoodQuestion(name, why),
@@ -1111,7 +1275,7 @@ TEST_F(TrashInHome, InAFolderOfTheHomesDiskBoundElsewhereIsNone) {
   const std::optional<Trash> trash = TrashFor(entry, &why);
   EXPECT_EQ(FolderOf(trash), QString());
   EXPECT_EQ(RemoveForGoodQuestion(QStringLiteral("a.txt"), why),
-            QStringLiteral("'a.txt' はゴミ箱に移動できません。このフォルダからはディスクのゴミ箱に移動できません。\n"
+            QStringLiteral("'a.txt' はゴミ箱に移動できません。このフォルダからはディスクのゴミ箱を使えません。\n"
                            "完全に削除しますか?"));
   EXPECT_TRUE(DeleteEntry(entry, trash)) << "the delete the question promised failed";
   EXPECT_FALSE(There(entry));
@@ -1180,21 +1344,43 @@ TEST_F(QtFileDialogOnItsOwnMountsTest, OnAReadOnlyDiskNothingIsAsked) {
 // A folder a disk is mounted on (as the machine's top, listed in
 // コンピュータ, is) is neither renamed nor removed while the disk is there,
 // empty or not: a message says so in place of a question, and the disk
-// stays mounted.
+// stays mounted. So is a folder of the same disk bound there, which has
+// the device of the folder it is in.
 TEST_F(QtFileDialogOnItsOwnMountsTest, AFolderADiskIsMountedOnIsNotAskedAbout) {
   if (!here) return;
   const SetVariable data("XDG_DATA_HOME", Data(true));
   const SecondDisk disk(folder.filePath(QStringLiteral("disk")));
   ASSERT_TRUE(disk.mounted()) << std::strerror(errno);
+  const QString bound = folder.filePath(QStringLiteral("bound"));
+  ASSERT_TRUE(QDir().mkpath(bound) && QDir().mkpath(Files(QStringLiteral("sub"))));
+  ASSERT_TRUE(MakeFileAt(Files(QStringLiteral("sub/b.txt"))));
+  ASSERT_EQ(::mount(QFile::encodeName(Files(QStringLiteral("sub"))).constData(), QFile::encodeName(bound).constData(),
+                    nullptr, MS_BIND, nullptr),
+            0)
+      << std::strerror(errno);
+  struct Unbound {
+    QByteArray at;
+    ~Unbound() { ::umount2(at.constData(), MNT_DETACH); }
+  } unbound{QFile::encodeName(bound)};
   ASSERT_TRUE(MakeFileAt(folder.filePath(QStringLiteral("a.txt"))));
-  const Question message = DeleteWhereNothingCanBe(folder.path(), QStringLiteral("disk"));
-  EXPECT_EQ(message.text, QStringLiteral("'disk' を削除できません。ディスクのマウント先のフォルダです。"));
-  EXPECT_EQ(message.buttons, QMessageBox::Ok);
-  EXPECT_EQ(message.title, QFileDialog::tr("Delete"));
-  struct stat top {}, in {};
-  ASSERT_EQ(::stat(QFile::encodeName(folder.filePath(QStringLiteral("disk"))).constData(), &top), 0);
-  ASSERT_EQ(::stat(QFile::encodeName(folder.path()).constData(), &in), 0);
-  EXPECT_NE(top.st_dev, in.st_dev) << "the disk is no longer mounted there";
+  const auto mountId = [](const QString& path) {
+    struct statx got {};
+    return ::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &got) == 0
+               ? got.stx_mnt_id
+               : 0;
+  };
+  for (const char* name : {"disk", "bound"}) {
+    SCOPED_TRACE(name);
+    const QString at = folder.filePath(QLatin1String(name));
+    const quint64 mounted = mountId(at);
+    const Question message = DeleteWhereNothingCanBe(folder.path(), QLatin1String(name));
+    EXPECT_EQ(message.text, QStringLiteral("'%1' を削除できません。ディスクのマウント先のフォルダです。").arg(QLatin1String(name)));
+    EXPECT_EQ(message.buttons, QMessageBox::Ok);
+    EXPECT_EQ(message.title, QFileDialog::tr("Delete"));
+    EXPECT_NE(mounted, mountId(folder.path()));
+    EXPECT_EQ(mountId(at), mounted) << "no longer mounted there";
+  }
+  EXPECT_TRUE(There(bound + QStringLiteral("/b.txt")));
   EXPECT_FALSE(There(Trash(QString()))) << "a trash made for nothing";
 }
 

@@ -36,6 +36,7 @@
 #include "tests/ui/set_variable.h"
 #include "tests/ui/trash_disks.h"
 #include "system/descriptor.h"
+#include "ui/qt/file_dialog/mount_rule.h"
 #include "ui/qt/file_dialog/trash_move.h"
 #include "ui/qt/file_dialog/trashing_delete.h"
 #include <gtest/gtest.h>
@@ -110,6 +111,60 @@ class ModelessDisk {
   std::optional<FuseDisk> fuse_;
   std::string why_;
 };
+
+// A FAT disk through fusefat, mounted by root for every user (allow_other,
+// writing on: rw+) at a folder (made in place, beside its image) for as
+// long as it lives: every entry there is root's and of one mode, whoever
+// makes it, and any user may write there. Empty why when mounted; else why
+// none could be.
+class FuseFatDisk {
+ public:
+  FuseFatDisk(const QString& place, const QString& at) : at_(QFile::encodeName(at)) {
+    const std::string fusefat = SystemProgram("fusefat"), mkfs = SystemProgram("mkfs.vfat");
+    if (fusefat.empty() || mkfs.empty()) {
+      why_ = fusefat.empty() ? "no fusefat (Debian's fusefat)" : "no mkfs.vfat (Debian's dosfstools)";
+      return;
+    }
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+      why_ = "no /dev/fuse for fusefat";
+      return;
+    }
+    const QString image = place + QStringLiteral("/fusefat.img");
+    why_ = MadeImage(image, 32 << 20, {mkfs});
+    if (!why_.empty()) return;
+    if (!QDir().mkpath(at)) {
+      why_ = "no folder to mount the disk at";
+      return;
+    }
+    // In the foreground (-f), as a child of the test's own, to be waited
+    // for when it is unmounted.
+    const quint64 above = MountIdOf(QFile::encodeName(place));
+    fuse_ = Started({fusefat, "-f", "-o", "rw+,allow_other", QFile::encodeName(image).toStdString(), at_.toStdString()});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int status = 0;
+    while (fuse_ != 0 && MountIdOf(at_) == above && std::chrono::steady_clock::now() < deadline) {
+      if (::waitpid(fuse_, &status, WNOHANG) == fuse_) fuse_ = 0;  // it ended, the disk unmounted
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (fuse_ == 0 || MountIdOf(at_) == above) why_ = "fusefat mounted nothing";
+  }
+  ~FuseFatDisk() {
+    if (fuse_ == 0) return;
+    ::umount2(at_.constData(), MNT_DETACH);
+    int status = 0;
+    as_nobody::EndWithin(fuse_, status, std::chrono::steady_clock::now() + std::chrono::seconds(10));
+  }
+  const std::string& why() const { return why_; }
+
+ private:
+  QByteArray at_;
+  pid_t fuse_ = 0;
+  std::string why_;
+};
+
+// Set for the run as nobody of a test that mounts: the top of the disk
+// root mounted for it.
+constexpr const char* kDiskTopVariable = "PLANNER_TEST_DISK_TOP";
 
 // The permission bits of the entry at path; -1 when there is none.
 int Mode(const QString& path) {
@@ -200,13 +255,56 @@ TEST_F(TrashOnDisks, ADiskOfAnotherUserHasNoTrashOfTheUsers) {
   EXPECT_EQ(EntriesOf(d), QStringList{QStringLiteral("a.txt")}) << "left on the disk";
 }
 
+// On a FUSE disk whose entries all get one owner (FAT through fusefat, its
+// type fuse.fusefat, mounted by root for every user), a .Trash-$uid a user
+// made there would be root's: as a user (nobody), the choice says before
+// the question that the trash folder cannot be made, naming it, and the
+// entry is removed for good, as the question says; nothing is made on the
+// disk. GLib's own trash, where installed, keeps no trash there either.
+TEST_F(TrashOnDisks, AFuseDiskOfOneOwnerHasNoTrashOfTheUsers) {
+  if (const char* top = std::getenv(kDiskTopVariable)) {  // the run as nobody
+    const QString d = QFile::decodeName(top);
+    const QString entry = d + QStringLiteral("/a.txt");
+    ASSERT_TRUE(MakeFileAt(entry));
+    NoTrash why;
+    const std::optional<Trash> chosen = TrashFor(entry, &why);
+    EXPECT_EQ(FolderOf(chosen), QString());
+    EXPECT_EQ(RemoveForGoodQuestion(QStringLiteral("a.txt"), why),
+              QStringLiteral("'a.txt' はゴミ箱に移動できません。ゴミ箱のフォルダ %1/.Trash-%2 を作れません。\n"
+                             "完全に削除しますか?")
+                  .arg(d)
+                  .arg(::getuid()));
+    EXPECT_TRUE(DeleteEntry(entry, chosen, EntryAt(entry))) << "the delete the question promised failed";
+    EXPECT_FALSE(There(entry));
+    const QString twin = d + QStringLiteral("/b.txt");
+    ASSERT_TRUE(MakeFileAt(twin));
+    if (const std::optional<bool> moved = TrashedByGio(twin)) {
+      EXPECT_FALSE(*moved) << "GLib keeps a trash there";
+    }
+    QFile::remove(twin);
+    return;
+  }
+  if (!MountsOfItsOwn()) return;
+  ASSERT_EQ(::chmod(QFile::encodeName(place.path()).constData(), 0755), 0);  // for nobody to reach the disk
+  const QString d = place.filePath(QStringLiteral("disk"));
+  const FuseFatDisk disk(place.path(), d);
+  if (!disk.why().empty()) GTEST_SKIP() << "no FUSE disk of one owner to be had: " << disk.why();
+  {
+    const SetVariable top(kDiskTopVariable, d);
+    as_nobody::RunThisTestAgainAsNobody();
+  }
+  EXPECT_EQ(EntriesOf(d), QStringList()) << "made on the disk";
+}
+
 // The system's tables as the choice reads them when given none: utab's
 // options count (x-gvfs-trash keeps a trash on a tmpfs, where none would
-// be), as the mount table's; a utab that is a link is not followed, and
+// be, through the system's GLib where it reads that option: 2.82 and
+// later), as the mount table's; a utab that is a link is not followed, and
 // one that is a FIFO, as an fstab that is one, is not waited on: each is
 // passed over. The test's own utab and fstab stand in the system's places
 // in its mount namespace alone (a tmpfs over utab's folder, a FIFO bound
-// over fstab).
+// over fstab). GLib's own trash, where installed, does as the choice with
+// utab as it should be.
 TEST_F(TrashOnDisks, TheSystemsTablesAreReadAsADesktopReadsThem) {
   if (!MountsOfItsOwn()) return;
   const QString d = place.filePath(QStringLiteral("my disk"));
@@ -232,9 +330,10 @@ TEST_F(TrashOnDisks, TheSystemsTablesAreReadAsADesktopReadsThem) {
   const struct {
     const char* what;
     std::function<bool()> make;  // utab, and what else
-    bool trash;
+    bool trash;                  // where the system's GLib reads x-gvfs-trash
+    bool likeGio = false;        // as GLib's own trash (which would follow the link, wait on the FIFO)
   } cases[] = {
-      {"x-gvfs-trash in utab", [&] { return QFile::copy(kept, utab); }, true},
+      {"x-gvfs-trash in utab", [&] { return QFile::copy(kept, utab); }, true, true},
       {"utab a link", [&] { return QFile::link(kept, utab); }, false},
       {"utab a FIFO", [&] { return ::mkfifo(QFile::encodeName(utab).constData(), 0600) == 0; }, false},
       {"fstab a FIFO",
@@ -244,14 +343,22 @@ TEST_F(TrashOnDisks, TheSystemsTablesAreReadAsADesktopReadsThem) {
        },
        true},
   };
+  const qt::GlibVersion glib = qt::SystemGlib();
+  const bool readsTrashOption = glib.major > 2 || (glib.major == 2 && glib.minor >= 82);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(c.make()) << std::strerror(errno);
     ASSERT_TRUE(MakeFileAt(entry));
+    const bool trash = c.trash && readsTrashOption;
     const std::optional<Trash> chosen = TrashFor(entry);
-    ASSERT_EQ(FolderOf(chosen), c.trash ? own : QString());
+    ASSERT_EQ(FolderOf(chosen), trash ? own : QString());
     EXPECT_TRUE(DeleteEntry(entry, chosen, EntryAt(entry)));
-    EXPECT_EQ(There(own + QStringLiteral("/files/a.txt")), c.trash);
+    EXPECT_EQ(There(own + QStringLiteral("/files/a.txt")), trash);
+    ASSERT_TRUE(MakeFileAt(entry));
+    if (const std::optional<bool> moved = c.likeGio ? TrashedByGio(entry) : std::nullopt) {
+      EXPECT_EQ(*moved, trash) << "not as GLib's own trash";
+    }
+    QFile::remove(entry);
     QDir(own).removeRecursively();
     QFile::remove(utab);
   }
@@ -309,7 +416,7 @@ TEST_F(TrashOnDisks, InANestedBtrfsSubvolumeIsNone) {
     ASSERT_EQ(FolderOf(chosen), c.trash);
     if (!chosen) {
       EXPECT_EQ(RemoveForGoodQuestion(name, why),
-                QStringLiteral("'%1' はゴミ箱に移動できません。このフォルダからはディスクのゴミ箱に移動できません。\n"
+                QStringLiteral("'%1' はゴミ箱に移動できません。このフォルダからはディスクのゴミ箱を使えません。\n"
                                "完全に削除しますか?")
                     .arg(name));
     }

@@ -145,8 +145,9 @@ constexpr std::string_view kSystemMountPoints[] = {
     "/usr/src", "/usr/xobj", "/var", "/var/crash", "/var/local", "/var/log", "/var/log/audit", "/var/mail",
     "/var/run", "/var/tmp",
 };
-// The types of file systems that keep no modes nor owners of their own.
-constexpr std::string_view kModelessTypes[] = {"exfat", "fuseblk", "msdos", "ntfs", "ntfs3", "vfat"};
+// The types of the kernel's file systems that keep no modes nor owners of
+// their own (FUSE's are told by their type's beginning).
+constexpr std::string_view kModelessTypes[] = {"exfat", "msdos", "ntfs", "ntfs3", "vfat"};
 
 template <size_t n>
 constexpr bool Sorted(const std::string_view (&list)[n]) {
@@ -168,6 +169,22 @@ bool SystemMountPoint(const QByteArray& point) {
   return Listed(kSystemMountPoints, point) || point.startsWith("/dev/") || point.startsWith("/proc/") ||
          point.startsWith("/sys/") || point.endsWith("/.gvfs");
 }
+
+// The options of a mount as GLib reads them: its own, or, for a mount with
+// none, fstab's for its mount point; an option is read as the text
+// anywhere in them.
+QByteArray OptionsOf(const Mount& mount, const QByteArray& fstab) {
+  return mount.options.isEmpty() ? FstabOptions(fstab, mount.point) : mount.options;
+}
+
+// Whether GLib of the version given is that version or a later one.
+bool AtLeast(GlibVersion glib, unsigned major, unsigned minor) {
+  return glib.major > major || (glib.major == major && glib.minor >= minor);
+}
+
+// Whether GLib's trash reads x-gvfs-trash, which keeps a trash on a mount
+// where it would keep none: from 2.82 on (2.74 passes it over).
+bool ReadsTrashOption(GlibVersion glib) { return AtLeast(glib, 2, 82); }
 
 // The largest table read: far more mounts than a desktop has.
 constexpr qsizetype kLargestMountTable = 16 * 1024 * 1024;
@@ -208,16 +225,23 @@ QList<Mount> MountsOf(const MountTables& tables) {
   return mounts;
 }
 
-bool DesktopKeepsATrashOn(const Mount& mount, const QByteArray& fstab) {
-  // As GLib reads the options: the text anywhere in them.
-  const QByteArray options = mount.options.isEmpty() ? FstabOptions(fstab, mount.point) : mount.options;
-  if (options.contains("x-gvfs-trash")) return true;
-  if (options.contains("x-gvfs-notrash")) return false;
+bool DesktopKeepsATrashOn(const Mount& mount, const QByteArray& fstab, GlibVersion glib) {
+  if (ReadsTrashOption(glib) && OptionsOf(mount, fstab).contains("x-gvfs-trash")) return true;
+  if (OptionsKeepNoTrash(mount, fstab, glib)) return false;
   return mount.root == "/" && !Listed(kSystemTypes, mount.type) && !Listed(kSystemSources, mount.source) &&
          !SystemMountPoint(mount.point);
 }
 
-bool KeepsModes(const QByteArray& type) { return !Listed(kModelessTypes, type); }
+bool OptionsKeepNoTrash(const Mount& mount, const QByteArray& fstab, GlibVersion glib) {
+  const QByteArray options = OptionsOf(mount, fstab);
+  if (ReadsTrashOption(glib) && options.contains("x-gvfs-trash")) return false;
+  return AtLeast(glib, 2, 66) && options.contains("x-gvfs-notrash");
+}
+
+bool KeepsModes(const QByteArray& type) {
+  const bool fuse = type == "fuse" || type == "fuseblk" || type.startsWith("fuse.") || type.startsWith("fuseblk.");
+  return !fuse && !Listed(kModelessTypes, type);
+}
 
 std::optional<MountTables> SystemMountTables() {
   std::optional<QByteArray> mountInfo = SystemTable("/proc/self/mountinfo", false);

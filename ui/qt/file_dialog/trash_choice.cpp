@@ -132,7 +132,8 @@ struct Top {
 // then, in why, where the disk keeps one that the entry cannot reach: its
 // mount a folder of the disk bound there whose whole disk is mounted
 // elsewhere with a trash, or its top on another file system of the mount
-// (the entry in a btrfs subvolume of its own).
+// (the entry in a btrfs subvolume of its own); but that the disk keeps
+// none where the mount's own options say so (x-gvfs-notrash).
 std::optional<Top> TopOf(const QByteArray& folder, const Status& at, const MountTables& tables, NoTrash& why) {
   const QByteArray byDevice = at.mount ? QByteArray() : TopByDevice(folder, at.device);
   const QList<Mount> mounts = MountsOf(tables);
@@ -141,9 +142,15 @@ std::optional<Top> TopOf(const QByteArray& folder, const Status& at, const Mount
     if (at.mount ? each.id == *at.mount : each.device == at.device && each.point == byDevice) mount = each;
   }
   if (!mount) return std::nullopt;
-  if (!DesktopKeepsATrashOn(*mount, tables.fstab)) {
+  if (!DesktopKeepsATrashOn(*mount, tables.fstab, tables.glib)) {
+    // A mount whose own options keep no trash has none, wherever else its
+    // disk keeps one.
+    if (OptionsKeepNoTrash(*mount, tables.fstab, tables.glib)) {
+      why = NoTrash{NoTrash::Why::kNoTrashOnDisk, QString()};
+      return std::nullopt;
+    }
     for (const Mount& each : mounts) {
-      if (each.device == mount->device && each.root == "/" && DesktopKeepsATrashOn(each, tables.fstab))
+      if (each.device == mount->device && each.root == "/" && DesktopKeepsATrashOn(each, tables.fstab, tables.glib))
         why = NoTrash{NoTrash::Why::kUnreachable, QString()};
     }
     return std::nullopt;

@@ -37,9 +37,10 @@ struct Trash {
   // note's path is relative to; empty for the home trash.
   QString top;
   // Whether the disk keeps modes of its own (KeepsModes, mount_rule.h): a
-  // .Trash-$uid there must be the user's alone; on a disk that keeps none,
-  // every folder has the mode the mount gives it, and the user's own is
-  // taken whatever its mode, as GLib takes it.
+  // .Trash-$uid there must be the user's alone; on a disk that keeps none
+  // (FAT, exFAT, NTFS, any disk through FUSE), every folder has the mode
+  // the mount or its driver gives it, and the user's own is taken whatever
+  // its mode, as GLib takes it.
   bool modesKept = true;
 };
 
@@ -80,10 +81,12 @@ QString HomeTrashFolder();
 // bit and $uid in it is a real folder of the user's or can be made; else
 // $topdir/.Trash-$uid, when it is a real folder of the user's with no
 // access for others (any access, on a disk that keeps no modes), or can be
-// made (where it would be the user's: on a disk that keeps no owners, the
-// top's owner owns what is made there). A trash takes the entry only when
-// it and its files/ and info/ are folders on the entry's mount the user may
-// write to, or can be made. Nothing is made here.
+// made (where it would be the user's: on a disk that keeps no owners,
+// FUSE's among them, the owner of the folder it would be made in is taken
+// for the owner of what is made there, as every entry there has one
+// owner). A trash takes the entry only when it and its files/ and info/
+// are folders on the entry's mount the user may write to, or can be made.
+// Nothing is made here.
 std::optional<Trash> TrashFor(const QString& path, NoTrash* why = nullptr,
                               const std::optional<MountTables>& mountTables = std::nullopt);
 

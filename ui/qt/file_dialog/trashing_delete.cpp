@@ -11,8 +11,10 @@
 #include <QPersistentModelIndex>
 #include <QShortcut>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -49,6 +51,34 @@ QString WhyNothingCanBeDeletedIn(const QString& folder) {
   if (::access(native.constData(), W_OK | X_OK) != 0 && (errno == EACCES || errno == EPERM))
     return QStringLiteral("フォルダ %1 に書き込めません。").arg(folder);
   return QString();
+}
+
+// Whether the user may act as the owner of any file (root's CAP_FOWNER),
+// which the kernel's rule of a sticky folder lets alone past it.
+bool MayActAsAnyOwner() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  if (::syscall(SYS_capget, &header, data) != 0) return ::geteuid() == 0;
+  return (data[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
+}
+
+// Why the entry at path cannot be taken out of its folder, to the trash or
+// for good, so that no question is asked: the folder is sticky (mode 1777,
+// as /tmp), where the kernel lets an entry be renamed or removed only by
+// its owner, the folder's owner, or a user who may act as any file's
+// owner (root). Empty when it can be, and when the entry or its folder is
+// gone.
+QString WhyTheStickyFolderKeeps(const QString& path) {
+  const QString folder = QFileInfo(path).path();
+  struct stat entry {}, in {};
+  if (::lstat(QFile::encodeName(path).constData(), &entry) != 0 ||
+      ::stat(QFile::encodeName(folder).constData(), &in) != 0 || (in.st_mode & S_ISVTX) == 0) {
+    return QString();
+  }
+  const uid_t user = ::geteuid();
+  if (entry.st_uid == user || in.st_uid == user || MayActAsAnyOwner()) return QString();
+  return QStringLiteral("他のユーザーのもので、フォルダ %1 では持ち主かフォルダの持ち主しか移動も削除もできません。")
+      .arg(folder);
 }
 
 // Whether the entry at path is a folder a disk is mounted on (the machine's
@@ -146,6 +176,10 @@ class TrashingDelete : public QObject {
       SayNotDeleted(dialog_, CannotDeleteMessage(name, why));
       return true;
     }
+    if (const QString why = WhyTheStickyFolderKeeps(path); !why.isEmpty()) {
+      SayNotDeleted(dialog_, CannotDeleteMessage(name, why));
+      return true;
+    }
     const std::optional<Entry> asked = EntryAt(path);
     if (!asked) {
       SayNotDeleted(dialog_, NotFoundMessage(name));
@@ -209,7 +243,7 @@ QString NoTrashSaid(const QString& name, const NoTrash& why) {
   const QString first = QStringLiteral("'%1' はゴミ箱に移動できません。").arg(name);
   switch (why.why) {
     case NoTrash::Why::kUnreachable:
-      return first + QStringLiteral("このフォルダからはディスクのゴミ箱に移動できません。");
+      return first + QStringLiteral("このフォルダからはディスクのゴミ箱を使えません。");
     case NoTrash::Why::kCannotMake:
       return first + QStringLiteral("ゴミ箱のフォルダ %1 を作れません。").arg(why.folder);
     case NoTrash::Why::kNotWritable:

@@ -4,8 +4,9 @@
 // managers do, where Qt's own would remove it for good. Where no trash can
 // take it, the question says why and that it will be removed for good, and
 // it is. Where nothing can be deleted (a read-only disk, a folder the user
-// may not write to) or the entry is no longer there, a message says so and
-// nothing is asked; an entry gone from its name while the question was up
+// may not write to, another user's entry in a sticky folder, a folder a
+// disk is mounted on) or the entry is no longer there, a message says so
+// and nothing is asked; an entry gone from its name while the question was up
 // is said gone, and nothing is deleted.
 #include <QString>
 
