@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,51 @@ TEST_F(FileDialogTest, ATypedNameIsReadInTheFolderShown) {
     ::unsetenv("HOME");
   }
   std::filesystem::remove_all(top);
+}
+
+// "~" is the home the trash and the settings folder are in: HOME, else,
+// with HOME unset or empty, the one the password database gives the user,
+// never the system's top; a HOME that is no full path names no folder, so
+// "~" is then a name in the folder shown.
+TEST_F(FileDialogTest, TildeIsTheHomeOfThePasswordDatabaseWithoutHOME) {
+  const passwd* account = ::getpwuid(::getuid());
+  ASSERT_NE(account, nullptr);
+  const std::string own = account->pw_dir;
+  if (own.empty() || own[0] != '/' || own == "/") {
+    GTEST_SKIP() << "the password database gives the user no home apart from the top: " << own;
+  }
+  const char* homeBefore = std::getenv("HOME");
+  const std::optional<std::string> savedHome =
+      homeBefore != nullptr ? std::optional<std::string>(homeBefore) : std::nullopt;
+  struct Case {
+    const char* home;  // nullptr: unset
+    const char* typed;
+    std::string path;
+  };
+  const std::string ownB = (std::filesystem::path(own) / "b").lexically_normal().string();
+  const Case cases[] = {
+      {nullptr, "~/b", ownB},
+      {nullptr, "~", std::filesystem::path(own).lexically_normal().string()},
+      {"", "~/b", ownB},
+      {"/elsewhere", "~/b", "/elsewhere/b"},
+      {"relative", "~/b", "/saves/~/b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.home == nullptr ? "HOME unset" : "HOME=" + std::string(c.home)) + ", " + c.typed);
+    if (c.home == nullptr) {
+      ::unsetenv("HOME");
+    } else {
+      ::setenv("HOME", c.home, 1);
+    }
+    const TypedName read = ReadTypedName(c.typed, "/saves");
+    EXPECT_EQ(read.kind, TypedName::Kind::kName);
+    EXPECT_EQ(read.path, c.path);
+  }
+  if (savedHome) {
+    ::setenv("HOME", savedHome->c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
 }
 
 // The headless dialog reads an answer as the Qt dialog reads a name typed:

@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QWindow>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -245,6 +246,35 @@ TEST_F(QtFileDialogNames, TheReplaceQuestionNamesAFileOutsideTheFolderShownByIts
       },
       Path(QStringLiteral("shown")));
   EXPECT_EQ(chosen, "");
+}
+
+// "~/" typed without HOME (unset or empty) opens the home the password
+// database gives the user, where the trash and the settings are, never
+// the system's top, which Qt takes for the home then.
+TEST_F(QtFileDialogNames, TildeTypedWithoutHomeOpensThePasswordDatabasesHome) {
+  const passwd* user = ::getpwuid(::getuid());
+  ASSERT_TRUE(user != nullptr && user->pw_dir != nullptr);
+  const QString own = QDir::cleanPath(QFile::decodeName(user->pw_dir));
+  if (!QFileInfo(own).isDir() || own == QStringLiteral("/")) {
+    GTEST_SKIP() << "the password database gives the user no folder apart from the top as home: "
+                 << own.toStdString();
+  }
+  for (const bool unset : {true, false}) {
+    SCOPED_TRACE(unset ? "HOME unset" : "HOME empty");
+    const SetVariable noHome("HOME", QString());
+    if (unset) ::unsetenv("HOME");
+    QString shown;
+    const std::string chosen = Run(false, [&](QFileDialog* dialog) {
+      NoQuestion none;
+      TypeName(dialog, QStringLiteral("~/"));
+      Press(dialog, Qt::Key_Return);
+      (void)QTest::qWaitFor([&] { return dialog->directory().absolutePath() != Path(QString()); }, kWindowWaitMs);
+      shown = dialog->directory().absolutePath();
+      dialog->reject();
+    });
+    EXPECT_EQ(shown, own);
+    EXPECT_EQ(chosen, "");
+  }
 }
 
 // A dialog ended as accepted by a call confirms the name as Enter does: the
