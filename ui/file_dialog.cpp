@@ -212,7 +212,14 @@ TypedName ReadTypedName(const std::string& typed, const std::string& folder) {
 }
 
 std::string NotOneFileMessage(const std::string& typed) {
-  return typed + "\nファイル名が無効です。\n一度に指定できるファイルは 1 つだけです。";
+  // An empty pair of quotes alone, blanks around it allowed, names no file
+  // at all; anything else not valid names more than one, or a name and
+  // text beside it.
+  const size_t first = typed.find_first_not_of(' ');
+  const bool empty = first != std::string::npos && typed.compare(first, 2, "\"\"") == 0 &&
+                     typed.find_first_not_of(' ', first + 2) == std::string::npos;
+  return typed + "\nファイル名が無効です。\n" +
+         (empty ? "引用符の中のファイル名が空です。" : "一度に指定できるファイルは 1 つだけです。");
 }
 
 std::string NameInQuestion(const std::string& path, const std::string& folder) {

@@ -99,7 +99,9 @@ struct TypedName {
 // a link there leads to.
 TypedName ReadTypedName(const std::string& typed, const std::string& folder);
 
-// What a dialog says of typed text that names no one file (TypedName::kNotValid).
+// What a dialog says of typed text that names no one file
+// (TypedName::kNotValid): that the name in the quotes is empty, for an
+// empty pair alone; that one file is named at a time, otherwise.
 std::string NotOneFileMessage(const std::string& typed);
 
 // How a question names the file path (a full path): by its name when it is

@@ -202,17 +202,18 @@ TEST_F(FileDialogTest, AnAnswerIsReadAsATypedName) {
   };
   headless::AnswerFileDialog("\"zz\"");
   EXPECT_EQ(run(true), "/saves/link/zz");
-  for (const char* typed : {"\"a\" \"b\"", "*.*", "  ", "\"q1\" q2", "nosuchdir/"}) {
+  for (const char* typed : {"\"a\" \"b\"", "*.*", "  ", "\"q1\" q2", "nosuchdir/", "\"\""}) {
     headless::AnswerFileDialog(typed);
   }
   headless::AnswerFileDialog("../b");
   EXPECT_EQ(run(false), "/saves/b.txt");
   EXPECT_EQ(headless::FileDialogsShown().size(), 2u);
   const std::vector<MessageBoxRequest>& said = headless::MessageBoxesShown();
-  ASSERT_EQ(said.size(), 3u);
+  ASSERT_EQ(said.size(), 4u);
   EXPECT_EQ(said[0].text, "\"a\" \"b\"\nファイル名が無効です。\n一度に指定できるファイルは 1 つだけです。");
   EXPECT_EQ(said[1].text, NotOneFileMessage("\"q1\" q2"));
   EXPECT_EQ(said[2].text, "nosuchdir/\nフォルダが見つかりません。");
+  EXPECT_EQ(said[3].text, "\"\"\nファイル名が無効です。\n引用符の中のファイル名が空です。");
 }
 
 // The replace question names a file outside the folder shown by its full

@@ -124,7 +124,8 @@ TEST_F(QtFileDialogNames, TextThatNamesNoOneFileIsAnsweredInTheDialog) {
   const QString unclosed = QStringLiteral("\"a\" \"b");
   const Case cases[] = {
       {false, quotedTwo, NotOneFile(quotedTwo)},
-      {false, QStringLiteral("\"\""), NotOneFile(QStringLiteral("\"\""))},
+      {false, QStringLiteral("\"\""), QStringLiteral("\"\"\nファイル名が無効です。\n引用符の中のファイル名が空です。")},
+      {true, QStringLiteral(" \"\" "), QStringLiteral(" \"\" \nファイル名が無効です。\n引用符の中のファイル名が空です。")},
       {false, quotedAndNot, NotOneFile(quotedAndNot)},
       {true, unclosed, NotOneFile(unclosed)},
       {false, QStringLiteral("nosuchdir/"), NoSuchFolder(QStringLiteral("nosuchdir/"))},
