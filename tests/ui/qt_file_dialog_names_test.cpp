@@ -5,8 +5,9 @@
 // outside the folder shown by its path; every confirmation asks; after a
 // question, the focus is in the name field; Enter in the list with no entry
 // current is Enter in the field; Enter with nothing chosen in コンピュータ
-// chooses nothing; Enter that ends a folder's new name in the list ends
-// only the name. What the user does is done with real keys and clicks.
+// chooses nothing, and the button is grey there; Enter that ends a
+// folder's new name in the list ends only the name. What the user does is
+// done with real keys and clicks.
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
@@ -507,6 +508,59 @@ TEST_F(QtFileDialogNames, EnterWithNothingChosenInTheComputerChoosesNothing) {
           EXPECT_TRUE(typedOpened) << top.toStdString() << " typed there did not open /" << top.toStdString();
         }
       }
+    }
+  }
+}
+
+// In コンピュータ, reached by keys (Backspace in the list up past "/"),
+// with nothing chosen, the button (保存, 開く) is grey, as it would do
+// nothing: in the list and in the detail view, and once the list is left
+// and entered again by Tab, which frames "/" without choosing it (Qt left
+// 開く enabled then). "/" chosen (Ctrl+Space) enables it.
+TEST_F(QtFileDialogNames, TheButtonIsGreyInTheComputerWithNothingChosen) {
+  for (const bool open : {false, true}) {
+    for (const bool details : {false, true}) {
+      SCOPED_TRACE(std::string(open ? "Load" : "Save") + (details ? ", the detail view" : ", the list view"));
+      // The button's state there: reached, the list entered again, "/" chosen.
+      std::vector<bool> enabled;
+      bool framedOnly = false;
+      const std::string chosen = Run(open, [&](QFileDialog* dialog) {
+        NoQuestion none;
+        auto* mode = dialog->findChild<QToolButton*>(details ? QStringLiteral("detailModeButton")
+                                                             : QStringLiteral("listModeButton"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_TRUE(mode != nullptr && buttons != nullptr);
+        QPushButton* button = buttons->button(open ? QDialogButtonBox::Open : QDialogButtonBox::Save);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(mode, Qt::LeftButton);
+        QAbstractItemView* view = ShownView(dialog);
+        ASSERT_TRUE(view != nullptr && view->objectName() == (details ? "treeView" : "listView"));
+        const auto weigh = [&] {
+          QCoreApplication::processEvents();
+          enabled.push_back(button->isEnabled());
+        };
+        // From the name field into the list, and up to コンピュータ.
+        FocusNameField(dialog);
+        Press(dialog, Qt::Key_Backtab);
+        ASSERT_TRUE(QTest::qWaitFor([view] { return view->hasFocus(); }, kWindowWaitMs)) << "Shift+Tab left the list";
+        for (int up = Path(QString()).count(QLatin1Char('/')); up >= 0; --up) Press(dialog, Qt::Key_Backspace);
+        ASSERT_TRUE(QTest::qWaitFor([dialog] { return ShowsTheComputer(dialog); }, kWindowWaitMs))
+            << "the dialog shows " << dialog->directory().absolutePath().toStdString();
+        weigh();
+        Press(dialog, Qt::Key_Tab);
+        Press(dialog, Qt::Key_Backtab);
+        ASSERT_TRUE(QTest::qWaitFor([view] { return view->hasFocus(); }, kWindowWaitMs)) << "Shift+Tab left the list";
+        framedOnly = view->currentIndex().data().toString() == QStringLiteral("/") &&
+                     !view->selectionModel()->hasSelection() && NameField(dialog)->text().isEmpty();
+        weigh();
+        Press(dialog, Qt::Key_Space, Qt::ControlModifier);
+        weigh();
+        dialog->reject();
+      });
+      EXPECT_TRUE(framedOnly) << "the list entered again by Tab did not frame \"/\" alone";
+      EXPECT_EQ(enabled, (std::vector<bool>{false, false, true}))
+          << "the button: reached by keys, the list entered again by Tab, \"/\" chosen";
+      EXPECT_EQ(chosen, "");
     }
   }
 }
