@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdlib>
 
+#include "system/home.h"
 #include "ui/application.h"
 #include "ui/backend.h"
 #include "ui/modal_owner.h"
@@ -139,16 +139,19 @@ Quoted ReadQuotes(const std::string& typed) {
   return quoted;
 }
 
-// The folder "~" or "~user" stands for; none for a user the system does not
-// know. The home folder is $HOME, else the root, as Qt and the shell take it.
+// The folder "~" or "~user" stands for, when it is a full path; none for a
+// user the system does not know. The home folder is the one the trash and
+// the settings folder are in: HOME, else the password database's, never
+// the system's top.
 std::optional<std::string> HomeFolder(const std::string& user) {
+  std::string home;
   if (user.empty()) {
-    const char* home = std::getenv("HOME");
-    return home != nullptr && *home != '\0' ? std::string(home) : std::string("/");
+    home = sys::UserHome();
+  } else if (const passwd* account = ::getpwnam(user.c_str()); account != nullptr && account->pw_dir != nullptr) {
+    home = account->pw_dir;
   }
-  const passwd* account = ::getpwnam(user.c_str());
-  if (account == nullptr) return std::nullopt;
-  return std::string(account->pw_dir);
+  if (home.empty() || home[0] != '/') return std::nullopt;
+  return home;
 }
 
 // path, a full path, without "." and empty components, each ".." taking
@@ -209,7 +212,14 @@ TypedName ReadTypedName(const std::string& typed, const std::string& folder) {
 }
 
 std::string NotOneFileMessage(const std::string& typed) {
-  return typed + "\nファイル名が無効です。\n一度に指定できるファイルは 1 つだけです。";
+  // An empty pair of quotes alone, blanks around it allowed, names no file
+  // at all; anything else not valid names more than one, or a name and
+  // text beside it.
+  const size_t first = typed.find_first_not_of(' ');
+  const bool empty = first != std::string::npos && typed.compare(first, 2, "\"\"") == 0 &&
+                     typed.find_first_not_of(' ', first + 2) == std::string::npos;
+  return typed + "\nファイル名が無効です。\n" +
+         (empty ? "引用符の中のファイル名が空です。" : "一度に指定できるファイルは 1 つだけです。");
 }
 
 std::string NameInQuestion(const std::string& path, const std::string& folder) {

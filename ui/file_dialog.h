@@ -91,13 +91,17 @@ struct TypedName {
 // file; a quote that pairs with nothing is a character of the name. A name
 // not in quotes whose last component holds "*" or "?" is a pattern. "~"
 // and "~user" at the start of a name not in quotes stand for the home
-// folder and that user's, unless folder holds a name so written. The path
+// folder (HOME, else the password database's: sys::UserHome, as for the
+// trash and the settings) and that user's, unless folder holds a name so
+// written, or the home is no full path. The path
 // is then cleaned against folder as the dialog shows it: ".." leaves the
 // last folder shown, as the dialog's Parent button does, never the folder
 // a link there leads to.
 TypedName ReadTypedName(const std::string& typed, const std::string& folder);
 
-// What a dialog says of typed text that names no one file (TypedName::kNotValid).
+// What a dialog says of typed text that names no one file
+// (TypedName::kNotValid): that the name in the quotes is empty, for an
+// empty pair alone; that one file is named at a time, otherwise.
 std::string NotOneFileMessage(const std::string& typed);
 
 // How a question names the file path (a full path): by its name when it is

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,51 @@ TEST_F(FileDialogTest, ATypedNameIsReadInTheFolderShown) {
   std::filesystem::remove_all(top);
 }
 
+// "~" is the home the trash and the settings folder are in: HOME, else,
+// with HOME unset or empty, the one the password database gives the user,
+// never the system's top; a HOME that is no full path names no folder, so
+// "~" is then a name in the folder shown.
+TEST_F(FileDialogTest, TildeIsTheHomeOfThePasswordDatabaseWithoutHOME) {
+  const passwd* account = ::getpwuid(::getuid());
+  ASSERT_NE(account, nullptr);
+  const std::string own = account->pw_dir;
+  if (own.empty() || own[0] != '/' || own == "/") {
+    GTEST_SKIP() << "the password database gives the user no home apart from the top: " << own;
+  }
+  const char* homeBefore = std::getenv("HOME");
+  const std::optional<std::string> savedHome =
+      homeBefore != nullptr ? std::optional<std::string>(homeBefore) : std::nullopt;
+  struct Case {
+    const char* home;  // nullptr: unset
+    const char* typed;
+    std::string path;
+  };
+  const std::string ownB = (std::filesystem::path(own) / "b").lexically_normal().string();
+  const Case cases[] = {
+      {nullptr, "~/b", ownB},
+      {nullptr, "~", std::filesystem::path(own).lexically_normal().string()},
+      {"", "~/b", ownB},
+      {"/elsewhere", "~/b", "/elsewhere/b"},
+      {"relative", "~/b", "/saves/~/b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.home == nullptr ? "HOME unset" : "HOME=" + std::string(c.home)) + ", " + c.typed);
+    if (c.home == nullptr) {
+      ::unsetenv("HOME");
+    } else {
+      ::setenv("HOME", c.home, 1);
+    }
+    const TypedName read = ReadTypedName(c.typed, "/saves");
+    EXPECT_EQ(read.kind, TypedName::Kind::kName);
+    EXPECT_EQ(read.path, c.path);
+  }
+  if (savedHome) {
+    ::setenv("HOME", savedHome->c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
+}
+
 // The headless dialog reads an answer as the Qt dialog reads a name typed:
 // a name in quotes is taken as it is, and one that names no file leaves
 // the dialog for the next answer: a pattern or blanks in silence, text that
@@ -156,17 +202,18 @@ TEST_F(FileDialogTest, AnAnswerIsReadAsATypedName) {
   };
   headless::AnswerFileDialog("\"zz\"");
   EXPECT_EQ(run(true), "/saves/link/zz");
-  for (const char* typed : {"\"a\" \"b\"", "*.*", "  ", "\"q1\" q2", "nosuchdir/"}) {
+  for (const char* typed : {"\"a\" \"b\"", "*.*", "  ", "\"q1\" q2", "nosuchdir/", "\"\""}) {
     headless::AnswerFileDialog(typed);
   }
   headless::AnswerFileDialog("../b");
   EXPECT_EQ(run(false), "/saves/b.txt");
   EXPECT_EQ(headless::FileDialogsShown().size(), 2u);
   const std::vector<MessageBoxRequest>& said = headless::MessageBoxesShown();
-  ASSERT_EQ(said.size(), 3u);
+  ASSERT_EQ(said.size(), 4u);
   EXPECT_EQ(said[0].text, "\"a\" \"b\"\nファイル名が無効です。\n一度に指定できるファイルは 1 つだけです。");
   EXPECT_EQ(said[1].text, NotOneFileMessage("\"q1\" q2"));
   EXPECT_EQ(said[2].text, "nosuchdir/\nフォルダが見つかりません。");
+  EXPECT_EQ(said[3].text, "\"\"\nファイル名が無効です。\n引用符の中のファイル名が空です。");
 }
 
 // The replace question names a file outside the folder shown by its full

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QListView>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStyle>
 #include <QStringList>
@@ -243,7 +244,8 @@ void LookInDetailAndCancel() {
         << "the detail view was not laid out";
     QCoreApplication::processEvents();  // what its coming up set going
     QAbstractItemView& items = *tree;  // the measure of a column's items is public there
-    int room = tree->viewport()->width() - tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    int room = tree->viewport()->width() -
+               (tree->verticalScrollBar()->isVisible() ? 0 : tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     for (int column = 1; column < tree->header()->count(); ++column) room -= tree->columnWidth(column);
     const int names = std::max(items.sizeHintForColumn(0), tree->header()->sectionSizeHint(0));  // and its title
     std::cout << kNameColumnMark << tree->columnWidth(0) << ' ' << names << ' ' << room << std::endl;
@@ -876,9 +878,6 @@ TEST_F(KeptPlaces, BuildingTheDialogOpensNoFileNamedInItsSettings) {
   EXPECT_FALSE(openedInOwn.Names().contains(QStringLiteral("QtProject.conf"))) << "the file of before was read";
 }
 
-// The name column a start's dialog showed in the detail view, from its
-// report: at least as wide as its names, or the room there, and no wider
-// than both, which would push the dates out of sight.
 // The detail view's name column as a look-in-detail-and-cancel start
 // reported it: its width, what its names need and the room there; none
 // where the start reported none.
@@ -894,15 +893,17 @@ std::optional<NameColumn> NameColumnOf(const LaterStart& start) {
   return column;
 }
 
+// The name column a start's dialog showed in the detail view, from its
+// report: at least as wide as its names, or the room there, and no wider
+// than the room, which would push the dates out of sight.
 void ExpectNamesShown(const LaterStart& start) {
   const std::optional<NameColumn> column = NameColumnOf(start);
   ASSERT_TRUE(column) << "no report of the name column\n" << start.output;
   const auto [width, names, room] = *column;
   EXPECT_GE(width, std::min(names, room))
       << "the name column, " << width << " px, cuts its names (" << names << " px) with " << room << " px there";
-  EXPECT_LE(width, std::max(names, room))
-      << "the name column, " << width << " px, wider than its names (" << names << " px) and the room (" << room
-      << " px)";
+  EXPECT_LE(width, room) << "the name column, " << width << " px, wider than the room (" << room
+                         << " px), with names of " << names << " px";
 }
 
 // What Qt's dialog kept for an earlier version of the program, in
@@ -912,9 +913,10 @@ void ExpectNamesShown(const LaterStart& start) {
 // details. What it names that is no folder is not opened, the dialog opens
 // in its start folder, and the file is left as it was. The detail view's
 // name column, there and in the next start's dialog in a folder of longer
-// names, is as wide as its names, or the room there: one sized while the
-// detail view stood hidden behind the list, with no room to measure, was
-// cut to the names of the first folder, and stayed so.
+// names, is as wide as its names, or the room there, and no wider than the
+// room: one sized while the detail view stood hidden behind the list, with
+// no room to measure, was cut to the names of the first folder, and stayed
+// so.
 TEST_F(KeptPlaces, WhatQtsDialogKeptForAnEarlierVersionIsTakenOnce) {
   const auto address = [this](const char* name) { return Address(name); };
   ASSERT_TRUE(WriteFile(work + QStringLiteral("/a.txt"), "x\n"));

@@ -5,8 +5,9 @@
 // outside the folder shown by its path; every confirmation asks; after a
 // question, the focus is in the name field; Enter in the list with no entry
 // current is Enter in the field; Enter with nothing chosen in コンピュータ
-// chooses nothing; Enter that ends a folder's new name in the list ends
-// only the name. What the user does is done with real keys and clicks.
+// chooses nothing, and the button is grey there; Enter that ends a
+// folder's new name in the list ends only the name. What the user does is
+// done with real keys and clicks.
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
@@ -22,6 +23,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QWindow>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,7 +125,8 @@ TEST_F(QtFileDialogNames, TextThatNamesNoOneFileIsAnsweredInTheDialog) {
   const QString unclosed = QStringLiteral("\"a\" \"b");
   const Case cases[] = {
       {false, quotedTwo, NotOneFile(quotedTwo)},
-      {false, QStringLiteral("\"\""), NotOneFile(QStringLiteral("\"\""))},
+      {false, QStringLiteral("\"\""), QStringLiteral("\"\"\nファイル名が無効です。\n引用符の中のファイル名が空です。")},
+      {true, QStringLiteral(" \"\" "), QStringLiteral(" \"\" \nファイル名が無効です。\n引用符の中のファイル名が空です。")},
       {false, quotedAndNot, NotOneFile(quotedAndNot)},
       {true, unclosed, NotOneFile(unclosed)},
       {false, QStringLiteral("nosuchdir/"), NoSuchFolder(QStringLiteral("nosuchdir/"))},
@@ -245,6 +248,35 @@ TEST_F(QtFileDialogNames, TheReplaceQuestionNamesAFileOutsideTheFolderShownByIts
       },
       Path(QStringLiteral("shown")));
   EXPECT_EQ(chosen, "");
+}
+
+// "~/" typed without HOME (unset or empty) opens the home the password
+// database gives the user, where the trash and the settings are, never
+// the system's top, which Qt takes for the home then.
+TEST_F(QtFileDialogNames, TildeTypedWithoutHomeOpensThePasswordDatabasesHome) {
+  const passwd* user = ::getpwuid(::getuid());
+  ASSERT_TRUE(user != nullptr && user->pw_dir != nullptr);
+  const QString own = QDir::cleanPath(QFile::decodeName(user->pw_dir));
+  if (!QFileInfo(own).isDir() || own == QStringLiteral("/")) {
+    GTEST_SKIP() << "the password database gives the user no folder apart from the top as home: "
+                 << own.toStdString();
+  }
+  for (const bool unset : {true, false}) {
+    SCOPED_TRACE(unset ? "HOME unset" : "HOME empty");
+    const SetVariable noHome("HOME", QString());
+    if (unset) ::unsetenv("HOME");
+    QString shown;
+    const std::string chosen = Run(false, [&](QFileDialog* dialog) {
+      NoQuestion none;
+      TypeName(dialog, QStringLiteral("~/"));
+      Press(dialog, Qt::Key_Return);
+      (void)QTest::qWaitFor([&] { return dialog->directory().absolutePath() != Path(QString()); }, kWindowWaitMs);
+      shown = dialog->directory().absolutePath();
+      dialog->reject();
+    });
+    EXPECT_EQ(shown, own);
+    EXPECT_EQ(chosen, "");
+  }
 }
 
 // A dialog ended as accepted by a call confirms the name as Enter does: the
@@ -476,6 +508,59 @@ TEST_F(QtFileDialogNames, EnterWithNothingChosenInTheComputerChoosesNothing) {
           EXPECT_TRUE(typedOpened) << top.toStdString() << " typed there did not open /" << top.toStdString();
         }
       }
+    }
+  }
+}
+
+// In コンピュータ, reached by keys (Backspace in the list up past "/"),
+// with nothing chosen, the button (保存, 開く) is grey, as it would do
+// nothing: in the list and in the detail view, and once the list is left
+// and entered again by Tab, which frames "/" without choosing it (Qt left
+// 開く enabled then). "/" chosen (Ctrl+Space) enables it.
+TEST_F(QtFileDialogNames, TheButtonIsGreyInTheComputerWithNothingChosen) {
+  for (const bool open : {false, true}) {
+    for (const bool details : {false, true}) {
+      SCOPED_TRACE(std::string(open ? "Load" : "Save") + (details ? ", the detail view" : ", the list view"));
+      // The button's state there: reached, the list entered again, "/" chosen.
+      std::vector<bool> enabled;
+      bool framedOnly = false;
+      const std::string chosen = Run(open, [&](QFileDialog* dialog) {
+        NoQuestion none;
+        auto* mode = dialog->findChild<QToolButton*>(details ? QStringLiteral("detailModeButton")
+                                                             : QStringLiteral("listModeButton"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_TRUE(mode != nullptr && buttons != nullptr);
+        QPushButton* button = buttons->button(open ? QDialogButtonBox::Open : QDialogButtonBox::Save);
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(mode, Qt::LeftButton);
+        QAbstractItemView* view = ShownView(dialog);
+        ASSERT_TRUE(view != nullptr && view->objectName() == (details ? "treeView" : "listView"));
+        const auto weigh = [&] {
+          QCoreApplication::processEvents();
+          enabled.push_back(button->isEnabled());
+        };
+        // From the name field into the list, and up to コンピュータ.
+        FocusNameField(dialog);
+        Press(dialog, Qt::Key_Backtab);
+        ASSERT_TRUE(QTest::qWaitFor([view] { return view->hasFocus(); }, kWindowWaitMs)) << "Shift+Tab left the list";
+        for (int up = Path(QString()).count(QLatin1Char('/')); up >= 0; --up) Press(dialog, Qt::Key_Backspace);
+        ASSERT_TRUE(QTest::qWaitFor([dialog] { return ShowsTheComputer(dialog); }, kWindowWaitMs))
+            << "the dialog shows " << dialog->directory().absolutePath().toStdString();
+        weigh();
+        Press(dialog, Qt::Key_Tab);
+        Press(dialog, Qt::Key_Backtab);
+        ASSERT_TRUE(QTest::qWaitFor([view] { return view->hasFocus(); }, kWindowWaitMs)) << "Shift+Tab left the list";
+        framedOnly = view->currentIndex().data().toString() == QStringLiteral("/") &&
+                     !view->selectionModel()->hasSelection() && NameField(dialog)->text().isEmpty();
+        weigh();
+        Press(dialog, Qt::Key_Space, Qt::ControlModifier);
+        weigh();
+        dialog->reject();
+      });
+      EXPECT_TRUE(framedOnly) << "the list entered again by Tab did not frame \"/\" alone";
+      EXPECT_EQ(enabled, (std::vector<bool>{false, false, true}))
+          << "the button: reached by keys, the list entered again by Tab, \"/\" chosen";
+      EXPECT_EQ(chosen, "");
     }
   }
 }

@@ -233,7 +233,8 @@ TEST_F(QtFileListTest, TheTypesAreToldByTheNamesAloneWithANamesakeInTheWorkingFo
 
 // What the detail view does not show whole: CutTexts, and a name column
 // narrower than its names and the room the other columns leave (less a
-// scroll bar's), or wider than both, which pushes the dates out of view.
+// scroll bar's), or wider than that room, which pushes the dates out of
+// view.
 QStringList NotShownWhole(QTreeView& view) {
   QStringList texts = CutTexts(view);
   QAbstractItemView& items = view;  // the measure of a column's items is public there
@@ -242,7 +243,7 @@ QStringList NotShownWhole(QTreeView& view) {
   for (int column = 1; column < 4; ++column) room -= view.columnWidth(column);
   const int names = std::max(items.sizeHintForColumn(0), view.header()->sectionSizeHint(0));
   const int width = view.columnWidth(0);
-  if (width < std::min(names, room) || width > std::max(names, room)) {
+  if (width < std::min(names, room) || width > room) {
     texts << QStringLiteral("the names, %1 px for %2 px with %3 px of room").arg(width).arg(names).arg(room);
   }
   return texts;
@@ -270,7 +271,10 @@ std::unique_ptr<QTemporaryDir> FolderOnAnotherDisk(const QString& near, std::str
 // no more and it is not loaded again: a folder whose path the user typed,
 // which the completion listed as it was typed, in the test's temporary
 // folder and on another disk. The folder shown first holds a folder; the
-// one typed, files of long names, sizes and types. (In the temporary
+// one typed, files of long names, sizes and types; and in a case of their
+// own, each holds a name wider than the dialog, which the name column cuts
+// to keep the dates in sight, from the first folder's first listing on.
+// (In the temporary
 // folder, a listing of the folders above it, which the completion lists
 // too, coming late or again as other programs' entries come and go there,
 // may fit the columns by chance; on a quiet disk nothing else does.)
@@ -279,22 +283,33 @@ TEST_F(QtFileListTest, TheColumnsFitEveryFolderShown) {
   ASSERT_TRUE(root.isValid());
   std::string noOtherDisk;
   const std::unique_ptr<QTemporaryDir> other = FolderOnAnotherDisk(root.path(), &noOtherDisk);
+  // A name far wider than the dialog, for both folders of the last case.
+  const QString wide =
+      QStringLiteral("a-build-whose-name-is-far-wider-than-the-dialog-").repeated(4) + QStringLiteral(".txt");
   struct Case {
     const char* what;
-    const QTemporaryDir* in;  // where the folder typed lies
+    const QTemporaryDir* in;  // where the folders lie
+    const char* sub;          // the folders' folder there
+    bool wideNames;           // a file of a name wider than the dialog in each folder
   };
-  const Case cases[] = {{"in the temporary folder", &root}, {"on another disk", other.get()}};
+  const Case cases[] = {{"in the temporary folder", &root, "near", false},
+                        {"on another disk", other.get(), "far", false},
+                        {"names wider than the dialog", &root, "wide", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.in == nullptr) {
       std::cout << "[ SKIPPED  ] a folder " << c.what << ": " << noOtherDisk << std::endl;
       continue;
     }
-    const QString first = QDir(c.in->path()).absoluteFilePath(QStringLiteral("first"));
-    const QString typed = QDir(c.in->path()).absoluteFilePath(QStringLiteral("typed"));
+    const QString first = QDir(c.in->path()).absoluteFilePath(QLatin1String(c.sub) + QStringLiteral("/first"));
+    const QString typed = QDir(c.in->path()).absoluteFilePath(QLatin1String(c.sub) + QStringLiteral("/typed"));
     ASSERT_TRUE(QDir().mkpath(first + QStringLiteral("/記録")) && QDir().mkpath(typed));
     ASSERT_TRUE(WriteFile(typed + QStringLiteral("/a-build-of-a-much-longer-name.txt"), 1000) &&
                 WriteFile(typed + QStringLiteral("/the-build-with-the-longest-name-of-all.txt"), 5000));
+    if (c.wideNames) {
+      ASSERT_TRUE(WriteFile(first + QLatin1Char('/') + wide, 10) && WriteFile(typed + QLatin1Char('/') + wide, 10));
+    }
+    const int inTyped = c.wideNames ? 3 : 2;
     // Each case starts from the columns as Qt makes them, none kept from before.
     QFile::remove(qt::ProgramSettingsFile());
     bool held = false;
@@ -313,7 +328,7 @@ TEST_F(QtFileListTest, TheColumnsFitEveryFolderShown) {
       QObject::connect(files, &QFileSystemModel::directoryLoaded, dialog,
                        [&](const QString& folder) { loaded = loaded || QDir::cleanPath(folder) == typed; });
       TypeName(dialog, typed + QLatin1Char('/'));
-      held = QTest::qWaitFor([&] { return loaded && files->rowCount(files->index(typed)) == 2; }, kWindowWaitMs);
+      held = QTest::qWaitFor([&] { return loaded && files->rowCount(files->index(typed)) == inTyped; }, kWindowWaitMs);
       ASSERT_TRUE(held) << "the list does not hold the folder typed";
       QCoreApplication::processEvents();  // what its listing set going
       QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);

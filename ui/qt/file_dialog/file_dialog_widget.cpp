@@ -9,12 +9,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -89,18 +91,37 @@ class RuledFileDialog : public QFileDialog {
     }
   }
 
-  // Once the button exists (after the accept mode is set). Qt weighs the
-  // button again whenever the name or the list's current entry changes and
-  // greys it out for a name it counts too long; such a name is one to pass
-  // on, so the button is enabled again at once: after Qt's answer to a new
-  // name, and whenever Qt disables it.
-  void KeepAcceptButtonForTooLongNames() {
+  // Once the button exists (after the accept mode is set) and the list
+  // views are followed (FollowWhatTheUserDidLast). Qt weighs the button
+  // again whenever the name, the folder or the list's selection changes,
+  // and the program weighs it after Qt: whenever Qt enables or disables it,
+  // and after Qt's answer to each change. Qt greys it out for a name it
+  // counts too long; such a name is one to pass on, so the button is
+  // enabled again. Qt leaves the button enabled where it does nothing (in
+  // コンピュータ with "/" framed in the list but nothing chosen and no name
+  // typed); it is grey wherever the dialog has nothing to confirm.
+  void WeighAcceptButton() {
     auto* buttons = findChild<QDialogButtonBox*>();
     acceptButton_ = buttons == nullptr ? nullptr
                                        : buttons->button(request_.open ? QDialogButtonBox::Open : QDialogButtonBox::Save);
     if (acceptButton_ == nullptr || NameField() == nullptr) return;
     acceptButton_->installEventFilter(this);
-    connect(NameField(), &QLineEdit::textChanged, this, [this] { EnableForTooLongName(); });
+    const auto weigh = [this] { WeighAfterQt(); };
+    connect(NameField(), &QLineEdit::textChanged, this, weigh);  // made after Qt's own, so called after it
+    if (auto* files = findChild<QFileSystemModel*>()) {
+      connect(files, &QFileSystemModel::rootPathChanged, this, weigh, Qt::QueuedConnection);
+    }
+    std::vector<QItemSelectionModel*> selections;  // the views share Qt's one
+    for (const QPointer<QAbstractItemView>& view : listViews_) {
+      QItemSelectionModel* selection = view == nullptr ? nullptr : view->selectionModel();
+      if (selection == nullptr || std::find(selections.begin(), selections.end(), selection) != selections.end()) {
+        continue;
+      }
+      selections.push_back(selection);
+      connect(selection, &QItemSelectionModel::selectionChanged, this, weigh, Qt::QueuedConnection);
+      connect(selection, &QItemSelectionModel::currentChanged, this, weigh, Qt::QueuedConnection);
+    }
+    WeighAfterQt();
   }
 
   // The file confirmed; empty when none was.
@@ -154,7 +175,7 @@ class RuledFileDialog : public QFileDialog {
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == acceptButton_ && event->type() == QEvent::EnabledChange) EnableForTooLongName();
+    if (watched == acceptButton_ && event->type() == QEvent::EnabledChange) WeighAfterQt();
     // The Enter that ends a name typed in the list goes no further than the
     // editor, which has taken it: the name is saved then. Qt's view would
     // open the entry under its old name had it forgotten the edit (it does
@@ -304,8 +325,20 @@ class RuledFileDialog : public QFileDialog {
     return info.isFile();
   }
 
-  void EnableForTooLongName() {
-    if (acceptButton_ != nullptr && !acceptButton_->isEnabled() && TooLongName()) acceptButton_->setEnabled(true);
+  // Whether the dialog has nothing to confirm now: nothing typed (or
+  // blanks only) and nothing chosen in the list that names a file or
+  // folder, so that accept() does nothing at all.
+  bool ConfirmsNothing() const {
+    const std::optional<TypedName> typed = NameTyped();
+    return (!typed || typed->kind == TypedName::Kind::kNothing) && !FileOrFolderChosen();
+  }
+
+  // The button as Qt left it, but enabled for a name too long for its
+  // folder and grey where there is nothing to confirm.
+  void WeighAfterQt() {
+    if (acceptButton_ == nullptr) return;
+    if (!acceptButton_->isEnabled() && TooLongName()) acceptButton_->setEnabled(true);
+    if (acceptButton_->isEnabled() && ConfirmsNothing()) acceptButton_->setEnabled(false);
   }
 
   const FileDialogRequest& request_;
@@ -345,7 +378,7 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QWidg
   dialog.FollowWhatTheUserDidLast();
   DeleteToTrash(dialog);  // the list's Delete moves to the trash
   dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-  dialog.KeepAcceptButtonForTooLongNames();
+  dialog.WeighAcceptButton();
   // An open dialog accepts a name that names no file, as the platform's does.
   const bool mustExist = request.open && (request.flags & OFN_FILEMUSTEXIST) != 0;
   dialog.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <vector>
+
+#include "system/home.h"
 
 namespace ui::qt {
 
@@ -39,19 +39,7 @@ bool MakeUserFolder(const QString& folder) {
   return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-QString UserHome() {
-  const QByteArray variable = qgetenv("HOME");
-  if (!variable.isEmpty()) return QFile::decodeName(variable);
-  const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-  std::vector<char> buffer(suggested > 0 ? static_cast<size_t>(suggested) : 16 * 1024);
-  struct passwd entry {};
-  struct passwd* found = nullptr;
-  while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE &&
-         buffer.size() < 1024 * 1024) {
-    buffer.resize(buffer.size() * 2);
-  }
-  return found != nullptr && found->pw_dir != nullptr ? QFile::decodeName(found->pw_dir) : QString();
-}
+QString UserHome() { return QFile::decodeName(sys::UserHome().c_str()); }
 
 std::optional<QByteArray> ReadRegularFile(int fd, qsizetype largest) {
   struct stat status {};

@@ -32,7 +32,8 @@ std::optional<QByteArray> Resolved(const QByteArray& path);
 // is. False when folder is not there afterwards, or is no full path.
 bool MakeUserFolder(const QString& folder);
 
-// The user's home, as GLib finds it: HOME, else (HOME unset or empty) the
+// The user's home, as GLib finds it (sys::UserHome, the one reading of it
+// "~" typed in the dialog shares): HOME, else (HOME unset or empty) the
 // home the password database gives the user, never the system's top by
 // default; empty when neither gives one.
 QString UserHome();

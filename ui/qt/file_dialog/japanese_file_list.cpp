@@ -46,11 +46,14 @@ class JapaneseFileList : public QIdentityProxyModel {
 // Qt sizes the columns for English samples ("128.88 GB", "mp3Folder"), so
 // a Japanese size, type or date would be cut; each of those columns widens
 // to what it shows, and a column the user made wider keeps its width. The
-// name column takes the room the others leave, no more than its names
-// need, so that the dates show without scrolling, and no less than its
-// names or that room: it grows again for longer names or more room. The
-// type column keeps a full-width character's room after its longest word
-// ("平文テキストドキュメント"), which would otherwise run into the date
+// name column fits within the room the others leave, whatever its width
+// before (Qt's first, the user's, the last folder's), so that the dates
+// show without scrolling: a name longer than that room shows its start,
+// cut. Within the room it takes as much as its names need: it grows again
+// for longer names or more room, and a width the user gave it within the
+// room stays. However little room there is, it keeps its title's width.
+// The type column keeps a full-width character's room after its longest
+// word ("平文テキストドキュメント"), which would otherwise run into the date
 // beside it. The name column is fitted only while the detail view is
 // shown, and again as it comes up: hidden behind the list, its viewport is
 // no measure of the room (one never laid out is a hundred pixels wide),
@@ -72,11 +75,12 @@ void FitColumns(QTreeView& view) {
   QScrollBar* scrollBar = view.verticalScrollBar();
   const int room = view.viewport()->width() - others -
                    (scrollBar->isVisible() ? 0 : view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollBar));
-  const int names = needed(kNameColumn);
-  if (view.columnWidth(kNameColumn) > room) {
-    view.setColumnWidth(kNameColumn, std::max(room, names));
-  } else if (view.columnWidth(kNameColumn) < std::min(room, names)) {
-    view.setColumnWidth(kNameColumn, std::min(room, names));
+  const int most = std::max(room, view.header()->sectionSizeHint(kNameColumn));
+  const int least = std::min(needed(kNameColumn), most);
+  if (view.columnWidth(kNameColumn) > most) {
+    view.setColumnWidth(kNameColumn, most);
+  } else if (view.columnWidth(kNameColumn) < least) {
+    view.setColumnWidth(kNameColumn, least);
   }
 }
 
