@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -151,9 +152,37 @@ class QtFileDialogTrashTest : public QtFileDialogFixture {
     return message;
   }
 
+  // Presses Delete on name in a Save dialog on the folder in, every entry
+  // shown (hidden ones as the list's menu shows them), the box that comes
+  // answered with answer (a box without it fails the test): what it showed.
+  Question DeleteShowingHidden(const QString& in, const QString& name, QMessageBox::StandardButton answer) const {
+    Question box;
+    QtFileDialogFixture::Run(
+        false,
+        [&](QFileDialog* dialog) {
+          dialog->setFilter(dialog->filter() | QDir::Hidden);
+          dialog->setNameFilter(QStringLiteral("*"));
+          AnswerQuestion(answer, &box);
+          DeleteByKey(dialog, name, box);
+          dialog->reject();
+        },
+        in);
+    return box;
+  }
+
   SetVariable homeVariable{"HOME", folder.path()};
   std::optional<OnlyQuestionsAwaited> onlyAwaited;  // a message unawaited fails at once
 };
+
+// Every entry under folder, its path from there, hidden ones too, sorted.
+QStringList TreeOf(const QString& folder) {
+  QStringList tree;
+  QDirIterator each(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+  while (each.hasNext()) tree.append(QDir(folder).relativeFilePath(each.next()));
+  tree.sort();
+  return tree;
+}
 
 // The Delete key on a file: to the trash on はい, with a note of where it
 // was; kept on いいえ; removed for good on はい where no trash can take it.
@@ -552,6 +581,79 @@ TEST_F(QtFileDialogTrashTest, AnEntryReplacedDuringTheQuestionIsKeptAndSaid) {
     EXPECT_EQ(There(Trash(QStringLiteral("files/") + name)), c.end == kMoved);
     RemoveEntry(Files(name));
     QDir(Trash(QString())).removeRecursively();
+  }
+}
+
+// The trash is never put into itself. Its own folders (the trash folder,
+// files/, info/) and what is in them are neither moved nor removed: a
+// message under the question's title, with no question, says that this is
+// the trash, which the desktop's trash restores or empties; so too through
+// a link to the trash. A folder that holds the trash (the data folder, as
+// XDG_DATA_HOME names it, or ~/.local without it) is an entry no trash can
+// take: with anything in it, it is kept, and the message says why; empty,
+// where the trash would be made, the question is the one for good, which
+// the delete then does, making no trash. Nothing in the trash moves.
+TEST_F(QtFileDialogTrashTest, TheTrashIsNeverPutIntoItself) {
+  const QString data = Data(true);
+  const QString trash = data + QStringLiteral("/Trash");
+  const QString local = folder.filePath(QStringLiteral(".local"));
+  ASSERT_TRUE(QDir().mkpath(trash + QStringLiteral("/files")) && QDir().mkpath(trash + QStringLiteral("/info")));
+  ASSERT_TRUE(MakeFileAt(trash + QStringLiteral("/files/a.txt")) &&
+              MakeFileAt(trash + QStringLiteral("/info/a.txt.trashinfo")));
+  ASSERT_TRUE(QFile::link(trash, folder.filePath(QStringLiteral("link"))));
+  ASSERT_TRUE(QDir().mkpath(local + QStringLiteral("/share/Trash/files")) &&
+              MakeFileAt(local + QStringLiteral("/share/Trash/files/b.txt")));
+  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("empty")));
+  const QStringList inTrash = TreeOf(trash), inLocal = TreeOf(local);
+  const QString own = QStringLiteral("' を削除できません。ゴミ箱 %1 のフォルダです。"
+                                     "ゴミ箱の中身は、デスクトップのゴミ箱から元に戻すか空にしてください。")
+                          .arg(trash);
+  const QString inside = QStringLiteral("' を削除できません。ゴミ箱 %1 の中にあります。"
+                                        "ゴミ箱の中身は、デスクトップのゴミ箱から元に戻すか空にしてください。")
+                             .arg(trash);
+  const struct {
+    const char* what;
+    QString dataHome;  // XDG_DATA_HOME; empty: the home's .local/share
+    QString in, name;
+    QString said;
+    QMessageBox::StandardButton answer;
+  } cases[] = {
+      {"info", data, trash, QStringLiteral("info"), QStringLiteral("'info") + own, QMessageBox::Ok},
+      {"files", data, trash, QStringLiteral("files"), QStringLiteral("'files") + own, QMessageBox::Ok},
+      {"the trash folder", data, data, QStringLiteral("Trash"), QStringLiteral("'Trash") + own, QMessageBox::Ok},
+      {"a note in info", data, trash + QStringLiteral("/info"), QStringLiteral("a.txt.trashinfo"),
+       QStringLiteral("'a.txt.trashinfo") + inside, QMessageBox::Ok},
+      {"a file in files", data, trash + QStringLiteral("/files"), QStringLiteral("a.txt"),
+       QStringLiteral("'a.txt") + inside, QMessageBox::Ok},
+      {"info through a link to the trash", data, folder.filePath(QStringLiteral("link")), QStringLiteral("info"),
+       QStringLiteral("'info") + own, QMessageBox::Ok},
+      {"the data folder, in the folder shown", data, folder.path(), QStringLiteral("data"),
+       QStringLiteral("'data' はゴミ箱に移動できません。ゴミ箱 %1 はこのフォルダの中にあります。\n"
+                      "フォルダは空のときだけ完全に削除できます。")
+           .arg(trash),
+       QMessageBox::Ok},
+      {"~/.local, no XDG_DATA_HOME", QString(), folder.path(), QStringLiteral(".local"),
+       QStringLiteral("'.local' はゴミ箱に移動できません。ゴミ箱 %1/share/Trash はこのフォルダの中にあります。\n"
+                      "フォルダは空のときだけ完全に削除できます。")
+           .arg(local),
+       QMessageBox::Ok},
+      {"an empty folder the trash would be made in", folder.filePath(QStringLiteral("empty/data")), folder.path(),
+       QStringLiteral("empty"),
+       QStringLiteral("'empty' はゴミ箱に移動できません。ゴミ箱 %1/data/Trash はこのフォルダの中にあります。\n"
+                      "完全に削除しますか?")
+           .arg(folder.filePath(QStringLiteral("empty"))),
+       QMessageBox::Yes},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SetVariable dataHome("XDG_DATA_HOME", c.dataHome);
+    const Question box = DeleteShowingHidden(c.in, c.name, c.answer);
+    EXPECT_EQ(box.text, c.said);
+    EXPECT_EQ(box.title, QFileDialog::tr("Delete"));
+    EXPECT_EQ(TreeOf(trash), inTrash) << "the trash changed";
+    EXPECT_EQ(TreeOf(local), inLocal) << "the trash in ~/.local changed";
+    // The question for good removes the empty folder, and makes no trash.
+    EXPECT_EQ(There(c.in + QLatin1Char('/') + c.name), c.answer != QMessageBox::Yes);
   }
 }
 

@@ -4,8 +4,8 @@
 // managers do, where Qt's own would remove it for good. Where no trash can
 // take it, the question says why and that it will be removed for good, and
 // it is. Where nothing can be deleted (a read-only disk, a folder the user
-// may not write to) or the entry is no longer there, a message says so and
-// nothing is asked; an entry gone from its name while the question was up
+// may not write to, the trash's own folders and what is in them) or the
+// entry is no longer there, a message says so and nothing is asked; an entry gone from its name while the question was up
 // is said gone, and nothing is deleted.
 #include <QString>
 
@@ -33,7 +33,9 @@ QString FolderKeptMessage(const QString& name, const NoTrash& why);
 QString ChangedMessage(const QString& name);
 
 // Why a step on a file failed, as the system's error (an errno) says it, in
-// a few words; empty for none (0).
+// a few words; empty for none (0). One the program does not expect is said
+// as such, with the system's name for it ("(EINVAL)"), never in the
+// system's English sentence.
 QString CauseOf(int error);
 
 // Makes the dialog's Delete (key and menu) move the chosen entry to the
