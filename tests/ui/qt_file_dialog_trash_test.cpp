@@ -657,6 +657,21 @@ TEST_F(QtFileDialogTrashTest, TheTrashIsNeverPutIntoItself) {
   }
 }
 
+// A cause the program does not expect is said in Japanese, as every other
+// is, with the system's name for it, never in the system's English
+// sentence; the ones it expects keep their own words.
+TEST(TheCauseOfAFailure, IsSaidInJapaneseEvenWhenUnexpected) {
+  EXPECT_EQ(qt::CauseOf(EINVAL), QStringLiteral("予期しないエラーが起きました (EINVAL)。"));
+  EXPECT_EQ(qt::CauseOf(ELOOP), QStringLiteral("予期しないエラーが起きました (ELOOP)。"));
+  EXPECT_EQ(qt::CauseOf(EACCES), QStringLiteral("アクセスが拒否されました。"));
+  EXPECT_EQ(qt::CauseOf(0), QString());
+  for (int error = 1; error < 134; ++error) {
+    const QString cause = qt::CauseOf(error);
+    EXPECT_FALSE(cause.contains(QRegularExpression(QStringLiteral("[a-z]{2}")))) << error << ": " << cause.toStdString();
+    EXPECT_NE(cause, QString::fromLocal8Bit(std::strerror(error))) << error;
+  }
+}
+
 // A home and its data folder of the test's own.
 class TrashInHome : public ::testing::Test {
  protected:
@@ -1468,6 +1483,65 @@ TEST_F(TrashInHome, OnAnotherFileSystemIsThatFileSystemsOwn) {
     EXPECT_TRUE(!QFileInfo(kept).isDir() || QDir(kept).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
         << "the entry landed in " << kept.toStdString();
     for (const char* made : {"data", "t.txt", "full"}) RemoveEntry(In(QLatin1String(made)));
+  }
+}
+
+// At the top of a disk (a tmpfs of the test's own) the trashes the
+// desktops keep there, .Trash-$uid of any user and the shared .Trash with
+// each user's folder in it, their own folders and what is in them, are
+// neither moved nor removed, whoever owns them: a message says that this is
+// the trash, with no question, and nothing there changes. A folder of that
+// name elsewhere on the disk is no trash, and is asked about as any.
+TEST_F(QtFileDialogOnItsOwnMountsTest, ADisksTrashIsNeverPutIntoItself) {
+  if (!here) return;
+  const SetVariable data("XDG_DATA_HOME", Data(true));
+  const QString d = folder.filePath(QStringLiteral("disk"));
+  const SecondDisk disk(d);
+  ASSERT_TRUE(disk.mounted()) << std::strerror(errno);
+  const QString own = d + QStringLiteral("/.Trash-%1").arg(::getuid());
+  const QString shared = d + QStringLiteral("/.Trash");
+  const QString users = shared + QStringLiteral("/%1").arg(::getuid());
+  for (const QString& each : {own + QStringLiteral("/files"), own + QStringLiteral("/info"),
+                              users + QStringLiteral("/files"), d + QStringLiteral("/sub/.Trash-0")}) {
+    ASSERT_TRUE(QDir().mkpath(each));
+  }
+  ASSERT_TRUE(MakeFileAt(own + QStringLiteral("/files/a.txt")) && MakeFileAt(users + QStringLiteral("/files/c.txt")));
+  ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+  ASSERT_TRUE(FolderOfOwner(d + QStringLiteral("/.Trash-4242"), 0700, 4242));
+  const QStringList onDisk = TreeOf(d);
+  const auto said = [](const QString& name, const QString& trash, bool ownFolder) {
+    return QStringLiteral("'%1' を削除できません。ゴミ箱 %2 %3。ゴミ箱の中身は、デスクトップのゴミ箱から元に戻すか空にしてください。")
+        .arg(name, trash, ownFolder ? QStringLiteral("のフォルダです") : QStringLiteral("の中にあります"));
+  };
+  const QString ownName = QStringLiteral(".Trash-%1").arg(::getuid());
+  const QString uid = QString::number(::getuid());
+  const struct {
+    const char* what;
+    QString in, name;
+    QString said;
+    QMessageBox::StandardButton answer;
+  } cases[] = {
+      {"the user's .Trash-$uid", d, ownName, said(ownName, own, true), QMessageBox::Ok},
+      {"its info", own, QStringLiteral("info"), said(QStringLiteral("info"), own, true), QMessageBox::Ok},
+      {"a file in its files", own + QStringLiteral("/files"), QStringLiteral("a.txt"),
+       said(QStringLiteral("a.txt"), own, false), QMessageBox::Ok},
+      {"another user's .Trash-$uid", d, QStringLiteral(".Trash-4242"),
+       said(QStringLiteral(".Trash-4242"), d + QStringLiteral("/.Trash-4242"), true), QMessageBox::Ok},
+      {"the shared .Trash", d, QStringLiteral(".Trash"), said(QStringLiteral(".Trash"), shared, true),
+       QMessageBox::Ok},
+      {"the user's folder in it", shared, uid, said(uid, users, true), QMessageBox::Ok},
+      {"a file in that folder's files", users + QStringLiteral("/files"), QStringLiteral("c.txt"),
+       said(QStringLiteral("c.txt"), users, false), QMessageBox::Ok},
+      {"a folder named so below the top", d + QStringLiteral("/sub"), QStringLiteral(".Trash-0"),
+       QStringLiteral("'.Trash-0' はゴミ箱に移動できません。このディスクにはゴミ箱がありません。\n完全に削除しますか?"),
+       QMessageBox::No},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Question box = DeleteShowingHidden(c.in, c.name, c.answer);
+    EXPECT_EQ(box.text, c.said);
+    EXPECT_EQ(box.title, QFileDialog::tr("Delete"));
+    EXPECT_EQ(TreeOf(d), onDisk) << "the disk's trash changed";
   }
 }
 
