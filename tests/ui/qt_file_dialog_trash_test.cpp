@@ -589,7 +589,8 @@ TEST_F(QtFileDialogTrashTest, AnEntryReplacedDuringTheQuestionIsKeptAndSaid) {
 // message under the question's title, with no question, says that this is
 // the trash, which the desktop's trash restores or empties; so too through
 // a link to the trash. A folder that holds the trash (the data folder, as
-// XDG_DATA_HOME names it, or ~/.local without it) is an entry no trash can
+// XDG_DATA_HOME names it, also through a link, or ~/.local without it) is
+// an entry no trash can
 // take: with anything in it, it is kept, and the message says why; empty,
 // where the trash would be made, the question is the one for good, which
 // the delete then does, making no trash. Nothing in the trash moves.
@@ -604,7 +605,12 @@ TEST_F(QtFileDialogTrashTest, TheTrashIsNeverPutIntoItself) {
   ASSERT_TRUE(QDir().mkpath(local + QStringLiteral("/share/Trash/files")) &&
               MakeFileAt(local + QStringLiteral("/share/Trash/files/b.txt")));
   ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("empty")));
-  const QStringList inTrash = TreeOf(trash), inLocal = TreeOf(local);
+  // A data folder named through a link to the folder that holds it.
+  const QString held = folder.filePath(QStringLiteral("held"));
+  ASSERT_TRUE(QDir().mkpath(held + QStringLiteral("/data/Trash/files")) &&
+              MakeFileAt(held + QStringLiteral("/data/Trash/files/c.txt")));
+  ASSERT_TRUE(QFile::link(held, folder.filePath(QStringLiteral("toheld"))));
+  const QStringList inTrash = TreeOf(trash), inLocal = TreeOf(local), inHeld = TreeOf(held);
   const QString own = QStringLiteral("' を削除できません。ゴミ箱 %1 のフォルダです。"
                                      "ゴミ箱の中身は、デスクトップのゴミ箱から元に戻すか空にしてください。")
                           .arg(trash);
@@ -637,6 +643,12 @@ TEST_F(QtFileDialogTrashTest, TheTrashIsNeverPutIntoItself) {
                       "フォルダは空のときだけ完全に削除できます。")
            .arg(local),
        QMessageBox::Ok},
+      {"a folder that holds the trash named through a link to it", folder.filePath(QStringLiteral("toheld/data")),
+       folder.path(), QStringLiteral("held"),
+       QStringLiteral("'held' はゴミ箱に移動できません。ゴミ箱 %1/data/Trash はこのフォルダの中にあります。\n"
+                      "フォルダは空のときだけ完全に削除できます。")
+           .arg(folder.filePath(QStringLiteral("toheld"))),
+       QMessageBox::Ok},
       {"an empty folder the trash would be made in", folder.filePath(QStringLiteral("empty/data")), folder.path(),
        QStringLiteral("empty"),
        QStringLiteral("'empty' はゴミ箱に移動できません。ゴミ箱 %1/data/Trash はこのフォルダの中にあります。\n"
@@ -652,6 +664,7 @@ TEST_F(QtFileDialogTrashTest, TheTrashIsNeverPutIntoItself) {
     EXPECT_EQ(box.title, QFileDialog::tr("Delete"));
     EXPECT_EQ(TreeOf(trash), inTrash) << "the trash changed";
     EXPECT_EQ(TreeOf(local), inLocal) << "the trash in ~/.local changed";
+    EXPECT_EQ(TreeOf(held), inHeld) << "the trash named through a link changed";
     // The question for good removes the empty folder, and makes no trash.
     EXPECT_EQ(There(c.in + QLatin1Char('/') + c.name), c.answer != QMessageBox::Yes);
   }
