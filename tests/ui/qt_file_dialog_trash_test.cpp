@@ -680,8 +680,9 @@ TEST(TheCauseOfAFailure, IsSaidInJapaneseEvenWhenUnexpected) {
   EXPECT_EQ(qt::CauseOf(0), QString());
   for (int error = 1; error < 134; ++error) {
     const QString cause = qt::CauseOf(error);
-    EXPECT_FALSE(cause.contains(QRegularExpression(QStringLiteral("[a-z]{2}")))) << error << ": " << cause.toStdString();
-    EXPECT_NE(cause, QString::fromLocal8Bit(std::strerror(error))) << error;
+    EXPECT_TRUE(cause.contains(QRegularExpression(QStringLiteral("[\\x{3040}-\\x{30FF}\\x{4E00}-\\x{9FFF}]"))))
+        << error << ": " << cause.toStdString();
+    EXPECT_FALSE(cause.contains(QString::fromLocal8Bit(std::strerror(error)))) << error << ": " << cause.toStdString();
   }
 }
 
