@@ -588,9 +588,9 @@ TEST_F(QtFileDialogTrashTest, AnEntryReplacedDuringTheQuestionIsKeptAndSaid) {
 // files/, info/) and what is in them are neither moved nor removed: a
 // message under the question's title, with no question, says that this is
 // the trash, which the desktop's trash restores or empties; so too through
-// a link to the trash. A folder that holds the trash (the data folder, as
-// XDG_DATA_HOME names it, also through a link, or ~/.local without it) is
-// an entry no trash can
+// a link to the trash (the link itself is asked about as any entry). A
+// folder that holds the trash (the data folder, as XDG_DATA_HOME names it,
+// also through a link, or ~/.local without it) is an entry no trash can
 // take: with anything in it, it is kept, and the message says why; empty,
 // where the trash would be made, the question is the one for good, which
 // the delete then does, making no trash. Nothing in the trash moves.
@@ -633,6 +633,8 @@ TEST_F(QtFileDialogTrashTest, TheTrashIsNeverPutIntoItself) {
        QStringLiteral("'a.txt") + inside, QMessageBox::Ok},
       {"info through a link to the trash", data, folder.filePath(QStringLiteral("link")), QStringLiteral("info"),
        QStringLiteral("'info") + own, QMessageBox::Ok},
+      {"a link to the trash, which is no part of it", data, folder.path(), QStringLiteral("link"),
+       QStringLiteral("'link' をゴミ箱に移動しますか?"), QMessageBox::No},
       {"the data folder, in the folder shown", data, folder.path(), QStringLiteral("data"),
        QStringLiteral("'data' はゴミ箱に移動できません。ゴミ箱 %1 はこのフォルダの中にあります。\n"
                       "フォルダは空のときだけ完全に削除できます。")

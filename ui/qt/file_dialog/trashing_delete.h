@@ -4,9 +4,12 @@
 // managers do, where Qt's own would remove it for good. Where no trash can
 // take it, the question says why and that it will be removed for good, and
 // it is. Where nothing can be deleted (a read-only disk, a folder the user
-// may not write to, the trash's own folders and what is in them) or the
-// entry is no longer there, a message says so and nothing is asked; an entry gone from its name while the question was up
+// may not write to) or the entry is no longer there, a message says so and
+// nothing is asked; an entry gone from its name while the question was up
 // is said gone, and nothing is deleted.
+// The trash itself (its own folders and what is in them) is never deleted
+// here either: a message says that the desktop's trash restores or empties
+// it.
 #include <QString>
 
 #include "ui/qt/file_dialog/trash_move.h"
