@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -155,9 +156,37 @@ class QtFileDialogTrashTest : public QtFileDialogFixture {
     return message;
   }
 
+  // Presses Delete on name in a Save dialog on the folder in, every entry
+  // shown (hidden ones as the list's menu shows them), the box that comes
+  // answered with answer (a box without it fails the test): what it showed.
+  Question DeleteShowingHidden(const QString& in, const QString& name, QMessageBox::StandardButton answer) const {
+    Question box;
+    QtFileDialogFixture::Run(
+        false,
+        [&](QFileDialog* dialog) {
+          dialog->setFilter(dialog->filter() | QDir::Hidden);
+          dialog->setNameFilter(QStringLiteral("*"));
+          AnswerQuestion(answer, &box);
+          DeleteByKey(dialog, name, box);
+          dialog->reject();
+        },
+        in);
+    return box;
+  }
+
   SetVariable homeVariable{"HOME", folder.path()};
   std::optional<OnlyQuestionsAwaited> onlyAwaited;  // a message unawaited fails at once
 };
+
+// Every entry under folder, its path from there, hidden ones too, sorted.
+QStringList TreeOf(const QString& folder) {
+  QStringList tree;
+  QDirIterator each(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+  while (each.hasNext()) tree.append(QDir(folder).relativeFilePath(each.next()));
+  tree.sort();
+  return tree;
+}
 
 // The Delete key on a file: to the trash on はい, with a note of where it
 // was; kept on いいえ; removed for good on はい where no trash can take it.
@@ -712,6 +741,111 @@ TEST_F(QtFileDialogTrashTest, AnEntryReplacedDuringTheQuestionIsKeptAndSaid) {
     EXPECT_EQ(There(Trash(QStringLiteral("files/") + name)), c.end == kMoved);
     RemoveEntry(Files(name));
     QDir(Trash(QString())).removeRecursively();
+  }
+}
+
+// The trash is never put into itself. Its own folders (the trash folder,
+// files/, info/) and what is in them are neither moved nor removed: a
+// message under the question's title, with no question, says that this is
+// the trash, which the desktop's trash restores or empties; so too through
+// a link to the trash (the link itself is asked about as any entry). A
+// folder that holds the trash (the data folder, as XDG_DATA_HOME names it,
+// also through a link, or ~/.local without it) is an entry no trash can
+// take: with anything in it, it is kept, and the message says why; empty,
+// where the trash would be made, the question is the one for good, which
+// the delete then does, making no trash. Nothing in the trash moves.
+TEST_F(QtFileDialogTrashTest, TheTrashIsNeverPutIntoItself) {
+  const QString data = Data(true);
+  const QString trash = data + QStringLiteral("/Trash");
+  const QString local = folder.filePath(QStringLiteral(".local"));
+  ASSERT_TRUE(QDir().mkpath(trash + QStringLiteral("/files")) && QDir().mkpath(trash + QStringLiteral("/info")));
+  ASSERT_TRUE(MakeFileAt(trash + QStringLiteral("/files/a.txt")) &&
+              MakeFileAt(trash + QStringLiteral("/info/a.txt.trashinfo")));
+  ASSERT_TRUE(QFile::link(trash, folder.filePath(QStringLiteral("link"))));
+  ASSERT_TRUE(QDir().mkpath(local + QStringLiteral("/share/Trash/files")) &&
+              MakeFileAt(local + QStringLiteral("/share/Trash/files/b.txt")));
+  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("empty")));
+  // A data folder named through a link to the folder that holds it.
+  const QString held = folder.filePath(QStringLiteral("held"));
+  ASSERT_TRUE(QDir().mkpath(held + QStringLiteral("/data/Trash/files")) &&
+              MakeFileAt(held + QStringLiteral("/data/Trash/files/c.txt")));
+  ASSERT_TRUE(QFile::link(held, folder.filePath(QStringLiteral("toheld"))));
+  const QStringList inTrash = TreeOf(trash), inLocal = TreeOf(local), inHeld = TreeOf(held);
+  const QString own = QStringLiteral("' を削除できません。ゴミ箱 %1 のフォルダです。"
+                                     "ゴミ箱の中身は、デスクトップのゴミ箱から元に戻すか空にしてください。")
+                          .arg(trash);
+  const QString inside = QStringLiteral("' を削除できません。ゴミ箱 %1 の中にあります。"
+                                        "ゴミ箱の中身は、デスクトップのゴミ箱から元に戻すか空にしてください。")
+                             .arg(trash);
+  const struct {
+    const char* what;
+    QString dataHome;  // XDG_DATA_HOME; empty: the home's .local/share
+    QString in, name;
+    QString said;
+    QMessageBox::StandardButton answer;
+  } cases[] = {
+      {"info", data, trash, QStringLiteral("info"), QStringLiteral("'info") + own, QMessageBox::Ok},
+      {"files", data, trash, QStringLiteral("files"), QStringLiteral("'files") + own, QMessageBox::Ok},
+      {"the trash folder", data, data, QStringLiteral("Trash"), QStringLiteral("'Trash") + own, QMessageBox::Ok},
+      {"a note in info", data, trash + QStringLiteral("/info"), QStringLiteral("a.txt.trashinfo"),
+       QStringLiteral("'a.txt.trashinfo") + inside, QMessageBox::Ok},
+      {"a file in files", data, trash + QStringLiteral("/files"), QStringLiteral("a.txt"),
+       QStringLiteral("'a.txt") + inside, QMessageBox::Ok},
+      {"info through a link to the trash", data, folder.filePath(QStringLiteral("link")), QStringLiteral("info"),
+       QStringLiteral("'info") + own, QMessageBox::Ok},
+      {"a link to the trash, which is no part of it", data, folder.path(), QStringLiteral("link"),
+       QStringLiteral("'link' をゴミ箱に移動しますか?"), QMessageBox::No},
+      {"the data folder, in the folder shown", data, folder.path(), QStringLiteral("data"),
+       QStringLiteral("'data' はゴミ箱に移動できません。ゴミ箱 %1 はこのフォルダの中にあります。\n"
+                      "フォルダは空のときだけ完全に削除できます。")
+           .arg(trash),
+       QMessageBox::Ok},
+      {"~/.local, no XDG_DATA_HOME", QString(), folder.path(), QStringLiteral(".local"),
+       QStringLiteral("'.local' はゴミ箱に移動できません。ゴミ箱 %1/share/Trash はこのフォルダの中にあります。\n"
+                      "フォルダは空のときだけ完全に削除できます。")
+           .arg(local),
+       QMessageBox::Ok},
+      {"a folder that holds the trash named through a link to it", folder.filePath(QStringLiteral("toheld/data")),
+       folder.path(), QStringLiteral("held"),
+       QStringLiteral("'held' はゴミ箱に移動できません。ゴミ箱 %1/data/Trash はこのフォルダの中にあります。\n"
+                      "フォルダは空のときだけ完全に削除できます。")
+           .arg(folder.filePath(QStringLiteral("toheld"))),
+       QMessageBox::Ok},
+      {"an empty folder the trash would be made in", folder.filePath(QStringLiteral("empty/data")), folder.path(),
+       QStringLiteral("empty"),
+       QStringLiteral("'empty' はゴミ箱に移動できません。ゴミ箱 %1/data/Trash はこのフォルダの中にあります。\n"
+                      "完全に削除しますか?")
+           .arg(folder.filePath(QStringLiteral("empty"))),
+       QMessageBox::Yes},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SetVariable dataHome("XDG_DATA_HOME", c.dataHome);
+    const Question box = DeleteShowingHidden(c.in, c.name, c.answer);
+    EXPECT_EQ(box.text, c.said);
+    EXPECT_EQ(box.title, QFileDialog::tr("Delete"));
+    EXPECT_EQ(TreeOf(trash), inTrash) << "the trash changed";
+    EXPECT_EQ(TreeOf(local), inLocal) << "the trash in ~/.local changed";
+    EXPECT_EQ(TreeOf(held), inHeld) << "the trash named through a link changed";
+    // The question for good removes the empty folder, and makes no trash.
+    EXPECT_EQ(There(c.in + QLatin1Char('/') + c.name), c.answer != QMessageBox::Yes);
+  }
+}
+
+// A cause the program does not expect is said in Japanese, as every other
+// is, with the system's name for it, never in the system's English
+// sentence; the ones it expects keep their own words.
+TEST(TheCauseOfAFailure, IsSaidInJapaneseEvenWhenUnexpected) {
+  EXPECT_EQ(qt::CauseOf(EINVAL), QStringLiteral("予期しないエラーが起きました (EINVAL)。"));
+  EXPECT_EQ(qt::CauseOf(ELOOP), QStringLiteral("予期しないエラーが起きました (ELOOP)。"));
+  EXPECT_EQ(qt::CauseOf(EACCES), QStringLiteral("アクセスが拒否されました。"));
+  EXPECT_EQ(qt::CauseOf(ENOTEMPTY), QStringLiteral("フォルダが空ではありません。"));
+  EXPECT_EQ(qt::CauseOf(0), QString());
+  for (int error = 1; error < 134; ++error) {
+    const QString cause = qt::CauseOf(error);
+    EXPECT_TRUE(cause.contains(QRegularExpression(QStringLiteral("[\\x{3040}-\\x{30FF}\\x{4E00}-\\x{9FFF}]"))))
+        << error << ": " << cause.toStdString();
+    EXPECT_FALSE(cause.contains(QString::fromLocal8Bit(std::strerror(error)))) << error << ": " << cause.toStdString();
   }
 }
 
@@ -1595,6 +1729,65 @@ TEST_F(TrashInHome, OnAnotherFileSystemIsThatFileSystemsOwn) {
     EXPECT_TRUE(!QFileInfo(kept).isDir() || QDir(kept).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
         << "the entry landed in " << kept.toStdString();
     for (const char* made : {"data", "t.txt", "full"}) RemoveEntry(In(QLatin1String(made)));
+  }
+}
+
+// At the top of a disk (a tmpfs of the test's own) the trashes the
+// desktops keep there, .Trash-$uid of any user and the shared .Trash with
+// each user's folder in it, their own folders and what is in them, are
+// neither moved nor removed, whoever owns them: a message says that this is
+// the trash, with no question, and nothing there changes. A folder of that
+// name elsewhere on the disk is no trash, and is asked about as any.
+TEST_F(QtFileDialogOnItsOwnMountsTest, ADisksTrashIsNeverPutIntoItself) {
+  if (!here) return;
+  const SetVariable data("XDG_DATA_HOME", Data(true));
+  const QString d = folder.filePath(QStringLiteral("disk"));
+  const SecondDisk disk(d);
+  ASSERT_TRUE(disk.mounted()) << std::strerror(errno);
+  const QString own = d + QStringLiteral("/.Trash-%1").arg(::getuid());
+  const QString shared = d + QStringLiteral("/.Trash");
+  const QString users = shared + QStringLiteral("/%1").arg(::getuid());
+  for (const QString& each : {own + QStringLiteral("/files"), own + QStringLiteral("/info"),
+                              users + QStringLiteral("/files"), d + QStringLiteral("/sub/.Trash-0")}) {
+    ASSERT_TRUE(QDir().mkpath(each));
+  }
+  ASSERT_TRUE(MakeFileAt(own + QStringLiteral("/files/a.txt")) && MakeFileAt(users + QStringLiteral("/files/c.txt")));
+  ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+  ASSERT_TRUE(FolderOfOwner(d + QStringLiteral("/.Trash-4242"), 0700, 4242));
+  const QStringList onDisk = TreeOf(d);
+  const auto said = [](const QString& name, const QString& trash, bool ownFolder) {
+    return QStringLiteral("'%1' を削除できません。ゴミ箱 %2 %3。ゴミ箱の中身は、デスクトップのゴミ箱から元に戻すか空にしてください。")
+        .arg(name, trash, ownFolder ? QStringLiteral("のフォルダです") : QStringLiteral("の中にあります"));
+  };
+  const QString ownName = QStringLiteral(".Trash-%1").arg(::getuid());
+  const QString uid = QString::number(::getuid());
+  const struct {
+    const char* what;
+    QString in, name;
+    QString said;
+    QMessageBox::StandardButton answer;
+  } cases[] = {
+      {"the user's .Trash-$uid", d, ownName, said(ownName, own, true), QMessageBox::Ok},
+      {"its info", own, QStringLiteral("info"), said(QStringLiteral("info"), own, true), QMessageBox::Ok},
+      {"a file in its files", own + QStringLiteral("/files"), QStringLiteral("a.txt"),
+       said(QStringLiteral("a.txt"), own, false), QMessageBox::Ok},
+      {"another user's .Trash-$uid", d, QStringLiteral(".Trash-4242"),
+       said(QStringLiteral(".Trash-4242"), d + QStringLiteral("/.Trash-4242"), true), QMessageBox::Ok},
+      {"the shared .Trash", d, QStringLiteral(".Trash"), said(QStringLiteral(".Trash"), shared, true),
+       QMessageBox::Ok},
+      {"the user's folder in it", shared, uid, said(uid, users, true), QMessageBox::Ok},
+      {"a file in that folder's files", users + QStringLiteral("/files"), QStringLiteral("c.txt"),
+       said(QStringLiteral("c.txt"), users, false), QMessageBox::Ok},
+      {"a folder named so below the top", d + QStringLiteral("/sub"), QStringLiteral(".Trash-0"),
+       QStringLiteral("'.Trash-0' はゴミ箱に移動できません。このディスクにはゴミ箱がありません。\n完全に削除しますか?"),
+       QMessageBox::No},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Question box = DeleteShowingHidden(c.in, c.name, c.answer);
+    EXPECT_EQ(box.text, c.said);
+    EXPECT_EQ(box.title, QFileDialog::tr("Delete"));
+    EXPECT_EQ(TreeOf(d), onDisk) << "the disk's trash changed";
   }
 }
 

@@ -8,6 +8,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -216,6 +217,47 @@ QString HomeTrashFolder() {
   return QDir::cleanPath(home + QStringLiteral("/.local/share/Trash"));
 }
 
+namespace {
+
+// path (a full path) with every link in it resolved, the entry's own too;
+// of a path not all there, the part that is there resolved and the rest
+// as it is (a trash not made yet, where it would be made).
+QByteArray AllResolved(const QByteArray& path) {
+  if (const std::optional<QByteArray> real = Resolved(path)) return *real;
+  if (path == "/") return path;
+  return In(AllResolved(FolderOf(path)), NameOf(path));
+}
+
+// The entry at path (a full path) in its folder, the folder's links
+// resolved: the entry itself as it is, a link as the link.
+QByteArray FolderResolved(const QByteArray& path) {
+  return path == "/" ? path : In(AllResolved(FolderOf(path)), NameOf(path));
+}
+
+// Whether the path inner is the path outer or lies in it.
+bool Within(const QByteArray& inner, const QByteArray& outer) {
+  return inner == outer || inner.startsWith(In(outer, ""));
+}
+
+// The trash chosen for the entry at entry (a full path), unless the entry
+// is a folder that holds it, as the trash is or would be made (its links
+// followed, as the move follows them, and as they are): a rename never
+// puts a folder into itself.
+std::optional<Trash> UnlessItHoldsIt(const QByteArray& entry, std::optional<Trash> trash, NoTrash& why) {
+  if (!trash) return trash;
+  const QByteArray real = FolderResolved(entry);
+  const QByteArray folder = Native(trash->folder);
+  for (const QByteArray& at : {FolderResolved(folder), AllResolved(folder)}) {
+    if (at != real && Within(at, real)) {
+      Refuse(why, NoTrash::Why::kHoldsTrash, folder);
+      return std::nullopt;
+    }
+  }
+  return trash;
+}
+
+}  // namespace
+
 std::optional<Trash> TrashFor(const QString& path, NoTrash* why, const std::optional<MountTables>& mountTables) {
   NoTrash ignored;
   NoTrash& said = why != nullptr ? *why : ignored;
@@ -225,7 +267,7 @@ std::optional<Trash> TrashFor(const QString& path, NoTrash* why, const std::opti
   if (entry == "/" || !at) return std::nullopt;
   const QByteArray home = Native(HomeTrashFolder());
   const auto there = home.isEmpty() ? std::nullopt : NearestThere(home);
-  if (there && SameMount(there->second, *at)) return HomeTrash(home, *there, *at, said);
+  if (there && SameMount(there->second, *at)) return UnlessItHoldsIt(entry, HomeTrash(home, *there, *at, said), said);
   // The home's disk, from a folder of it bound elsewhere or from a btrfs
   // subvolume of its own: its trash is there, out of the entry's reach
   // (unless that mount keeps a trash of its own at its top).
@@ -240,7 +282,70 @@ std::optional<Trash> TrashFor(const QString& path, NoTrash* why, const std::opti
   const std::optional<MountTables> tables = mountTables ? mountTables : SystemMountTables();
   const std::optional<Top> top = tables ? TopOf(*folder, *at, *tables, said) : std::nullopt;
   if (!top) return std::nullopt;
-  return TrashOnTop(*top, *at, said);
+  return UnlessItHoldsIt(entry, TrashOnTop(*top, *at, said), said);
+}
+
+namespace {
+
+// Whether name is a trash folder's at the top of a disk: .Trash (shared)
+// or .Trash-$uid.
+bool IsTrashName(const QByteArray& name) {
+  if (name == ".Trash") return true;
+  const QByteArray uid = name.mid(static_cast<qsizetype>(sizeof ".Trash-" - 1));
+  return name.startsWith(".Trash-") && !uid.isEmpty() &&
+         std::all_of(uid.begin(), uid.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether the folder at path (no link in it) is the top of a disk, where a
+// trash is kept: the machine's top, a mount's top, or where the file system
+// changes (a btrfs subvolume's top, as GLib finds a disk's top).
+bool IsDiskTop(const QByteArray& folder) {
+  if (folder == "/") return true;
+  struct statx at {};
+  if (::statx(AT_FDCWD, folder.constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &at) != 0) return false;
+  if ((at.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 && (at.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0)
+    return true;
+  const std::optional<Status> above = StatusOf(FolderOf(folder), false);
+  return above && above->device != makedev(at.stx_dev_major, at.stx_dev_minor);
+}
+
+// Whether the entry at real is the trash folder at trash, or its files/ or
+// info/.
+bool IsOwnFolder(const QByteArray& real, const QByteArray& trash) {
+  return real == trash || real == In(trash, "files") || real == In(trash, "info");
+}
+
+}  // namespace
+
+std::optional<TrashPart> PartOfATrash(const QString& path) {
+  const QByteArray entry = FullPath(path);
+  if (!StatusOf(entry, false)) return std::nullopt;
+  const QByteArray real = FolderResolved(entry);
+  const QString home = HomeTrashFolder();
+  if (!home.isEmpty()) {
+    const QByteArray native = Native(home);
+    for (const QByteArray& trash : {FolderResolved(native), AllResolved(native)}) {
+      if (Within(real, trash)) return TrashPart{home, IsOwnFolder(real, trash)};
+    }
+  }
+  // Each folder on the way to the entry, and the entry, from the top.
+  for (qsizetype slash = real.indexOf('/', 1);; slash = real.indexOf('/', slash + 1)) {
+    const QByteArray at = slash < 0 ? real : real.left(slash);
+    if (IsTrashName(NameOf(at))) {
+      const std::optional<Status> there = StatusOf(at, false);
+      if (there && S_ISDIR(there->mode) && IsDiskTop(FolderOf(at))) {
+        // In a shared .Trash, each entry is a user's trash folder.
+        QByteArray trash = at;
+        if (NameOf(at) == ".Trash" && real != at) {
+          const QByteArray rest = real.mid(at.size() + 1);
+          trash = In(at, rest.left(rest.indexOf('/') < 0 ? rest.size() : rest.indexOf('/')));
+        }
+        return TrashPart{QFile::decodeName(trash), real == at || IsOwnFolder(real, trash)};
+      }
+    }
+    if (slash < 0) break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace ui::qt

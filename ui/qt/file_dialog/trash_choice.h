@@ -57,9 +57,12 @@ struct NoTrash {
     kNotWritable,    // folder is one the user may not write to
     kNotUsable,      // folder is no trash folder of the user's: a file, a
                      // link, another user's, open to others, on another disk
+    kHoldsTrash,     // the entry is a folder that holds folder, the trash
+                     // that would take it: no rename puts a folder into
+                     // itself
   };
   Why why = Why::kNoTrashOnDisk;
-  QString folder;  // for kCannotMake, kNotWritable and kNotUsable
+  QString folder;  // for kCannotMake, kNotWritable, kNotUsable and kHoldsTrash
 };
 
 // The home trash's folder: $XDG_DATA_HOME/Trash, or $HOME/.local/share/Trash
@@ -85,9 +88,32 @@ QString HomeTrashFolder();
 // FUSE's among them, the owner of the folder it would be made in is taken
 // for the owner of what is made there, as every entry there has one
 // owner). A trash takes the entry only when it and its files/ and info/
-// are folders on the entry's mount the user may write to, or can be made.
-// Nothing is made here.
+// are folders on the entry's mount the user may write to, or can be made,
+// and the entry (a folder) does not hold it, as it is or would be made, its
+// links followed (kHoldsTrash): ~/.local for the home trash, the data
+// folder XDG_DATA_HOME names. Nothing is made here.
 std::optional<Trash> TrashFor(const QString& path, NoTrash* why = nullptr,
                               const std::optional<MountTables>& mountTables = std::nullopt);
+
+// A trash's own folder, or what lies in one: what the desktop's trash
+// alone restores or empties, never moved or removed from the dialog.
+struct TrashPart {
+  QString trash;     // the trash folder, as the desktop names it
+  bool own = false;  // the entry is one of the trash's own folders (the
+                     // trash folder, its files/ or info/, a disk's shared
+                     // .Trash), not an entry in them
+};
+
+// The trash the entry at path is part of, judged by the entry itself (a
+// link as the link) in its folder with the folder's links resolved; none
+// when it is part of none, or is not there. A trash is the home trash
+// (HomeTrashFolder, a link there as the link and as the folder it leads
+// to), and, at the top of a disk (a mount's top, or where the file system
+// changes, as a btrfs subvolume's), a real folder .Trash (shared: .Trash
+// itself and each entry in it, each user's .Trash/$uid) or .Trash-$uid of
+// any user, as the desktops name them. Nothing there is looked at but the
+// names, their types and their disks: a trash is the trash whoever owns
+// it and whatever its mode.
+std::optional<TrashPart> PartOfATrash(const QString& path);
 
 }  // namespace ui::qt

@@ -108,6 +108,14 @@ QString CannotDeleteMessage(const QString& name, const QString& why) {
 QString NotFoundMessage(const QString& name) {
   return QStringLiteral("'%1' は見つかりません。既に削除または移動されています。").arg(name);
 }
+// Why a part of a trash (PartOfATrash) is not deleted: the desktop's trash
+// alone restores or empties it, and any move of it from here would break
+// the notes that say where each entry in the trash came from.
+QString TrashPartSaid(const TrashPart& part) {
+  return (part.own ? QStringLiteral("ゴミ箱 %1 のフォルダです。") : QStringLiteral("ゴミ箱 %1 の中にあります。"))
+             .arg(part.trash) +
+         QStringLiteral("ゴミ箱の中身は、デスクトップのゴミ箱から元に戻すか空にしてください。");
+}
 QString GoneMessage(const QString& name) {
   return QStringLiteral("'%1' は確認中に削除または移動されたため、削除しませんでした。").arg(name);
 }
@@ -170,6 +178,10 @@ class TrashingDelete : public QObject {
     // notices a change only a moment later).
     if (IsWhereADiskIsMounted(path)) {
       SayNotDeleted(dialog_, CannotDeleteMessage(name, QStringLiteral("ディスクのマウント先のフォルダです。")));
+      return true;
+    }
+    if (const std::optional<TrashPart> part = PartOfATrash(path)) {
+      SayNotDeleted(dialog_, CannotDeleteMessage(name, TrashPartSaid(*part)));
       return true;
     }
     if (const QString why = WhyNothingCanBeDeletedIn(QFileInfo(path).path()); !why.isEmpty()) {
@@ -250,6 +262,8 @@ QString NoTrashSaid(const QString& name, const NoTrash& why) {
       return first + QStringLiteral("ゴミ箱のフォルダ %1 に書き込めません。").arg(why.folder);
     case NoTrash::Why::kNotUsable:
       return first + QStringLiteral("ゴミ箱のフォルダ %1 は使えません。").arg(why.folder);
+    case NoTrash::Why::kHoldsTrash:
+      return first + QStringLiteral("ゴミ箱 %1 はこのフォルダの中にあります。").arg(why.folder);
     case NoTrash::Why::kNoTrashOnDisk:
       break;
   }
@@ -327,6 +341,20 @@ QString KeptMessage(const QString& name, const Deleted& deleted, bool toTrash) {
   return toTrash ? NotMovedMessage(name, deleted.error) : NotDeletedMessage(name, deleted.error);
 }
 
+namespace {
+
+// A cause the program does not expect, in the user's words, with the
+// system's name for it (EINVAL), never the system's English sentence.
+QString UnexpectedCause(int error) {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32))
+  if (const char* name = ::strerrorname_np(error))
+    return QStringLiteral("予期しないエラーが起きました (%1)。").arg(QLatin1String(name));
+#endif
+  return QStringLiteral("予期しないエラーが起きました (エラー番号 %1)。").arg(error);
+}
+
+}  // namespace
+
 QString CauseOf(int error) {
   switch (error) {
     case 0:
@@ -344,12 +372,14 @@ QString CauseOf(int error) {
       return QStringLiteral("ゴミ箱とは別のディスクにあります。");
     case ENAMETOOLONG:
       return QStringLiteral("名前が長すぎます。");
+    case ENOTEMPTY:
+      return QStringLiteral("フォルダが空ではありません。");
     case EBUSY:
       return QStringLiteral("使用中です。");
     case ENOTDIR:  // a folder of the trash is a file, or a link, which the move never follows
       return QStringLiteral("ゴミ箱のフォルダがフォルダではないか、リンクです。");
     default:
-      return QString::fromLocal8Bit(std::strerror(error));
+      return UnexpectedCause(error);
   }
 }
 

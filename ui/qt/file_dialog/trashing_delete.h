@@ -8,6 +8,9 @@
 // disk is mounted on) or the entry is no longer there, a message says so
 // and nothing is asked; an entry gone from its name while the question was up
 // is said gone, and nothing is deleted.
+// The trash itself (its own folders and what is in them) is never deleted
+// here either: a message says that the desktop's trash restores or empties
+// it.
 #include <QString>
 
 #include "ui/qt/file_dialog/trash_move.h"
@@ -40,7 +43,9 @@ QString ChangedMessage(const QString& name);
 QString KeptMessage(const QString& name, const Deleted& deleted, bool toTrash);
 
 // Why a step on a file failed, as the system's error (an errno) says it, in
-// a few words; empty for none (0).
+// a few words; empty for none (0). One the program does not expect is said
+// as such, with the system's name for it ("(EINVAL)"), never in the
+// system's English sentence.
 QString CauseOf(int error);
 
 // Makes the dialog's Delete (key and menu) move the chosen entry to the
