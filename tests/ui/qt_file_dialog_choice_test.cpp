@@ -339,5 +339,47 @@ TEST_F(QtFileDialogChoice, EnterWithTheFrameOnAFolderNotChosenGivesTheNameKept) 
   }
 }
 
+// Entries another program adds (one sorted before the entry chosen, one
+// after it) or changes change nothing chosen: b.txt stays current and
+// selected, its name in the field, and Enter loads it.
+TEST_F(QtFileDialogChoice, EntriesAddedOrChangedElsewhereChangeNothingChosen) {
+  for (const QFileDialog::ViewMode view : {QFileDialog::List, QFileDialog::Detail}) {
+    SCOPED_TRACE(view == QFileDialog::List ? "list" : "details");
+    MakeFiles();
+    const std::string chosen = Run(
+        true,
+        [&](QFileDialog* dialog) {
+          dialog->setViewMode(view);
+          QAbstractItemView* list = Choose(dialog, QStringLiteral("b.txt"), true);
+          ASSERT_NE(list, nullptr);
+          for (const QString& name : {QStringLiteral("a0.txt"), QStringLiteral("z.txt")}) {
+            QFile file(Files(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("new") == 3);
+          }
+          QFile changed(Files(QStringLiteral("c.txt")));
+          ASSERT_TRUE(changed.open(QIODevice::Append) && changed.write(" and more") == 9);
+          changed.close();
+          ASSERT_TRUE(QTest::qWaitFor(
+              [&] {
+                const QModelIndex root = list->rootIndex();
+                return list->model()->rowCount(root) == 5 &&
+                       list->model()->index(0, 0, root).data().toString() == QStringLiteral("a.txt") &&
+                       list->model()->index(1, 0, root).data().toString() == QStringLiteral("a0.txt");
+              },
+              kWindowWaitMs))
+              << "the list did not come to show a0.txt sorted";
+          QTest::qWait(50);
+          EXPECT_EQ(SelectedIn(*list), QStringList{QStringLiteral("b.txt")});
+          EXPECT_EQ(CurrentIn(*list), QStringLiteral("b.txt"));
+          EXPECT_EQ(NameField(dialog)->text(), QStringLiteral("b.txt"));
+          QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+          if (dialog->isVisible()) dialog->reject();
+        },
+        Files());
+    EXPECT_EQ(chosen, Files(QStringLiteral("b.txt")).toStdString());
+    RemoveAll();
+  }
+}
+
 }  // namespace
 }  // namespace ui::testing
