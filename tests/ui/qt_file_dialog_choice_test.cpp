@@ -104,8 +104,9 @@ class QtFileDialogChoice : public QtFileDialogFixture {
 };
 
 // Chooses name in the dialog's shown view: by a click, or by keys (Home,
-// then Down until it is current), with the focus in the view then; the
-// view, or null when the dialog does not list it.
+// then Down or Up until it is current and selected, in a folder of files
+// alone), with the focus in the view then; the view, or null when the
+// dialog does not list it.
 QAbstractItemView* Choose(QFileDialog* dialog, const QString& name, bool byKeys) {
   const Listed at = WhereListed(dialog, name);
   if (at.view == nullptr) {
@@ -153,8 +154,9 @@ std::string Describe(const Row& row) {
          (row.byKeys ? ", chosen by keys" : ", chosen by a click") + ", " + meanwhile;
 }
 
-// Save or Load (true), and the list or the detail view.
-using Shown = std::tuple<bool, QFileDialog::ViewMode>;
+// Save or Load (true), the list or the detail view, and the entry chosen
+// by a click or by keys (true).
+using Shown = std::tuple<bool, QFileDialog::ViewMode, bool>;
 class EntryChosenGoes : public QtFileDialogChoice, public ::testing::WithParamInterface<Shown> {};
 
 // b.txt chosen (by a click or by keys), then removed or renamed by another
@@ -164,84 +166,82 @@ class EntryChosenGoes : public QtFileDialogChoice, public ::testing::WithParamIn
 // (a Save saves it, a Load loads it, and the load says it is missing),
 // without a question; Delete alone asks nothing and deletes nothing. No
 // other entry is named, asked about, replaced or moved. One CTest entry for
-// each of Save and Load in each view.
+// each of Save and Load, view and way of choosing.
 TEST_P(EntryChosenGoes, NothingElseBecomesChosen) {
-  const auto [open, view] = GetParam();
-  {
-    for (const bool byKeys : {false, true}) {
-      for (const Meanwhile meanwhile : {Meanwhile::kRemoved, Meanwhile::kRenamedAway, Meanwhile::kRenamedInFolder}) {
-        for (const bool enter : {true, false}) {
-          const Row row{open, view, byKeys, meanwhile};
-          SCOPED_TRACE(Describe(row) + (enter ? ", Enter alone" : ", Delete alone"));
-          MakeFiles();
-          const QString movedTo = meanwhile == Meanwhile::kRenamedAway   ? folder.filePath(QStringLiteral("away/b.txt"))
-                                  : meanwhile == Meanwhile::kRenamedInFolder ? Files(QStringLiteral("b2.txt"))
-                                                                            : QString();
-          bool stayed = false;
-          const std::string chosen = Run(
-              open,
-              [&](QFileDialog* dialog) {
-                dialog->setViewMode(view);
-                QAbstractItemView* list = Choose(dialog, QStringLiteral("b.txt"), byKeys);
-                ASSERT_NE(list, nullptr);
-                ASSERT_EQ(SelectedIn(*list), QStringList{QStringLiteral("b.txt")})
-                    << "b.txt was not chosen; the frame is on " << CurrentIn(*list).toStdString();
-                ASSERT_EQ(NameField(dialog)->text(), QStringLiteral("b.txt"));
-                if (meanwhile == Meanwhile::kRemoved) {
-                  ASSERT_TRUE(QFile::remove(Files(QStringLiteral("b.txt"))));
-                } else {
-                  ASSERT_TRUE(QDir().rename(Files(QStringLiteral("b.txt")), movedTo));
-                }
-                // Qt's model drops the row once its watcher notices (and
-                // lists the new name).
-                ASSERT_TRUE(QTest::qWaitFor(
-                    [&] {
-                      return !Lists(*list, QStringLiteral("b.txt")) &&
-                             (meanwhile != Meanwhile::kRenamedInFolder || Lists(*list, QStringLiteral("b2.txt")));
-                    },
-                    kWindowWaitMs))
-                    << "the list still shows b.txt";
-                QTest::qWait(50);  // and has sorted what it lists
-                EXPECT_EQ(SelectedIn(*list), QStringList()) << "chosen in b.txt's stead";
-                // The frame on the entry now in b.txt's place (the new
-                // name may have been listed before the old one went).
-                const QString framed = CurrentIn(*list);
-                EXPECT_TRUE(framed == QStringLiteral("c.txt") ||
-                            (meanwhile == Meanwhile::kRenamedInFolder && framed == QStringLiteral("b2.txt")))
-                    << "the frame is on " << framed.toStdString();
-                EXPECT_EQ(NameField(dialog)->text(), QStringLiteral("b.txt"));
-                {
-                  const NoQuestion none;
-                  QTest::keyClick(dialog->windowHandle(), enter ? Qt::Key_Return : Qt::Key_Delete);
-                  QTest::qWait(50);
-                }
-                stayed = dialog->isVisible();
-                if (!stayed) return;
-                EXPECT_EQ(SelectedIn(*list), QStringList());
-                EXPECT_EQ(NameField(dialog)->text(), QStringLiteral("b.txt"));
-                dialog->reject();
-              },
-              Files());
-          EXPECT_EQ(chosen, enter ? Files(QStringLiteral("b.txt")).toStdString() : std::string());
-          EXPECT_EQ(stayed, !enter);
-          EXPECT_TRUE(Untouched(QStringLiteral("a.txt")));
-          EXPECT_TRUE(Untouched(QStringLiteral("c.txt")));
-          EXPECT_FALSE(There(Files(QStringLiteral("b.txt"))));
-          EXPECT_TRUE(movedTo.isEmpty() || There(movedTo));
-          EXPECT_FALSE(There(Trash())) << "something went to the trash";
-          RemoveAll();
-        }
-      }
+  const auto [open, view, byKeys] = GetParam();
+  for (const Meanwhile meanwhile : {Meanwhile::kRemoved, Meanwhile::kRenamedAway, Meanwhile::kRenamedInFolder}) {
+    for (const bool enter : {true, false}) {
+      const Row row{open, view, byKeys, meanwhile};
+      SCOPED_TRACE(Describe(row) + (enter ? ", Enter alone" : ", Delete alone"));
+      MakeFiles();
+      const QString movedTo = meanwhile == Meanwhile::kRenamedAway       ? folder.filePath(QStringLiteral("away/b.txt"))
+                              : meanwhile == Meanwhile::kRenamedInFolder ? Files(QStringLiteral("b2.txt"))
+                                                                         : QString();
+      bool stayed = false;
+      const std::string chosen = Run(
+          open,
+          [&](QFileDialog* dialog) {
+            dialog->setViewMode(view);
+            QAbstractItemView* list = Choose(dialog, QStringLiteral("b.txt"), byKeys);
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(SelectedIn(*list), QStringList{QStringLiteral("b.txt")})
+                << "b.txt was not chosen; the frame is on " << CurrentIn(*list).toStdString();
+            ASSERT_EQ(NameField(dialog)->text(), QStringLiteral("b.txt"));
+            if (meanwhile == Meanwhile::kRemoved) {
+              ASSERT_TRUE(QFile::remove(Files(QStringLiteral("b.txt"))));
+            } else {
+              ASSERT_TRUE(QDir().rename(Files(QStringLiteral("b.txt")), movedTo));
+            }
+            // Qt's model drops the row once its watcher notices (and
+            // lists the new name).
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                  return !Lists(*list, QStringLiteral("b.txt")) &&
+                         (meanwhile != Meanwhile::kRenamedInFolder || Lists(*list, QStringLiteral("b2.txt")));
+                },
+                kWindowWaitMs))
+                << "the list still shows b.txt";
+            QTest::qWait(50);  // and has sorted what it lists
+            EXPECT_EQ(SelectedIn(*list), QStringList()) << "chosen in b.txt's stead";
+            // The frame on the entry now in b.txt's place (the new
+            // name may have been listed before the old one went).
+            const QString framed = CurrentIn(*list);
+            EXPECT_TRUE(framed == QStringLiteral("c.txt") ||
+                        (meanwhile == Meanwhile::kRenamedInFolder && framed == QStringLiteral("b2.txt")))
+                << "the frame is on " << framed.toStdString();
+            EXPECT_EQ(NameField(dialog)->text(), QStringLiteral("b.txt"));
+            {
+              const NoQuestion none;
+              QTest::keyClick(dialog->windowHandle(), enter ? Qt::Key_Return : Qt::Key_Delete);
+              QTest::qWait(50);
+            }
+            stayed = dialog->isVisible();
+            if (!stayed) return;
+            EXPECT_EQ(SelectedIn(*list), QStringList());
+            EXPECT_EQ(NameField(dialog)->text(), QStringLiteral("b.txt"));
+            dialog->reject();
+          },
+          Files());
+      EXPECT_EQ(chosen, enter ? Files(QStringLiteral("b.txt")).toStdString() : std::string());
+      EXPECT_EQ(stayed, !enter);
+      EXPECT_TRUE(Untouched(QStringLiteral("a.txt")));
+      EXPECT_TRUE(Untouched(QStringLiteral("c.txt")));
+      EXPECT_FALSE(There(Files(QStringLiteral("b.txt"))));
+      EXPECT_TRUE(movedTo.isEmpty() || There(movedTo));
+      EXPECT_FALSE(There(Trash())) << "something went to the trash";
+      RemoveAll();
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveAndLoad, EntryChosenGoes,
                          ::testing::Combine(::testing::Values(false, true),
-                                            ::testing::Values(QFileDialog::List, QFileDialog::Detail)),
+                                            ::testing::Values(QFileDialog::List, QFileDialog::Detail),
+                                            ::testing::Values(false, true)),
                          [](const ::testing::TestParamInfo<Shown>& info) {
                            return std::string(std::get<0>(info.param) ? "Load" : "Save") +
-                                  (std::get<1>(info.param) == QFileDialog::List ? "InTheList" : "InTheDetailView");
+                                  (std::get<1>(info.param) == QFileDialog::List ? "InTheList" : "InTheDetailView") +
+                                  (std::get<2>(info.param) ? "ByKeys" : "ByAClick");
                          });
 
 // The message after a delete's question (the entry removed, or another

@@ -73,8 +73,8 @@ class KeptChoice : public QObject {
   // while it stands on one of them: the entry after them, which takes
   // their place, else the one before them, else none.
   void FollowFrame(const QModelIndex& parent, int first, int last) {
-    if (depth_ == 0 || shown_ == nullptr || !frame_.isValid() || frame_.parent() != parent || frame_.row() < first || frame_.row() > last)
-      return;
+    if (depth_ == 0 || shown_ == nullptr || !frame_.isValid() || frame_.parent() != parent) return;
+    if (frame_.row() < first || frame_.row() > last) return;
     const int column = frame_.column();
     if (last + 1 < shown_->rowCount(parent)) {
       frame_ = shown_->index(last + 1, column, parent);
