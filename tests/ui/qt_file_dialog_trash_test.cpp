@@ -298,7 +298,9 @@ TEST_F(QtFileDialogTrashTest, KeysAfterTheQuestionGoToTheNameField) {
 // that later, and its view would then make the next entry current and
 // choose it), or drops it while the question is up, as another program
 // removes it or renames it away (its view then writes the next entry's
-// name into the name field): no entry is current or selected, the name
+// name into the name field): no entry is selected, the frame stays where
+// it was (on the entry, or once the list has dropped it, on the entry now
+// in its place: the next, or the one before the last), the name
 // field, with the focus, holds what it held when Delete was pressed, its
 // text selected, less the entry's name (typed without its extension too).
 // Enter alone then loads nothing and asks nothing, a name typed is saved
@@ -359,6 +361,11 @@ TEST_F(QtFileDialogTrashTest, AfterTheQuestionNoOtherEntryIsChosen) {
       const QString clicked = names[c.deleted == 0 ? 2 : 0];
       const bool yes = c.answer == QMessageBox::Yes;
       const bool gone = yes || c.meanwhile != kNothing;
+      // As the list shows them, folders first; the entry after the one
+      // deleted takes its place, or the one before it when it was the last.
+      const QStringList shownOrder = c.deleted < 3 ? names : QStringList{QStringLiteral("sub")} + names;
+      const int at = static_cast<int>(shownOrder.indexOf(name));
+      const QString inItsPlace = at + 1 < shownOrder.size() ? shownOrder[at + 1] : shownOrder[at - 1];
       Question question, message;
       bool stayed = false;
       const std::string chosen = QtFileDialogFixture::Run(
@@ -395,6 +402,10 @@ TEST_F(QtFileDialogTrashTest, AfterTheQuestionNoOtherEntryIsChosen) {
             if (!at.view->selectionModel()->isSelected(at.row)) Select(dialog, name);
             if (c.meanwhile == kGoneBefore) RemoveEntry(Files(name));  // the list notices only later
             at.view->setFocus();
+            // The frame (a name typed selects without moving it).
+            const QModelIndex before = at.view->currentIndex();
+            const QString framedBefore = before.isValid() ? before.sibling(before.row(), 0).data().toString() : QString();
+            const QString framed = gone && framedBefore == name ? inItsPlace : framedBefore;
             QTest::keyClick(at.view, Qt::Key_Delete);
             WaitUntilAnswered(c.meanwhile == kGoneBefore ? message : question);
             if (!c.said.isEmpty()) WaitUntilAnswered(message);
@@ -404,9 +415,12 @@ TEST_F(QtFileDialogTrashTest, AfterTheQuestionNoOtherEntryIsChosen) {
             const QModelIndex root = shown.view->rootIndex();
             for (const QModelIndex& row : shown.view->selectionModel()->selectedRows())
               EXPECT_NE(row.parent(), root) << "chosen: " << row.data().toString().toStdString();
+            // The frame stays where the entry was: on it, or on the entry
+            // now in its place once the list has dropped it.
             const QModelIndex current = shown.view->currentIndex();
-            EXPECT_TRUE(!current.isValid() || current.parent() != root)
-                << "current: " << current.data().toString().toStdString();
+            EXPECT_EQ(current.isValid() && current.parent() == root ? current.sibling(current.row(), 0).data().toString()
+                                                                    : QString(),
+                      framed);
             auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(field, nullptr);
             EXPECT_EQ(dialog->focusWidget(), field);

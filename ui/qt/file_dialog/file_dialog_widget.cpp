@@ -24,6 +24,7 @@
 #include "ui/qt/file_dialog/dialog_settings.h"
 #include "ui/qt/file_dialog/file_dialog_messages.h"
 #include "ui/qt/file_dialog/japanese_file_list.h"
+#include "ui/qt/file_dialog/kept_choice.h"
 #include "ui/qt/file_dialog/last_file_folder.h"
 #include "ui/qt/file_dialog/name_only_file_icons.h"
 #include "ui/qt/file_dialog/trashing_delete.h"
@@ -219,13 +220,16 @@ class RuledFileDialog : public QFileDialog {
   }
 
   // Whether the key is Enter in the list or the detail view with no entry
-  // of the folder shown current there.
+  // of the folder shown current and chosen there: none current, or the
+  // current one only framed, not selected (where the entry chosen was
+  // before the list dropped it, or one Qt chose as the dialog moved).
   bool IsEnterWithNoEntryCurrent(QObject* watched, const QKeyEvent& key) const {
     if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) return false;
     for (const QPointer<QAbstractItemView>& view : listViews_) {
       if (view == nullptr || watched != view) continue;
       const QModelIndex current = view->currentIndex();
-      return !current.isValid() || current.parent() != view->rootIndex();
+      return !current.isValid() || current.parent() != view->rootIndex() || view->selectionModel() == nullptr ||
+             !view->selectionModel()->isSelected(current);
     }
     return false;
   }
@@ -376,6 +380,7 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request, QWidg
   RestoreDialogState(dialog, lastFileFolder.StartFolder());
   ShowFileListInJapanese(dialog);
   dialog.FollowWhatTheUserDidLast();
+  KeepChoiceWhenFolderChanges(dialog);
   DeleteToTrash(dialog);  // the list's Delete moves to the trash
   dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   dialog.WeighAcceptButton();

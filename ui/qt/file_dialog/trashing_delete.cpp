@@ -9,6 +9,7 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QShortcut>
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -160,12 +161,13 @@ class TrashingDelete : public QObject {
     // answered, unless it names an entry to be deleted: while a question is
     // up, Qt writes into it the name of any entry it chooses, such as the
     // next one once another program has removed the entry asked about.
-    auto* field = dialog_.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    const QString kept = field == nullptr || NamesAnyOf(dialog_, field->text(), paths) ? QString() : field->text();
+    field_ = dialog_.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    list_ = list;
+    kept_ = field_ == nullptr || NamesAnyOf(dialog_, field_->text(), paths) ? QString() : field_->text();
     for (const QPersistentModelIndex& row : rows) {
       if (row.isValid() && !DeleteOne(row)) break;
     }
-    ChooseNothing(*list, field, kept);
+    ChooseNothing();
   }
 
  private:
@@ -194,6 +196,7 @@ class TrashingDelete : public QObject {
     }
     const std::optional<Entry> asked = EntryAt(path);
     if (!asked) {
+      ChooseNothing();  // what is said gone is no longer chosen
       SayNotDeleted(dialog_, NotFoundMessage(name));
       return true;
     }
@@ -205,7 +208,9 @@ class TrashingDelete : public QObject {
       SayNotDeleted(dialog_, FolderKeptMessage(name, why));
       return true;
     }
-    if (!AskToDelete(dialog_, trash ? TrashQuestion(name) : RemoveForGoodQuestion(name, why))) return false;
+    const bool yes = AskToDelete(dialog_, trash ? TrashQuestion(name) : RemoveForGoodQuestion(name, why));
+    ChooseNothing();  // before any message of what became of it
+    if (!yes) return false;
     // The question ran the event loop: the entry may be gone by now, or
     // another in its place.
     const Deleted deleted = DeleteEntry(path, trash, asked);
@@ -223,24 +228,28 @@ class TrashingDelete : public QObject {
     return true;
   }
 
-  // Once the user has answered, either way, nothing is chosen: the entries
-  // were chosen to be deleted, not to be loaded or replaced, and no other
-  // entry is chosen in their stead. The name field holds again what it
-  // held when Delete was pressed, less an entry's name (kept), its text
-  // selected, so that Enter confirms only what the user typed, and keys
-  // typed replace it. The list (and the detail view, which shares its
-  // selection) is left with no entry selected and none current: when its
-  // model drops the current entry, Qt's view makes the next one current and
-  // selects it, and the model drops a deleted entry only later, once its
-  // watcher notices. The field comes first, as Qt selects in the list
-  // whatever a name written there names.
-  void ChooseNothing(QAbstractItemView& list, QLineEdit* field, const QString& kept) {
-    if (field != nullptr && field->text() != kept) field->setText(kept);
-    if (list.selectionModel() != nullptr) list.selectionModel()->clear();
-    if (field != nullptr) field->selectAll();
+  // Once the user has answered, either way, and before anything is said of
+  // what became of the entry, nothing is chosen: the entries were chosen to
+  // be deleted, not to be loaded or replaced, and no other entry is chosen
+  // in their stead. The name field holds again what it held when Delete was
+  // pressed, less an entry's name (kept_), its text selected, so that Enter
+  // confirms only what the user typed, and keys typed replace it. The list
+  // (and the detail view, which shares its selection) is left with no
+  // entry selected; its frame (the current entry) stays where the user
+  // was, and once the model drops the entry, on the one in its place
+  // (ui/qt/file_dialog/kept_choice.h). The field comes first, as Qt selects
+  // in the list whatever a name written there names.
+  void ChooseNothing() {
+    if (field_ != nullptr && field_->text() != kept_) field_->setText(kept_);
+    if (list_ != nullptr && list_->selectionModel() != nullptr) list_->selectionModel()->clearSelection();
+    if (field_ != nullptr) field_->selectAll();
   }
 
   QFileDialog& dialog_;
+  // Of the Delete being handled.
+  QPointer<QAbstractItemView> list_;
+  QPointer<QLineEdit> field_;
+  QString kept_;
 };
 
 }  // namespace
