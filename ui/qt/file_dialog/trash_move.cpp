@@ -226,7 +226,14 @@ bool RenameNeverReplacing(int in, const char* from, int into, const char* to) {
   }
   if (::unlinkat(in, from, 0) == 0) return true;
   const int error = errno;
-  ::unlinkat(into, to, 0);  // the link made just now: the entry stays as it was
+  // The link made just now goes again, so that the entry stays as it was;
+  // only while `to` is still that link (the entry's own file), never
+  // another program's entry put there meanwhile.
+  struct stat made {}, entry {};
+  if (::fstatat(in, from, &entry, AT_SYMLINK_NOFOLLOW) == 0 && ::fstatat(into, to, &made, AT_SYMLINK_NOFOLLOW) == 0 &&
+      made.st_dev == entry.st_dev && made.st_ino == entry.st_ino) {
+    ::unlinkat(into, to, 0);
+  }
   errno = error;
   return false;
 }
