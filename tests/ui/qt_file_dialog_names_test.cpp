@@ -565,6 +565,47 @@ TEST_F(QtFileDialogNames, TheButtonIsGreyInTheComputerWithNothingChosen) {
   }
 }
 
+// In コンピュータ a name typed in the field and erased again chooses
+// nothing: Qt took the empty name for "/", chose it in the list and
+// enabled the button, so that Enter opened "/" though the user chose
+// nothing there. The button stays grey, and Enter stays in コンピュータ.
+TEST_F(QtFileDialogNames, ANameErasedInTheComputerChoosesNothing) {
+  for (const bool open : {false, true}) {
+    SCOPED_TRACE(open ? "Load" : "Save");
+    bool chose = true, enabled = true, stayed = false;
+    const std::string chosen = Run(open, [&](QFileDialog* dialog) {
+      NoQuestion none;
+      auto* buttons = dialog->findChild<QDialogButtonBox*>();
+      ASSERT_NE(buttons, nullptr);
+      QPushButton* button = buttons->button(open ? QDialogButtonBox::Open : QDialogButtonBox::Save);
+      ASSERT_NE(button, nullptr);
+      QAbstractItemView* view = ShownView(dialog);
+      ASSERT_NE(view, nullptr);
+      FocusNameField(dialog);
+      Press(dialog, Qt::Key_Backtab);
+      ASSERT_TRUE(QTest::qWaitFor([view] { return view->hasFocus(); }, kWindowWaitMs)) << "Shift+Tab left the list";
+      for (int up = Path(QString()).count(QLatin1Char('/')); up >= 0; --up) Press(dialog, Qt::Key_Backspace);
+      ASSERT_TRUE(QTest::qWaitFor([dialog] { return ShowsTheComputer(dialog); }, kWindowWaitMs))
+          << "the dialog shows " << dialog->directory().absolutePath().toStdString();
+      FocusNameField(dialog);
+      Press(dialog, Qt::Key_X);
+      Press(dialog, Qt::Key_Backspace);
+      QCoreApplication::processEvents();
+      ASSERT_TRUE(NameField(dialog)->text().isEmpty());
+      chose = view->selectionModel()->hasSelection();
+      enabled = button->isEnabled();
+      Press(dialog, Qt::Key_Return);
+      QCoreApplication::processEvents();
+      stayed = dialog->isVisible() && ShowsTheComputer(dialog);
+      dialog->reject();
+    });
+    EXPECT_FALSE(chose) << "an entry is chosen after the name was erased";
+    EXPECT_FALSE(enabled) << "the button is enabled with nothing to confirm";
+    EXPECT_TRUE(stayed) << "Enter left コンピュータ";
+    EXPECT_EQ(chosen, "");
+  }
+}
+
 // The line edit in which the user types an entry's new name in the list or
 // the detail view (F2, or the new-folder button), once one is open there.
 QLineEdit* NameEditor(QFileDialog* dialog, QAbstractItemView* view) {

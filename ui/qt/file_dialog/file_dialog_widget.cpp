@@ -108,7 +108,9 @@ class RuledFileDialog : public QFileDialog {
     if (acceptButton_ == nullptr || NameField() == nullptr) return;
     acceptButton_->installEventFilter(this);
     const auto weigh = [this] { WeighAfterQt(); };
-    connect(NameField(), &QLineEdit::textChanged, this, weigh);  // made after Qt's own, so called after it
+    // Both made after Qt's own, so called after it, in this order.
+    connect(NameField(), &QLineEdit::textChanged, this, [this] { ForgetWhatNoNameChose(); });
+    connect(NameField(), &QLineEdit::textChanged, this, weigh);
     if (auto* files = findChild<QFileSystemModel*>()) {
       connect(files, &QFileSystemModel::rootPathChanged, this, weigh, Qt::QueuedConnection);
     }
@@ -335,6 +337,18 @@ class RuledFileDialog : public QFileDialog {
   bool ConfirmsNothing() const {
     const std::optional<TypedName> typed = NameTyped();
     return (!typed || typed->kind == TypedName::Kind::kNothing) && !FileOrFolderChosen();
+  }
+
+  // Qt chooses in the list the entries a name typed names as it is typed;
+  // in コンピュータ it takes a name erased to nothing (or blanks) for "/",
+  // and chooses it, so that Enter would open it though the user chose
+  // nothing. A name field the user empties there chooses nothing.
+  void ForgetWhatNoNameChose() {
+    QLineEdit* field = NameField();
+    if (field == nullptr || !field->hasFocus() || !field->text().trimmed().isEmpty() || !ShownFolder().empty()) return;
+    for (const QPointer<QAbstractItemView>& view : listViews_) {
+      if (view != nullptr && view->selectionModel() != nullptr) view->selectionModel()->clearSelection();
+    }
   }
 
   // The button as Qt left it, but enabled for a name too long for its
