@@ -512,6 +512,19 @@ TEST_F(QtFileDialogNames, EnterWithNothingChosenInTheComputerChoosesNothing) {
   }
 }
 
+// From the name field into the list by Shift+Tab, then up to コンピュータ
+// by Backspace, pressed ups times (a folder up each, the last past "/").
+::testing::AssertionResult UpToTheComputerByKeys(QFileDialog* dialog, QAbstractItemView* view, int ups) {
+  FocusNameField(dialog);
+  Press(dialog, Qt::Key_Backtab);
+  if (!QTest::qWaitFor([view] { return view->hasFocus(); }, kWindowWaitMs))
+    return ::testing::AssertionFailure() << "Shift+Tab left the list";
+  for (int up = 0; up < ups; ++up) Press(dialog, Qt::Key_Backspace);
+  if (!QTest::qWaitFor([dialog] { return ShowsTheComputer(dialog); }, kWindowWaitMs))
+    return ::testing::AssertionFailure() << "the dialog shows " << dialog->directory().absolutePath().toStdString();
+  return ::testing::AssertionSuccess();
+}
+
 // In コンピュータ, reached by keys (Backspace in the list up past "/"),
 // with nothing chosen, the button (保存, 開く) is grey, as it would do
 // nothing: in the list and in the detail view, and once the list is left
@@ -539,13 +552,7 @@ TEST_F(QtFileDialogNames, TheButtonIsGreyInTheComputerWithNothingChosen) {
           QCoreApplication::processEvents();
           enabled.push_back(button->isEnabled());
         };
-        // From the name field into the list, and up to コンピュータ.
-        FocusNameField(dialog);
-        Press(dialog, Qt::Key_Backtab);
-        ASSERT_TRUE(QTest::qWaitFor([view] { return view->hasFocus(); }, kWindowWaitMs)) << "Shift+Tab left the list";
-        for (int up = Path(QString()).count(QLatin1Char('/')); up >= 0; --up) Press(dialog, Qt::Key_Backspace);
-        ASSERT_TRUE(QTest::qWaitFor([dialog] { return ShowsTheComputer(dialog); }, kWindowWaitMs))
-            << "the dialog shows " << dialog->directory().absolutePath().toStdString();
+        ASSERT_TRUE(UpToTheComputerByKeys(dialog, view, Path(QString()).count(QLatin1Char('/')) + 1));
         weigh();
         Press(dialog, Qt::Key_Tab);
         Press(dialog, Qt::Key_Backtab);
@@ -581,12 +588,7 @@ TEST_F(QtFileDialogNames, ANameErasedInTheComputerChoosesNothing) {
       ASSERT_NE(button, nullptr);
       QAbstractItemView* view = ShownView(dialog);
       ASSERT_NE(view, nullptr);
-      FocusNameField(dialog);
-      Press(dialog, Qt::Key_Backtab);
-      ASSERT_TRUE(QTest::qWaitFor([view] { return view->hasFocus(); }, kWindowWaitMs)) << "Shift+Tab left the list";
-      for (int up = Path(QString()).count(QLatin1Char('/')); up >= 0; --up) Press(dialog, Qt::Key_Backspace);
-      ASSERT_TRUE(QTest::qWaitFor([dialog] { return ShowsTheComputer(dialog); }, kWindowWaitMs))
-          << "the dialog shows " << dialog->directory().absolutePath().toStdString();
+      ASSERT_TRUE(UpToTheComputerByKeys(dialog, view, Path(QString()).count(QLatin1Char('/')) + 1));
       FocusNameField(dialog);
       Press(dialog, Qt::Key_X);
       Press(dialog, Qt::Key_Backspace);
