@@ -1394,6 +1394,25 @@ TEST_F(TrashInHome, AtTheTopOfADiskTheUserMayNotWriteToIsNone) {
   EXPECT_EQ(EntriesOf(d), QStringList{QStringLiteral("a.txt")}) << "a trash made where the user may not write";
 }
 
+// A folder bound at another folder, as mount --bind makes it, for as long
+// as it lives (errno says why when ok() is false).
+class Bound {
+ public:
+  Bound(const QString& folder, const QString& at) : at_(QFile::encodeName(at)) {
+    ok_ = ::mount(QFile::encodeName(folder).constData(), at_.constData(), nullptr, MS_BIND, nullptr) == 0;
+  }
+  ~Bound() {
+    if (ok_) ::umount2(at_.constData(), MNT_DETACH);
+  }
+  Bound(const Bound&) = delete;
+  Bound& operator=(const Bound&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  QByteArray at_;
+  bool ok_ = false;
+};
+
 // An entry in a folder of the home's file system bound elsewhere is on
 // another mount than the home trash, which no rename leaves: the home
 // trash is not offered, nor a trash at the top of the bound folder (no
@@ -1407,14 +1426,8 @@ TEST_F(TrashInHome, InAFolderOfTheHomesDiskBoundElsewhereIsNone) {
   ASSERT_TRUE(place.isValid());
   const QString bound = place.filePath(QStringLiteral("bound"));
   ASSERT_TRUE(QDir().mkpath(In(QStringLiteral("folder"))) && QDir().mkpath(bound));
-  ASSERT_EQ(::mount(QFile::encodeName(In(QStringLiteral("folder"))).constData(), QFile::encodeName(bound).constData(),
-                    nullptr, MS_BIND, nullptr),
-            0)
-      << std::strerror(errno);
-  struct Unbound {
-    QByteArray at;
-    ~Unbound() { ::umount2(at.constData(), MNT_DETACH); }
-  } unbound{QFile::encodeName(bound)};
+  const Bound bind(In(QStringLiteral("folder")), bound);
+  ASSERT_TRUE(bind.ok()) << std::strerror(errno);
   // The same folder through the home's own mount has the home trash.
   ASSERT_TRUE(MakeFileAt(In(QStringLiteral("folder/a.txt"))));
   EXPECT_EQ(FolderOf(TrashFor(In(QStringLiteral("folder/a.txt")))), In(QStringLiteral("data/Trash")));
@@ -1459,14 +1472,8 @@ TEST_F(QtFileDialogOnItsOwnMountsTest, OnAReadOnlyDiskNothingIsAsked) {
   ASSERT_TRUE(disk.mounted()) << std::strerror(errno);
   const QString bound = folder.filePath(QStringLiteral("bound"));
   ASSERT_TRUE(QDir().mkpath(bound));
-  ASSERT_EQ(::mount(QFile::encodeName(Files()).constData(), QFile::encodeName(bound).constData(), nullptr, MS_BIND,
-                    nullptr),
-            0)
-      << std::strerror(errno);
-  struct Unbound {
-    QByteArray at;
-    ~Unbound() { ::umount2(at.constData(), MNT_DETACH); }
-  } unbound{QFile::encodeName(bound)};
+  const Bound bind(Files(), bound);
+  ASSERT_TRUE(bind.ok()) << std::strerror(errno);
   const struct {
     const char* what;
     QString in;
@@ -1502,14 +1509,8 @@ TEST_F(QtFileDialogOnItsOwnMountsTest, AFolderADiskIsMountedOnIsNotAskedAbout) {
   const QString bound = folder.filePath(QStringLiteral("bound"));
   ASSERT_TRUE(QDir().mkpath(bound) && QDir().mkpath(Files(QStringLiteral("sub"))));
   ASSERT_TRUE(MakeFileAt(Files(QStringLiteral("sub/b.txt"))));
-  ASSERT_EQ(::mount(QFile::encodeName(Files(QStringLiteral("sub"))).constData(), QFile::encodeName(bound).constData(),
-                    nullptr, MS_BIND, nullptr),
-            0)
-      << std::strerror(errno);
-  struct Unbound {
-    QByteArray at;
-    ~Unbound() { ::umount2(at.constData(), MNT_DETACH); }
-  } unbound{QFile::encodeName(bound)};
+  const Bound bind(Files(QStringLiteral("sub")), bound);
+  ASSERT_TRUE(bind.ok()) << std::strerror(errno);
   ASSERT_TRUE(MakeFileAt(folder.filePath(QStringLiteral("a.txt"))));
   const auto mountId = [](const QString& path) {
     struct statx got {};
