@@ -300,13 +300,10 @@ bool IsTrashName(const QByteArray& name) {
 // trash is kept: the machine's top, a mount's top, or where the file system
 // changes (a btrfs subvolume's top, as GLib finds a disk's top).
 bool IsDiskTop(const QByteArray& folder) {
-  if (folder == "/") return true;
-  struct statx at {};
-  if (::statx(AT_FDCWD, folder.constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &at) != 0) return false;
-  if ((at.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 && (at.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0)
-    return true;
+  if (IsMountPoint(QFile::decodeName(folder))) return true;
+  const std::optional<Status> here = StatusOf(folder, false);
   const std::optional<Status> above = StatusOf(FolderOf(folder), false);
-  return above && above->device != makedev(at.stx_dev_major, at.stx_dev_minor);
+  return here && above && here->device != above->device;
 }
 
 // Whether the entry at real is the trash folder at trash, or its files/ or
@@ -316,6 +313,19 @@ bool IsOwnFolder(const QByteArray& real, const QByteArray& trash) {
 }
 
 }  // namespace
+
+bool IsMountPoint(const QString& path) {
+  const QByteArray native = QFile::encodeName(QDir::cleanPath(path));
+  if (native == "/") return true;
+  struct statx entry {};
+  if (::statx(AT_FDCWD, native.constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &entry) != 0 ||
+      !S_ISDIR(entry.stx_mode)) {
+    return false;
+  }
+  if ((entry.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0) return (entry.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+  const std::optional<Status> folder = StatusOf(FolderOf(native), true);
+  return folder && folder->device != makedev(entry.stx_dev_major, entry.stx_dev_minor);
+}
 
 std::optional<TrashPart> PartOfATrash(const QString& path) {
   const QByteArray entry = FullPath(path);

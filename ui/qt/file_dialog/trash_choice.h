@@ -95,6 +95,13 @@ QString HomeTrashFolder();
 std::optional<Trash> TrashFor(const QString& path, NoTrash* why = nullptr,
                               const std::optional<MountTables>& mountTables = std::nullopt);
 
+// Whether the entry at path (a link as the link) is a folder a disk is
+// mounted on, the machine's top "/" among them: statx's
+// STATX_ATTR_MOUNT_ROOT, or, where the kernel does not say, a device other
+// than its folder's. Neither a rename nor a removal ever takes one while
+// the disk is there.
+bool IsMountPoint(const QString& path);
+
 // A trash's own folder, or what lies in one: what the desktop's trash
 // alone restores or empties, never moved or removed from the dialog.
 struct TrashPart {

@@ -82,23 +82,6 @@ QString WhyTheStickyFolderKeeps(const QString& path) {
       .arg(folder);
 }
 
-// Whether the entry at path is a folder a disk is mounted on (the machine's
-// top, "/", listed in コンピュータ, among them): neither a rename nor a
-// removal ever takes one while the disk is there.
-bool IsWhereADiskIsMounted(const QString& path) {
-  const QByteArray native = QFile::encodeName(QDir::cleanPath(path));
-  if (native == "/") return true;
-  struct statx entry {};
-  if (::statx(AT_FDCWD, native.constData(), AT_SYMLINK_NOFOLLOW, STATX_TYPE, &entry) != 0 ||
-      !S_ISDIR(entry.stx_mode)) {
-    return false;
-  }
-  if ((entry.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0) return (entry.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
-  struct stat folder {};
-  return ::stat(QFile::encodeName(QFileInfo(path).path()).constData(), &folder) == 0 &&
-         folder.st_dev != makedev(entry.stx_dev_major, entry.stx_dev_minor);
-}
-
 // What is said, in place of the question, of an entry that cannot be
 // deleted (why: WhyNothingCanBeDeletedIn), and of one no longer there when
 // Delete is pressed; and, after the question, of one gone from its name
@@ -116,6 +99,14 @@ QString TrashPartSaid(const TrashPart& part) {
   return (part.own ? QStringLiteral("ゴミ箱 %1 のフォルダです。") : QStringLiteral("ゴミ箱 %1 の中にあります。"))
              .arg(part.trash) +
          QStringLiteral("ゴミ箱の中身は、デスクトップのゴミ箱から元に戻すか空にしてください。");
+}
+// Why the entry at path can be neither moved to the trash nor removed, so
+// that no question is asked; empty when it can be.
+QString WhyItCannotBeDeleted(const QString& path) {
+  if (IsMountPoint(path)) return QStringLiteral("ディスクのマウント先のフォルダです。");
+  if (const std::optional<TrashPart> part = PartOfATrash(path)) return TrashPartSaid(*part);
+  if (const QString why = WhyNothingCanBeDeletedIn(QFileInfo(path).path()); !why.isEmpty()) return why;
+  return WhyTheStickyFolderKeeps(path);
 }
 QString GoneMessage(const QString& name) {
   return QStringLiteral("'%1' は確認中に削除または移動されたため、削除しませんでした。").arg(name);
@@ -178,19 +169,7 @@ class TrashingDelete : public QObject {
     // No question where no delete can follow it: the entry's folder keeps
     // it whatever the answer, or the entry is gone already (the list
     // notices a change only a moment later).
-    if (IsWhereADiskIsMounted(path)) {
-      SayNotDeleted(dialog_, CannotDeleteMessage(name, QStringLiteral("ディスクのマウント先のフォルダです。")));
-      return true;
-    }
-    if (const std::optional<TrashPart> part = PartOfATrash(path)) {
-      SayNotDeleted(dialog_, CannotDeleteMessage(name, TrashPartSaid(*part)));
-      return true;
-    }
-    if (const QString why = WhyNothingCanBeDeletedIn(QFileInfo(path).path()); !why.isEmpty()) {
-      SayNotDeleted(dialog_, CannotDeleteMessage(name, why));
-      return true;
-    }
-    if (const QString why = WhyTheStickyFolderKeeps(path); !why.isEmpty()) {
+    if (const QString why = WhyItCannotBeDeleted(path); !why.isEmpty()) {
       SayNotDeleted(dialog_, CannotDeleteMessage(name, why));
       return true;
     }
@@ -311,43 +290,46 @@ QString ChangedMessage(const QString& name) {
   return QStringLiteral("'%1' は確認中に変更されたため、削除しませんでした。").arg(name);
 }
 
-QString KeptMessage(const QString& name, const Deleted& deleted, bool toTrash) {
+namespace {
+
+// Where an entry a delete took and could not put back at its name now is
+// (Deleted::at), as the messages say it; empty where it is back there.
+QString WhereItIs(const Deleted& deleted) {
   const QString at = QFileInfo(deleted.at).fileName();
-  if (deleted.outcome == Deleted::Outcome::kChanged) {
-    const QString other = QStringLiteral("その名前に置かれていた別の項目は、");
-    switch (deleted.place) {
-      case Deleted::Place::kItsName:
-        break;
-      case Deleted::Place::kBeside:
-        return ChangedMessage(name) + other + QStringLiteral("同じフォルダに '%1' という名前で戻しました。").arg(at);
-      case Deleted::Place::kAside:
-        return ChangedMessage(name) + other +
-               QStringLiteral("元に戻せず、同じフォルダに '%1' という名前で残っています。").arg(at);
-      case Deleted::Place::kTrash:
-        return ChangedMessage(name) + other +
-               QStringLiteral("元に戻せず、ゴミ箱に '%1' という名前で入っています。"
-                              "デスクトップのゴミ箱から元に戻せます。")
-                   .arg(at);
-    }
-    return ChangedMessage(name);
-  }
-  const QString failed = toTrash ? QStringLiteral("'%1' をゴミ箱に移動できませんでした。").arg(name)
-                                 : QStringLiteral("'%1' を削除できませんでした。").arg(name);
   switch (deleted.place) {
     case Deleted::Place::kItsName:
       break;
     case Deleted::Place::kBeside:
-      return WithCause(failed + QStringLiteral("同じフォルダに '%1' という名前で戻しました。").arg(at), deleted.error);
+      return QStringLiteral("同じフォルダに '%1' という名前で戻しました。").arg(at);
     case Deleted::Place::kAside:
-      return WithCause(failed + QStringLiteral("元に戻せず、同じフォルダに '%1' という名前で残っています。").arg(at),
-                       deleted.error);
+      return QStringLiteral("元に戻せず、同じフォルダに '%1' という名前で残っています。").arg(at);
     case Deleted::Place::kTrash:
-      return WithCause(QStringLiteral("'%1' をゴミ箱に移動しましたが、確かめられず、元に戻せませんでした。"
-                                      "ゴミ箱に '%2' という名前で入っています。デスクトップのゴミ箱から元に戻せます。")
-                           .arg(name, at),
-                       deleted.error);
+      return QStringLiteral("元に戻せず、ゴミ箱に '%1' という名前で入っています。デスクトップのゴミ箱から元に戻せます。")
+          .arg(at);
   }
-  return toTrash ? NotMovedMessage(name, deleted.error) : NotDeletedMessage(name, deleted.error);
+  return QString();
+}
+
+}  // namespace
+
+QString KeptMessage(const QString& name, const Deleted& deleted, bool toTrash) {
+  const QString where = WhereItIs(deleted);
+  if (deleted.outcome == Deleted::Outcome::kChanged) {
+    return where.isEmpty() ? ChangedMessage(name)
+                           : ChangedMessage(name) + QStringLiteral("その名前に置かれていた別の項目は、") + where;
+  }
+  if (where.isEmpty()) return toTrash ? NotMovedMessage(name, deleted.error) : NotDeletedMessage(name, deleted.error);
+  // What the move took stays in the trash where it could be looked at or
+  // put back no more: it was moved, not kept.
+  if (deleted.place == Deleted::Place::kTrash) {
+    return WithCause(QStringLiteral("'%1' をゴミ箱に移動しましたが、確かめられず、元に戻せませんでした。"
+                                    "ゴミ箱に '%2' という名前で入っています。デスクトップのゴミ箱から元に戻せます。")
+                         .arg(name, QFileInfo(deleted.at).fileName()),
+                     deleted.error);
+  }
+  const QString failed = toTrash ? QStringLiteral("'%1' をゴミ箱に移動できませんでした。").arg(name)
+                                 : QStringLiteral("'%1' を削除できませんでした。").arg(name);
+  return WithCause(failed + where, deleted.error);
 }
 
 namespace {
