@@ -267,8 +267,9 @@ class TrashRace : public ::testing::Test {
   QString root;  // base, its links resolved
   std::optional<FuseDisk> disk;  // mounted at top, when the rounds run on it
   // Whether a rename over an entry leaves the name free for an instant, as
-  // on NTFS through ntfs-3g, which removes the entry there first: a save
-  // may then find the asked entry gone and nothing in its place.
+  // on a disk through FUSE (ntfs-3g and exfat-fuse alike remove the entry
+  // there first): a save may then find the asked entry gone and nothing in
+  // its place.
   bool renameOverHasAGap = false;
   Descriptor dir;    // where the entry is
   Descriptor stage;  // where its replacements are made
@@ -492,7 +493,7 @@ TEST_F(TrashRace, OnlyTheEntryAskedAboutIsMovedOrRemoved) {
 void TrashRace::OnFuseDisk(FuseKind kind) {
   if (!MountsOfItsOwn()) return;
   const bool exfat = kind == FuseKind::kExfat;
-  renameOverHasAGap = !exfat;
+  renameOverHasAGap = true;
   const std::string mkfs = SystemProgram(exfat ? "mkfs.exfat" : "mkfs.ntfs");
   if (mkfs.empty())
     GTEST_SKIP() << (exfat ? "no mkfs.exfat to make the disk (Debian's exfatprogs)"
@@ -615,6 +616,33 @@ class TrashUndo : public ::testing::Test {
     return QDir(At(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
   }
 
+  // Stages a case in its folder: the entry folder/a.txt asked about (a
+  // folder, or a file), and another entry aside (stage/other) to be
+  // swapped in.
+  struct Staged {
+    QString name;
+    std::optional<Entry> asked, other;
+  };
+  Staged Stage(const QString& folder, bool isFolder) {
+    const QString name = folder + QStringLiteral("/a.txt");
+    EXPECT_TRUE(QDir().mkpath(At(folder)));
+    EXPECT_TRUE(isFolder ? QDir().mkpath(At(name)) : MakeFile(name));
+    EXPECT_TRUE(MakeFile(QStringLiteral("stage/other")));
+    return Staged{name, EntryOf(name), EntryOf(QStringLiteral("stage/other"))};
+  }
+  // Just before the act takes the entry at name: a folder gains an entry,
+  // else the other entry takes the asked one's place (the asked one goes
+  // aside, to stage/other).
+  void ChangeBeforeTheTake(const QString& name, bool isFolder) {
+    if (isFolder) {
+      EXPECT_TRUE(MakeFile(name + QStringLiteral("/late")));
+    } else {
+      EXPECT_EQ(::renameat2(AT_FDCWD, Native(QStringLiteral("stage/other")).constData(), AT_FDCWD,
+                            Native(name).constData(), RENAME_EXCHANGE),
+                0);
+    }
+  }
+
   QTemporaryDir base{QDir(QDir::tempPath()).filePath(QStringLiteral("trash_undo-XXXXXX"))};
   QString root;
   std::optional<SetVariable> data;
@@ -664,20 +692,15 @@ TEST_F(TrashUndo, EveryUndoSaysWhereTheEntryTakenIs) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const QString folder = QStringLiteral("d%1").arg(n++);
-    const QString name = folder + QStringLiteral("/a.txt");
-    ASSERT_TRUE(QDir().mkpath(At(folder)));
-    ASSERT_TRUE(c.folder ? QDir().mkpath(At(name)) : MakeFile(name));
-    ASSERT_TRUE(MakeFile(QStringLiteral("stage/other")));
-    const std::optional<Entry> asked = EntryOf(name);
-    const std::optional<Entry> other = EntryOf(QStringLiteral("stage/other"));
+    const Staged staged = Stage(folder, c.folder);
+    ASSERT_FALSE(HasFailure());
+    const QString& name = staged.name;
+    const std::optional<Entry>& asked = staged.asked;
+    const std::optional<Entry>& other = staged.other;
     std::optional<Entry> made;
     const Watching watching([&](qt::Step step) {
-      if (step == qt::Step::kTake && c.folder) {
-        EXPECT_TRUE(MakeFile(name + QStringLiteral("/late")));
-      } else if (step == qt::Step::kTake) {
-        EXPECT_EQ(::renameat2(AT_FDCWD, Native(QStringLiteral("stage/other")).constData(), AT_FDCWD,
-                              Native(name).constData(), RENAME_EXCHANGE),
-                  0);
+      if (step == qt::Step::kTake) {
+        ChangeBeforeTheTake(name, c.folder);
       } else if (step == qt::Step::kPutBack && c.nameMade) {
         EXPECT_TRUE(MakeFile(name));
         made = EntryOf(name);
@@ -762,19 +785,14 @@ TEST_F(TrashUndo, AnUndoThatFailsSaysWhereTheEntryStays) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const QString folder = QStringLiteral("d%1").arg(n++);
-    const QString name = folder + QStringLiteral("/a.txt");
-    ASSERT_TRUE(QDir().mkpath(At(folder)));
-    ASSERT_TRUE(c.folder ? QDir().mkpath(At(name)) : MakeFile(name));
-    ASSERT_TRUE(MakeFile(QStringLiteral("stage/other")));
-    const std::optional<Entry> asked = EntryOf(name);
-    const std::optional<Entry> other = EntryOf(QStringLiteral("stage/other"));
+    const Staged staged = Stage(folder, c.folder);
+    ASSERT_FALSE(HasFailure());
+    const QString& name = staged.name;
+    const std::optional<Entry>& asked = staged.asked;
+    const std::optional<Entry>& other = staged.other;
     const Watching watching([&](qt::Step step) {
-      if (step == qt::Step::kTake && c.folder) {
-        EXPECT_TRUE(MakeFile(name + QStringLiteral("/late")));
-      } else if (step == qt::Step::kTake) {
-        EXPECT_EQ(::renameat2(AT_FDCWD, Native(QStringLiteral("stage/other")).constData(), AT_FDCWD,
-                              Native(name).constData(), RENAME_EXCHANGE),
-                  0);
+      if (step == qt::Step::kTake) {
+        ChangeBeforeTheTake(name, c.folder);
       } else if (step == qt::Step::kPutBack) {
         EXPECT_EQ(::chmod(Native(folder).constData(), 0500), 0);
       }
